@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need. As root the
+# missing ones are installed; otherwise the exact apt-get line is printed.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
+  libx11-dev libxext-dev libxtst-dev
+  nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+# Only the test run needs these: a virtual X server for the end-to-end test,
+# clang for the fuzz targets and SciPy for the independent spline reference.
+if [[ "${1:-}" == "--test" ]]; then
+  packages+=(xvfb xauth clang libclang-rt-14-dev python3 python3-scipy)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+if [[ $(id -u) -eq 0 ]]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+else
+  echo "Missing packages. Install them with:" >&2
+  echo "  sudo apt-get install ${missing[*]}" >&2
+  exit 1
+fi

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test.
+#   scripts/test.sh                      plain build in build/
+#   scripts/test.sh --sanitize address,undefined   sanitized build in build-asan/
+#   scripts/test.sh --sanitize thread    ThreadSanitizer build in build-tsan/ (threaded tests only)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+"scripts/install-deps.sh" --test
+
+sanitize=""
+if [[ "${1:-}" == "--sanitize" ]]; then sanitize="${2:?sanitizers}"; fi
+case "$sanitize" in
+  "") dir=build; filter=() ;;
+  thread) dir=build-tsan; filter=(-L threads) ;;
+  *) dir=build-asan; filter=() ;;
+esac
+jobs=$(nproc)
+
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCAMSETUI_SANITIZE="$sanitize" \
+  $([[ -n "$sanitize" ]] && echo -DCAMSETUI_BUILD_BENCH=OFF)
+cmake --build "$dir" -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${filter[@]}"
