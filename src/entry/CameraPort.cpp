@@ -1,0 +1,303 @@
+#include "entry/CameraPort.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <limits>
+
+#include "entry/MemoryStream.h"
+#include "entry/VolumeList.h"
+
+namespace csu {
+namespace {
+
+constexpr uint32_t kVolumeStreamCapacity = 17;
+
+// The size of the buffer a property read needs; 0 when the library has no
+// fixed size for it.
+size_t PropertyReadSize(uint32_t propertyId) {
+  switch (propertyId) {
+    case CSU_PROPERTY_OWNER_NAME: return CSU_OWNER_NAME_SIZE;
+    case CSU_PROPERTY_FIRMWARE_VERSION: return CSU_FIRMWARE_VERSION_SIZE;
+    case CSU_PROPERTY_EXTENDED_INFO: return CSU_EXTENDED_INFO_BASE_SIZE;
+    case CSU_PROPERTY_CAMERA_TIME:
+    case CSU_PROPERTY_BATTERY_STATE:
+    case CSU_PROPERTY_CAMERA_FLAGS:
+    case CSU_PROPERTY_BODY_ID: return 4;
+    default: return 0;
+  }
+}
+
+template <size_t N>
+std::string BoundedText(const std::array<uint8_t, N>& buffer) {
+  const char* text = reinterpret_cast<const char*>(buffer.data());
+  return std::string(text, strnlen(text, N));
+}
+
+}  // namespace
+
+CameraPort::CameraPort(const CsuCameraFunction* functionTable, uint32_t cameraHandle,
+                       CsuNotifyWindowCallback notifyCallback)
+    : functionTable_(functionTable), cameraHandle_(cameraHandle), notifyCallback_(notifyCallback) {}
+
+CameraPort::~CameraPort() { Release(); }
+
+void CameraPort::Release() {
+  std::lock_guard lock(mutex_);
+  functionTable_.store(nullptr, std::memory_order_release);
+  cameraHandle_ = 0;
+}
+
+bool CameraPort::Fail() {
+  lastError_.store(0, std::memory_order_relaxed);
+  return false;
+}
+
+template <typename Function, typename... Args>
+bool CameraPort::Call(int slot, Args... args) {
+  std::lock_guard lock(mutex_);
+  const CsuCameraFunction* table = functionTable_.load(std::memory_order_acquire);
+  if (!table || !table[slot]) return Fail();
+  const uint32_t result = reinterpret_cast<Function>(table[slot])(cameraHandle_, args...);
+  if (result == 0) return true;
+  // Stored under the lock, so that Release() waiting for a call on another
+  // thread knows the port is no longer touched once it gets the mutex.
+  lastError_.store(result, std::memory_order_relaxed);
+  return false;
+}
+
+CsuWindow CameraPort::SetNotifyWindow(CsuWindow window) {
+  if (!notifyCallback_) return 0;
+  const CsuWindow previous = notifyWindow_;
+  notifyWindow_ = window;
+  notifyCallback_(window);
+  return previous;
+}
+
+bool CameraPort::GetDeviceInfo(DeviceInfo& info) {
+  if (IsReleased()) return Fail();
+  return Call<CsuGetDeviceInfoFunction>(CSU_SLOT_GET_DEVICE_INFO, static_cast<void*>(&info));
+}
+
+bool CameraPort::GetProperty(uint32_t propertyId, std::span<uint8_t> buffer) {
+  if (IsReleased() || buffer.size() < PropertyReadSize(propertyId)) return Fail();
+  return Call<CsuGetPropertyFunction>(CSU_SLOT_GET_PROPERTY, propertyId,
+                                      static_cast<void*>(buffer.data()));
+}
+
+bool CameraPort::SetProperty(uint32_t propertyId, const void* value) {
+  if (IsReleased()) return Fail();
+  return Call<CsuSetPropertyFunction>(CSU_SLOT_SET_PROPERTY, propertyId, value);
+}
+
+bool CameraPort::GetOwnerName(std::string& name) {
+  std::array<uint8_t, CSU_OWNER_NAME_SIZE> buffer{};
+  if (!GetProperty(CSU_PROPERTY_OWNER_NAME, buffer)) return false;
+  name = BoundedText(buffer);
+  return true;
+}
+
+bool CameraPort::SetOwnerName(std::string_view name) {
+  // The host reads up to the NUL; a name with an embedded NUL ends there.
+  const std::string text(name.substr(0, std::min(name.find('\0'), name.size())));
+  return SetProperty(CSU_PROPERTY_OWNER_NAME, text.c_str());
+}
+
+bool CameraPort::GetFirmwareVersion(std::string& version) {
+  std::array<uint8_t, CSU_FIRMWARE_VERSION_SIZE> buffer{};
+  if (!GetProperty(CSU_PROPERTY_FIRMWARE_VERSION, buffer)) return false;
+  version = BoundedText(buffer);
+  return true;
+}
+
+bool CameraPort::GetBatteryState(uint32_t& state) {
+  return GetProperty(CSU_PROPERTY_BATTERY_STATE,
+                     std::span(reinterpret_cast<uint8_t*>(&state), sizeof state));
+}
+
+bool CameraPort::GetCameraFlags(uint32_t& flags) {
+  return GetProperty(CSU_PROPERTY_CAMERA_FLAGS,
+                     std::span(reinterpret_cast<uint8_t*>(&flags), sizeof flags));
+}
+
+bool CameraPort::GetBodyId(uint32_t& bodyId) {
+  return GetProperty(CSU_PROPERTY_BODY_ID,
+                     std::span(reinterpret_cast<uint8_t*>(&bodyId), sizeof bodyId));
+}
+
+bool CameraPort::GetCameraTime(CameraDateTime& time) {
+  int32_t count = 0;
+  if (!GetProperty(CSU_PROPERTY_CAMERA_TIME,
+                   std::span(reinterpret_cast<uint8_t*>(&count), sizeof count))) {
+    return false;
+  }
+  const time_t t = count;
+  std::tm local{};
+  if (!localtime_r(&t, &local)) return Fail();
+  time = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+          local.tm_min,        local.tm_sec,     local.tm_isdst > 0 ? 1 : 0};
+  return true;
+}
+
+bool CameraPort::SetCameraTime(const CameraDateTime& time) {
+  if (IsReleased()) return Fail();
+  std::tm local{};
+  local.tm_year = time.year - 1900;
+  local.tm_mon = time.month - 1;
+  local.tm_mday = time.day;
+  local.tm_hour = time.hour;
+  local.tm_min = time.minute;
+  local.tm_sec = time.second;
+  local.tm_isdst = time.dstHint;
+  errno = 0;
+  const time_t t = mktime(&local);
+  if ((t == static_cast<time_t>(-1) && errno != 0) || t < std::numeric_limits<int32_t>::min() ||
+      t > std::numeric_limits<int32_t>::max()) {
+    return Fail();
+  }
+  const int32_t count = static_cast<int32_t>(t);
+  return SetProperty(CSU_PROPERTY_CAMERA_TIME, &count);
+}
+
+bool CameraPort::GetExtendedInfoCount(uint32_t& count) {
+  if (IsReleased()) return Fail();
+  return Call<CsuGetExtendedInfoCountFunction>(CSU_SLOT_GET_EXTENDED_INFO_COUNT, &count);
+}
+
+bool CameraPort::GetExtendedInfo(std::span<uint8_t> buffer) {
+  if (IsReleased() || buffer.size() < CSU_EXTENDED_INFO_BASE_SIZE) return Fail();
+  std::fill(buffer.begin(), buffer.end(), uint8_t{0});
+  WriteHalf(buffer.data(), static_cast<uint16_t>(buffer.size()));
+  return GetProperty(CSU_PROPERTY_EXTENDED_INFO, buffer);
+}
+
+bool CameraPort::GetVolumeList(VolumeList& list) {
+  if (IsReleased()) return Fail();
+  auto stream = MemoryStream::Create(kVolumeStreamCapacity);
+  if (!stream) return Fail();
+  if (!Call<CsuGetVolumeListFunction>(CSU_SLOT_GET_VOLUME_LIST, stream->Stream())) return false;
+  if (!list.Parse(stream->Data(), stream->DataLength())) return Fail();
+  return true;
+}
+
+bool CameraPort::FormatVolume(const std::string& volumeName) {
+  if (IsReleased()) return Fail();
+  return Call<CsuFormatVolumeFunction>(CSU_SLOT_FORMAT_VOLUME, volumeName.c_str(), uint32_t{0},
+                                       uint32_t{0});
+}
+
+bool CameraPort::GetDevelopParams(uint32_t setNumber, DevelopParamsWords& record) {
+  if (IsReleased()) return Fail();
+  record[0] = setNumber;
+  record[1] = 1;
+  const bool ok = Call<CsuGetDevelopParamsFunction>(CSU_SLOT_GET_DEVELOP_PARAMS,
+                                                    static_cast<void*>(record.data()));
+  if (ok) record[0] = setNumber;
+  return ok;
+}
+
+bool CameraPort::SetDevelopParams(uint32_t setNumber, const DevelopParamsWords& record) {
+  if (IsReleased()) return Fail();
+  DevelopParamsWords out = record;
+  out[0] = setNumber;
+  return Call<CsuSetDevelopParamsFunction>(CSU_SLOT_SET_DEVELOP_PARAMS,
+                                           static_cast<void*>(out.data()));
+}
+
+bool CameraPort::GetParameterSet(uint32_t index, ParameterSetWords& record) {
+  if (IsReleased()) return Fail();
+  record[0] = index;
+  record[1] = 1;
+  const bool ok = Call<CsuRecordFunction>(CSU_SLOT_GET_PARAMETER_SET,
+                                          uint32_t{CSU_PARAMETER_SET_SIZE},
+                                          static_cast<void*>(record.data()));
+  if (ok) record[0] = index;
+  return ok;
+}
+
+bool CameraPort::SetParameterSet(uint32_t index, const ParameterSetWords& record) {
+  if (IsReleased()) return Fail();
+  ParameterSetWords out = record;
+  out[0] = index;
+  return Call<CsuRecordFunction>(CSU_SLOT_SET_PARAMETER_SET, uint32_t{CSU_PARAMETER_SET_SIZE},
+                                 static_cast<void*>(out.data()));
+}
+
+bool CameraPort::GetToneCurve(uint32_t index, ToneCurveWords& record) {
+  if (IsReleased()) return Fail();
+  record[0] = index;
+  return Call<CsuRecordFunction>(CSU_SLOT_GET_TONE_CURVE, uint32_t{CSU_TONE_CURVE_SIZE},
+                                 static_cast<void*>(record.data()));
+}
+
+bool CameraPort::SetToneCurve(uint32_t index, uint32_t word1, const ToneCurvePointWords& points) {
+  if (IsReleased()) return Fail();
+  ToneCurveWords out{};
+  out[0] = index;
+  out[1] = word1;
+  std::copy(points.begin(), points.end(), out.begin() + 2);
+  return Call<CsuRecordFunction>(CSU_SLOT_SET_TONE_CURVE, uint32_t{CSU_TONE_CURVE_SIZE},
+                                 static_cast<void*>(out.data()));
+}
+
+bool CameraPort::GetWhiteBalanceData(uint32_t index, WhiteBalanceBytes& record) {
+  if (IsReleased()) return Fail();
+  WriteWord(record.data(), index);
+  WriteWord(record.data() + 4, 1);
+  return Call<CsuRecordFunction>(CSU_SLOT_GET_WHITE_BALANCE_DATA,
+                                 uint32_t{CSU_WHITE_BALANCE_SIZE},
+                                 static_cast<void*>(record.data()));
+}
+
+bool CameraPort::SetWhiteBalanceData(uint32_t index, const WhiteBalanceBytes& record) {
+  if (IsReleased()) return Fail();
+  WhiteBalanceBytes out = record;
+  WriteWord(out.data(), index);
+  return Call<CsuRecordFunction>(CSU_SLOT_SET_WHITE_BALANCE_DATA,
+                                 uint32_t{CSU_WHITE_BALANCE_SIZE}, static_cast<void*>(out.data()));
+}
+
+bool CameraPort::GetPersonalFunctions(PersonalFunctionBytes& record) {
+  if (IsReleased()) return Fail();
+  record.fill(0);
+  WriteHalf(record.data(), 64);
+  WriteHalf(record.data() + 64, 50);
+  return Call<CsuRecordFunction>(CSU_SLOT_GET_PERSONAL_FUNCTIONS,
+                                 uint32_t{CSU_PERSONAL_FUNCTIONS_SIZE},
+                                 static_cast<void*>(record.data()));
+}
+
+bool CameraPort::SetPersonalFunctions(const PersonalFunctionBytes& record) {
+  if (IsReleased()) return Fail();
+  PersonalFunctionBytes out = record;
+  WriteHalf(out.data(), 64);
+  WriteHalf(out.data() + 64, 50);
+  return Call<CsuRecordFunction>(CSU_SLOT_SET_PERSONAL_FUNCTIONS,
+                                 uint32_t{CSU_PERSONAL_FUNCTIONS_SIZE},
+                                 static_cast<void*>(out.data()));
+}
+
+bool CameraPort::GetPersonalFunctionDataSize(uint32_t& size) {
+  if (IsReleased()) return Fail();
+  return Call<CsuGetPersonalFunctionDataSizeFunction>(CSU_SLOT_GET_PERSONAL_FUNCTION_DATA_SIZE,
+                                                      &size);
+}
+
+bool CameraPort::GetPersonalFunctionData(std::span<uint8_t> buffer) {
+  if (IsReleased()) return Fail();
+  std::fill(buffer.begin(), buffer.end(), uint8_t{0});
+  return Call<CsuGetPersonalFunctionDataFunction>(CSU_SLOT_GET_PERSONAL_FUNCTION_DATA,
+                                                  static_cast<uint32_t>(buffer.size()),
+                                                  static_cast<void*>(buffer.data()));
+}
+
+bool CameraPort::SetPersonalFunctionData(std::span<const uint8_t> data) {
+  if (IsReleased()) return Fail();
+  return Call<CsuSetPersonalFunctionDataFunction>(CSU_SLOT_SET_PERSONAL_FUNCTION_DATA,
+                                                  static_cast<uint32_t>(data.size()),
+                                                  static_cast<const void*>(data.data()));
+}
+
+}  // namespace csu

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "camsetui/camsetui.h"
+#include "entry/CameraTypes.h"
+
+namespace csu {
+
+class VolumeList;
+
+// Every exchange with the camera passes through the CameraPort. It calls the
+// host's function table with the host's camera handle, holds its mutex for
+// exactly the duration of one host call, turns the host's result into
+// true/false and keeps the last nonzero result in LastError(). An operation
+// that fails before or after the host call leaves LastError() at 0.
+//
+// All operations run on the user-interface thread except FormatVolume, which
+// may run on a worker; the mutex keeps the host calls apart.
+class CameraPort {
+ public:
+  CameraPort(const CsuCameraFunction* functionTable, uint32_t cameraHandle,
+             CsuNotifyWindowCallback notifyCallback);
+  ~CameraPort();
+  CameraPort(const CameraPort&) = delete;
+  CameraPort& operator=(const CameraPort&) = delete;
+
+  // Forgets the handle and the table; the host's connection stays open.
+  // Waits for a host call still in progress on another thread. Every later
+  // operation fails at once.
+  void Release();
+  bool IsReleased() const { return functionTable_.load(std::memory_order_acquire) == nullptr; }
+
+  uint32_t LastError() const { return lastError_.load(std::memory_order_relaxed); }
+  CsuWindow NotifyWindow() const { return notifyWindow_; }
+
+  // Tells the host which window receives its notifications and returns the
+  // window passed before (0 and no change without a callback).
+  CsuWindow SetNotifyWindow(CsuWindow window);
+
+  bool GetDeviceInfo(DeviceInfo& info);
+
+  // Property reads into a caller's buffer, which must be at least as large
+  // as the property's read buffer (false without a host call otherwise).
+  bool GetProperty(uint32_t propertyId, std::span<uint8_t> buffer);
+  bool SetProperty(uint32_t propertyId, const void* value);
+
+  // The named forms. Texts are read only within their buffers.
+  bool GetOwnerName(std::string& name);
+  bool SetOwnerName(std::string_view name);
+  bool GetFirmwareVersion(std::string& version);
+  bool GetBatteryState(uint32_t& state);
+  bool GetCameraFlags(uint32_t& flags);
+  bool GetBodyId(uint32_t& bodyId);
+  // The camera time in the PC's local time, converted with the same local
+  // rules (daylight saving included) in both directions.
+  bool GetCameraTime(CameraDateTime& time);
+  bool SetCameraTime(const CameraDateTime& time);
+  bool GetExtendedInfoCount(uint32_t& count);
+  // Zeroes the buffer and stores its size in the first 16-bit field.
+  bool GetExtendedInfo(std::span<uint8_t> buffer);
+
+  // Fails (LastError 0) when the host's list runs past the stream's data.
+  bool GetVolumeList(VolumeList& list);
+  bool FormatVolume(const std::string& volumeName);
+
+  // Word 0 is the set number; GetDevelopParams and GetParameterSet also set
+  // word 1 to 1 before the call and restore word 0 afterwards.
+  bool GetDevelopParams(uint32_t setNumber, DevelopParamsWords& record);
+  bool SetDevelopParams(uint32_t setNumber, const DevelopParamsWords& record);
+  bool GetParameterSet(uint32_t index, ParameterSetWords& record);
+  bool SetParameterSet(uint32_t index, const ParameterSetWords& record);
+  bool GetToneCurve(uint32_t index, ToneCurveWords& record);
+  // Builds the 56-byte record from index, word1 and the twelve point words.
+  bool SetToneCurve(uint32_t index, uint32_t word1, const ToneCurvePointWords& points);
+  // Word 0 = index before the call; the read also sets word 1 to 1.
+  bool GetWhiteBalanceData(uint32_t index, WhiteBalanceBytes& record);
+  bool SetWhiteBalanceData(uint32_t index, const WhiteBalanceBytes& record);
+  // The two length fields (64 at byte 0, 50 at byte 64) are set here.
+  bool GetPersonalFunctions(PersonalFunctionBytes& record);
+  bool SetPersonalFunctions(const PersonalFunctionBytes& record);
+  bool GetPersonalFunctionDataSize(uint32_t& size);
+  // Zeroes the buffer first; its size is the size argument.
+  bool GetPersonalFunctionData(std::span<uint8_t> buffer);
+  bool SetPersonalFunctionData(std::span<const uint8_t> data);
+
+ private:
+  template <typename Function, typename... Args>
+  bool Call(int slot, Args... args);
+  bool Fail();  // a failure outside the host call
+
+  std::atomic<const CsuCameraFunction*> functionTable_;
+  uint32_t cameraHandle_;
+  std::atomic<uint32_t> lastError_{0};
+  CsuNotifyWindowCallback notifyCallback_;
+  CsuWindow notifyWindow_ = 0;
+  std::mutex mutex_;
+};
+
+}  // namespace csu

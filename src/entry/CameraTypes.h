@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "camsetui/camsetui.h"
+
+namespace csu {
+
+// The 68-byte record of GetDeviceInfo.
+struct DeviceInfo {
+  uint32_t reserved = 0;  // not read by the library
+  char modelName[CSU_MODEL_NAME_SIZE] = {};
+
+  // The model name up to its NUL, never past the field.
+  std::string ModelName() const { return std::string(modelName, strnlen(modelName, sizeof modelName)); }
+};
+static_assert(sizeof(DeviceInfo) == CSU_DEVICE_INFO_SIZE);
+
+// A camera date and time in the PC's local time. dstHint carries the
+// daylight-saving state of a time read from the camera, so that writing it
+// back gives the same count even in the repeated hour of autumn; -1 lets the
+// local rules decide.
+struct CameraDateTime {
+  int year = 0;
+  int month = 1;  // 1-12
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int dstHint = -1;
+};
+
+// Camera records as the CameraPort exchanges them; the subsystems that own
+// their meaning read and write the fields. Sizes are the wire sizes.
+using DevelopParamsWords = std::array<uint32_t, CSU_DEVELOP_PARAMS_SIZE / 4>;  // word 0 set number
+using ParameterSetWords = std::array<uint32_t, CSU_PARAMETER_SET_SIZE / 4>;    // word 0 set index
+using ToneCurveWords = std::array<uint32_t, CSU_TONE_CURVE_SIZE / 4>;          // word 0 curve index
+using ToneCurvePointWords = std::array<uint32_t, 12>;  // the 24 16-bit points, two per word
+using WhiteBalanceBytes = std::array<uint8_t, CSU_WHITE_BALANCE_SIZE>;          // word 0 slot index
+using PersonalFunctionBytes = std::array<uint8_t, CSU_PERSONAL_FUNCTIONS_SIZE>;
+
+// Little-endian words inside byte records.
+inline uint32_t ReadWord(const uint8_t* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+inline void WriteWord(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+  p[2] = static_cast<uint8_t>(v >> 16);
+  p[3] = static_cast<uint8_t>(v >> 24);
+}
+inline uint16_t ReadHalf(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+inline void WriteHalf(uint8_t* p, uint16_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+}  // namespace csu

@@ -1,0 +1,21 @@
+#include "entry/ModelKind.h"
+
+#include <array>
+#include <utility>
+
+namespace csu {
+
+ModelKind ClassifyModelName(std::string_view modelName) {
+  static constexpr std::array<std::pair<std::string_view, ModelKind>, 4> kNames{{
+      {kFourthModelName, ModelKind::Delta},
+      {"Tervo Beta", ModelKind::Beta},
+      {"Tervo Gamma", ModelKind::Gamma},
+      {"Tervo Alpha", ModelKind::Alpha},
+  }};
+  for (const auto& [name, kind] : kNames) {
+    if (modelName == name) return kind;
+  }
+  return ModelKind::Other;
+}
+
+}  // namespace csu
