@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace csu::ui {
+
+// Walks UTF-8 text one code point at a time. A malformed byte comes out as
+// U+FFFD and decoding goes on with the next byte, so any input is safe.
+class Utf8Decoder {
+ public:
+  explicit Utf8Decoder(std::string_view text) : text_(text) {}
+
+  // Stores the next code point in c; false at the end of the text.
+  bool Next(char32_t& c);
+  // Byte offset of the next code point.
+  std::size_t Offset() const { return pos_; }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace csu::ui
