@@ -1,0 +1,15 @@
+#include "parameters/LevelText.h"
+
+namespace csu {
+
+uint32_t LevelTextId(int level) {
+  switch (level) {
+    case -2: return 3003;
+    case -1: return 3004;
+    case 1: return 3007;
+    case 2: return 3006;
+    default: return 3005;
+  }
+}
+
+}  // namespace csu

@@ -1,0 +1,29 @@
+#include "parameters/ToneCurveFile.h"
+
+#include "personal/ByteOrder.h"
+#include "personal/SettingsFileIo.h"
+
+namespace csu {
+
+ToneCurveFileResult DecodeToneCurveFile(std::span<const uint8_t> bytes) {
+  ToneCurveFileResult r;
+  if (bytes.size() < kToneCurveFileSize) {
+    r.error = ErrorNumber::FileLoad;
+    return r;
+  }
+  if (bytes::LoadU32BE(bytes, 0) != 1) {
+    r.error = ErrorNumber::UnsupportedVersion;
+    return r;
+  }
+  for (size_t i = 0; i < r.points.size(); ++i)
+    r.points[i] = static_cast<uint16_t>(bytes::LoadU32BE(bytes, 4 + 4 * i));
+  return r;
+}
+
+ToneCurveFileResult LoadToneCurveFile(const std::string& path) {
+  auto bytes = ReadFilePrefix(path, kToneCurveFileSize);
+  if (!bytes) return {ErrorNumber::FileLoad, {}};
+  return DecodeToneCurveFile(*bytes);
+}
+
+}  // namespace csu

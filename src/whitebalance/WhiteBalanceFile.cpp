@@ -1,0 +1,33 @@
+#include "whitebalance/WhiteBalanceFile.h"
+
+#include "personal/ByteOrder.h"
+#include "personal/SettingsFileIo.h"
+
+namespace csu {
+
+WhiteBalanceFileResult DecodeWhiteBalanceFile(std::span<const uint8_t> bytes) {
+  WhiteBalanceFileResult r;
+  if (bytes.size() < kWhiteBalanceFileSize) {
+    r.error = ErrorNumber::FileLoad;
+    return r;
+  }
+  if (bytes::LoadU32BE(bytes, 0) != 1) {
+    r.error = ErrorNumber::UnsupportedVersion;
+    return r;
+  }
+  for (size_t i = 0; i < r.data.size(); ++i)
+    r.data[i] = static_cast<uint16_t>(bytes::LoadU32BE(bytes, 4 + 4 * i));
+  return r;
+}
+
+ErrorNumber LoadWhiteBalanceFile(const std::string& path, WhiteBalanceRecord& record) {
+  auto bytes = ReadFilePrefix(path, kWhiteBalanceFileSize);
+  if (!bytes) return ErrorNumber::FileLoad;
+  WhiteBalanceFileResult r = DecodeWhiteBalanceFile(*bytes);
+  if (r.error != ErrorNumber::None) return r.error;
+  record.data = r.data;
+  record.onCamera = 1;
+  return ErrorNumber::None;
+}
+
+}  // namespace csu

@@ -1,0 +1,50 @@
+#include "whitebalance/WhiteBalanceRecord.h"
+
+#include <cstring>
+
+namespace csu {
+namespace {
+constexpr size_t kCaptionOffset = 8;
+constexpr size_t kDataOffset = 40;
+}  // namespace
+
+WhiteBalanceRecord WhiteBalanceRecord::FromBytes(const WhiteBalanceBytes& b) {
+  WhiteBalanceRecord r;
+  r.slotNumber = ReadWord(b.data());
+  r.onCamera = ReadWord(b.data() + 4);
+  std::memcpy(r.caption.data(), b.data() + kCaptionOffset, kCaptionSize);
+  for (size_t i = 0; i < kDataWords; ++i) r.data[i] = ReadHalf(b.data() + kDataOffset + 2 * i);
+  return r;
+}
+
+WhiteBalanceBytes WhiteBalanceRecord::ToBytes() const {
+  WhiteBalanceBytes b{};
+  WriteWord(b.data(), slotNumber);
+  WriteWord(b.data() + 4, onCamera);
+  std::memcpy(b.data() + kCaptionOffset, caption.data(), kCaptionSize);
+  for (size_t i = 0; i < kDataWords; ++i) WriteHalf(b.data() + kDataOffset + 2 * i, data[i]);
+  return b;
+}
+
+std::string WhiteBalanceRecord::Caption() const {
+  return std::string(caption.data(), strnlen(caption.data(), kCaptionSize));
+}
+
+void WhiteBalanceRecord::SetCaption(std::string_view text) {
+  caption.fill('\0');
+  const size_t n = text.size() < kMaxCaptionLength ? text.size() : kMaxCaptionLength;
+  std::memcpy(caption.data(), text.data(), n);
+}
+
+bool ReadWhiteBalanceSlot(CameraPort& port, uint32_t slot, WhiteBalanceRecord& record) {
+  WhiteBalanceBytes bytes{};
+  if (!port.GetWhiteBalanceData(slot, bytes)) return false;
+  record = WhiteBalanceRecord::FromBytes(bytes);
+  return true;
+}
+
+bool WriteWhiteBalanceSlot(CameraPort& port, uint32_t slot, const WhiteBalanceRecord& record) {
+  return port.SetWhiteBalanceData(slot, record.ToBytes());
+}
+
+}  // namespace csu
