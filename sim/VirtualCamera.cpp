@@ -1,0 +1,319 @@
+#include "sim/VirtualCamera.h"
+
+#include <array>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+namespace csu::sim {
+
+const CsuCameraFunction* SlotTable();  // SlotTable.cpp
+std::string_view EmbeddedProfile(std::string_view name);  // generated from sim/profiles
+
+namespace {
+
+constexpr size_t kMaxCameras = 16;
+constexpr uint32_t kHandleBase = 0x56430000;
+
+std::mutex registryMutex;
+std::array<VirtualCamera*, kMaxCameras> registry{};
+
+VirtualCamera* CameraAt(size_t index) {
+  std::lock_guard lock(registryMutex);
+  return registry[index];
+}
+
+template <size_t I>
+void NotifyTrampoline(CsuWindow window) {
+  if (VirtualCamera* camera = CameraAt(I)) camera->OnNotifyWindow(window);
+}
+
+template <size_t... I>
+constexpr std::array<CsuNotifyWindowCallback, kMaxCameras> MakeTrampolines(
+    std::index_sequence<I...>) {
+  return {&NotifyTrampoline<I>...};
+}
+
+constexpr auto kTrampolines = MakeTrampolines(std::make_index_sequence<kMaxCameras>{});
+
+}  // namespace
+
+VirtualCamera* CameraByHandle(uint32_t handle) {
+  const uint32_t index = handle - kHandleBase - 1;
+  return index < kMaxCameras ? CameraAt(index) : nullptr;
+}
+
+VirtualCamera::VirtualCamera() {
+  std::lock_guard lock(registryMutex);
+  for (size_t i = 0; i < kMaxCameras; ++i) {
+    if (!registry[i]) {
+      registry[i] = this;
+      handle_ = kHandleBase + static_cast<uint32_t>(i) + 1;
+      notifyCallback_ = kTrampolines[i];
+      return;
+    }
+  }
+  std::abort();  // more cameras at once than any test needs
+}
+
+VirtualCamera::~VirtualCamera() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    formatReleased_ = true;
+  }
+  wake_.notify_all();
+  if (notifier_.joinable()) notifier_.join();
+  std::lock_guard lock(registryMutex);
+  registry[handle_ - kHandleBase - 1] = nullptr;
+}
+
+std::string VirtualCamera::BuiltInProfile(std::string_view name) {
+  return std::string(EmbeddedProfile(name));
+}
+
+bool VirtualCamera::Load(std::string_view profileJson, std::string* error) {
+  try {
+    CameraState state = StateFromJson(nlohmann::json::parse(profileJson));
+    std::lock_guard lock(mutex_);
+    state_ = std::move(state);
+    notificationsPosted_ = 0;
+    return true;
+  } catch (const std::exception& e) {
+    if (error) *error = e.what();
+    return false;
+  }
+}
+
+bool VirtualCamera::LoadFile(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot open " + path;
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return Load(text.str(), error);
+}
+
+std::string VirtualCamera::SaveJson() const {
+  std::lock_guard lock(mutex_);
+  return StateToJson(state_).dump(2) + "\n";
+}
+
+bool VirtualCamera::SaveFile(const std::string& path) const {
+  const std::string text = SaveJson();
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out.flush());
+}
+
+const CsuCameraFunction* VirtualCamera::Table() const { return SlotTable(); }
+
+CameraState VirtualCamera::State() const {
+  std::lock_guard lock(mutex_);
+  return state_;
+}
+
+std::vector<CallRecord> VirtualCamera::Calls() const {
+  std::lock_guard lock(mutex_);
+  return calls_;
+}
+
+std::vector<CallRecord> VirtualCamera::CallsOf(int slot) const {
+  std::lock_guard lock(mutex_);
+  std::vector<CallRecord> found;
+  for (const CallRecord& c : calls_) {
+    if (c.slot == slot) found.push_back(c);
+  }
+  return found;
+}
+
+size_t VirtualCamera::CallCount() const {
+  std::lock_guard lock(mutex_);
+  return calls_.size();
+}
+
+void VirtualCamera::ClearCalls() {
+  std::lock_guard lock(mutex_);
+  calls_.clear();
+}
+
+std::vector<CsuWindow> VirtualCamera::NotifyWindows() const {
+  std::lock_guard lock(mutex_);
+  return notifyWindows_;
+}
+
+CsuWindow VirtualCamera::LastNotifyWindow() const {
+  std::lock_guard lock(mutex_);
+  return notifyWindows_.empty() ? 0 : notifyWindows_.back();
+}
+
+void VirtualCamera::OnNotifyWindow(CsuWindow window) {
+  std::lock_guard lock(mutex_);
+  notifyWindows_.push_back(window);
+}
+
+void VirtualCamera::FailCall(size_t callNumber, uint32_t error) {
+  std::lock_guard lock(mutex_);
+  failCalls_[callNumber] = error;
+}
+
+void VirtualCamera::FailSlot(int slot, uint32_t error) {
+  std::lock_guard lock(mutex_);
+  failSlots_[slot] = error;
+}
+
+void VirtualCamera::FailProperty(uint32_t propertyId, uint32_t error) {
+  std::lock_guard lock(mutex_);
+  failProperties_[propertyId] = error;
+}
+
+void VirtualCamera::ClearFaults() {
+  std::lock_guard lock(mutex_);
+  failCalls_.clear();
+  failSlots_.clear();
+  failProperties_.clear();
+}
+
+void VirtualCamera::SetLatency(std::chrono::microseconds perCall) {
+  std::lock_guard lock(mutex_);
+  latency_ = perCall;
+}
+
+void VirtualCamera::SetSlotLatency(int slot, std::chrono::microseconds latency) {
+  std::lock_guard lock(mutex_);
+  slotLatency_[slot] = latency;
+}
+
+void VirtualCamera::SetFormatDelay(std::chrono::milliseconds delay) {
+  std::lock_guard lock(mutex_);
+  formatDelay_ = delay;
+}
+
+void VirtualCamera::SetFormatHangs(bool hangs) {
+  std::lock_guard lock(mutex_);
+  formatHangs_ = hangs;
+  formatReleased_ = false;
+}
+
+void VirtualCamera::ReleaseFormat() {
+  {
+    std::lock_guard lock(mutex_);
+    formatReleased_ = true;
+  }
+  wake_.notify_all();
+}
+
+bool VirtualCamera::FormatInProgress() const {
+  std::lock_guard lock(mutex_);
+  return formatRunning_;
+}
+
+std::optional<uint32_t> VirtualCamera::FaultFor(int slot, const std::vector<uint64_t>& args,
+                                                size_t callNumber) {
+  if (auto it = failCalls_.find(callNumber); it != failCalls_.end()) return it->second;
+  if (auto it = failSlots_.find(slot); it != failSlots_.end()) return it->second;
+  if ((slot == CSU_SLOT_GET_PROPERTY || slot == CSU_SLOT_SET_PROPERTY) && !args.empty()) {
+    if (auto it = failProperties_.find(static_cast<uint32_t>(args[0]));
+        it != failProperties_.end()) {
+      return it->second;
+    }
+  }
+  return std::nullopt;
+}
+
+void VirtualCamera::Sleep(std::chrono::microseconds d, std::unique_lock<std::mutex>& lock) {
+  if (d.count() > 0) wake_.wait_for(lock, d, [this] { return stopping_; });
+}
+
+uint32_t VirtualCamera::Dispatch(int slot, std::vector<uint64_t> args, const void* data,
+                                 size_t inSize, size_t outSize, const Work& work) {
+  std::unique_lock lock(mutex_);
+  CallRecord record;
+  record.slot = slot;
+  record.args = std::move(args);
+  if (data && inSize > 0) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    record.in.assign(bytes, bytes + inSize);
+  }
+  calls_.push_back(record);
+  const size_t number = calls_.size();
+
+  auto latency = latency_;
+  if (auto it = slotLatency_.find(slot); it != slotLatency_.end()) latency += it->second;
+  Sleep(latency, lock);
+
+  uint32_t result;
+  if (auto fault = FaultFor(slot, record.args, number)) {
+    result = *fault;
+  } else {
+    if (slot == CSU_SLOT_FORMAT_VOLUME) {
+      formatRunning_ = true;
+      if (formatHangs_) {
+        wake_.wait(lock, [this] { return formatReleased_; });
+      } else {
+        Sleep(formatDelay_, lock);
+      }
+      formatRunning_ = false;
+    }
+    result = work(state_, record);
+  }
+  if (data && outSize > 0 && record.out.empty()) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    record.out.assign(bytes, bytes + outSize);
+  }
+  record.result = result;
+  calls_[number - 1] = std::move(record);
+  return result;
+}
+
+int VirtualCamera::PostNotification(uintptr_t wParam, intptr_t lParam) {
+  const CsuWindow window = LastNotifyWindow();
+  if (window == 0) return 0;
+  const uint32_t message = CsuRegisterWindowMessage(CSU_CAMERA_NOTIFICATION_MESSAGE);
+  if (message == 0) return 0;
+  return CsuPostMessage(window, message, wParam, lParam);
+}
+
+int VirtualCamera::PostBatteryChange(uint32_t level) {
+  Modify([level](CameraState& s) { s.batteryState = level; });
+  return PostNotification(level, CSU_NOTIFY_BATTERY | 1);
+}
+
+int VirtualCamera::PostDisconnect() { return PostNotification(0, CSU_NOTIFY_DISCONNECT); }
+
+void VirtualCamera::AdvanceTo(int64_t nowMs) {
+  for (;;) {
+    ScheduledNotification due;
+    {
+      std::lock_guard lock(mutex_);
+      if (notificationsPosted_ >= state_.notifications.size()) return;
+      due = state_.notifications[notificationsPosted_];
+      if (due.atMs > nowMs) return;
+      ++notificationsPosted_;
+      if (due.lParam & CSU_NOTIFY_BATTERY) state_.batteryState = static_cast<uint32_t>(due.wParam);
+    }
+    PostNotification(due.wParam, due.lParam);
+  }
+}
+
+void VirtualCamera::StartRealTimeNotifications() {
+  if (notifier_.joinable()) return;
+  notifier_ = std::thread([this] {
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_lock lock(mutex_);
+    while (!stopping_ && notificationsPosted_ < state_.notifications.size()) {
+      const auto at = start + std::chrono::milliseconds(state_.notifications[notificationsPosted_].atMs);
+      if (wake_.wait_until(lock, at, [this] { return stopping_; })) break;
+      lock.unlock();
+      AdvanceTo(std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now() - start).count());
+      lock.lock();
+    }
+  });
+}
+
+}  // namespace csu::sim
