@@ -1,0 +1,25 @@
+#include "ui/graphics/EmbeddedFont.h"
+
+// CSU_EMBEDDED_FONT_PATH names the TrueType file; the assembler copies it in.
+__asm__(
+    ".section .rodata\n"
+    ".balign 16\n"
+    ".global csu_embedded_font_begin\n"
+    ".hidden csu_embedded_font_begin\n"
+    "csu_embedded_font_begin:\n"
+    ".incbin \"" CSU_EMBEDDED_FONT_PATH "\"\n"
+    ".global csu_embedded_font_end\n"
+    ".hidden csu_embedded_font_end\n"
+    "csu_embedded_font_end:\n"
+    ".previous\n");
+
+extern "C" const std::uint8_t csu_embedded_font_begin[];
+extern "C" const std::uint8_t csu_embedded_font_end[];
+
+namespace csu::ui {
+
+std::span<const std::uint8_t> EmbeddedFontData() {
+  return {csu_embedded_font_begin, static_cast<std::size_t>(csu_embedded_font_end - csu_embedded_font_begin)};
+}
+
+}  // namespace csu::ui

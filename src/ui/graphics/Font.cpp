@@ -1,0 +1,226 @@
+#include "ui/graphics/Font.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "ui/graphics/EmbeddedFont.h"
+#include "ui/graphics/Utf8.h"
+
+namespace csu::ui {
+
+struct Font::Face {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  ~Face() {
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+  }
+};
+
+namespace {
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+// The file fontconfig offers for the family, or empty when the best match it
+// offers belongs to another family.
+std::string FindFontFile(std::string_view family) {
+  if (!FcInit()) return {};
+  std::string path;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(std::string(family).c_str()));
+  if (!pattern) return {};
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  if (match && result == FcResultMatch) {
+    // A family such as "DejaVu Sans Condensed" may be listed as "DejaVu Sans"
+    // with the style "Condensed"; accept it under either name.
+    const std::string wanted = Lower(family);
+    std::string fullName;
+    bool familyMatches = false;
+    FcChar8* value = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+      const std::string name = Lower(reinterpret_cast<const char*>(value));
+      if (name == wanted) familyMatches = true;
+      if (wanted.rfind(name, 0) == 0) fullName = name;
+    }
+    if (!familyMatches && !fullName.empty()) {
+      for (int i = 0; FcPatternGetString(match, FC_STYLE, i, &value) == FcResultMatch; ++i) {
+        const std::string style = Lower(reinterpret_cast<const char*>(value));
+        if (fullName + " " + style == wanted || wanted.find(style) != std::string::npos) familyMatches = true;
+      }
+    }
+    if (familyMatches && FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch) {
+      path = reinterpret_cast<const char*>(value);
+    }
+  }
+  if (match) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+  return path;
+}
+
+int ClampScale(int scale) { return std::clamp(scale, 1, 16); }
+
+}  // namespace
+
+Font::Font(std::unique_ptr<Face> face, bool embedded) : face_(std::move(face)), embedded_(embedded) {}
+
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::FromMemory(std::span<const std::uint8_t> data) {
+  auto face = std::make_unique<Face>();
+  if (FT_Init_FreeType(&face->library) != 0) return nullptr;
+  if (FT_New_Memory_Face(face->library, data.data(), static_cast<FT_Long>(data.size()), 0, &face->face) != 0) {
+    return nullptr;
+  }
+  return std::unique_ptr<Font>(new Font(std::move(face), true));
+}
+
+std::unique_ptr<Font> Font::OpenEmbedded() { return FromMemory(EmbeddedFontData()); }
+
+std::unique_ptr<Font> Font::Open(std::string_view family) {
+  const std::string path = FindFontFile(family);
+  if (!path.empty()) {
+    auto face = std::make_unique<Face>();
+    if (FT_Init_FreeType(&face->library) == 0 &&
+        FT_New_Face(face->library, path.c_str(), 0, &face->face) == 0 && FT_IS_SCALABLE(face->face)) {
+      return std::unique_ptr<Font>(new Font(std::move(face), false));
+    }
+  }
+  return OpenEmbedded();
+}
+
+const Font& Font::Dialog() {
+  static const std::unique_ptr<Font> font = [] {
+    std::unique_ptr<Font> opened = Open();
+    // Only when FreeType itself cannot start: a font without glyphs that
+    // still measures text, so layout and painting go on.
+    return opened ? std::move(opened) : std::unique_ptr<Font>(new Font(nullptr, true));
+  }();
+  return *font;
+}
+
+void Font::SelectSize(int scale) const {
+  if (activeScale_ == scale || !face_) return;
+  FT_Set_Pixel_Sizes(face_->face, 0, static_cast<FT_UInt>(kPixelSize * scale));
+  activeScale_ = scale;
+}
+
+const Font::SizeMetrics& Font::MetricsFor(int scale) const {
+  auto it = sizes_.find(scale);
+  if (it != sizes_.end()) return it->second;
+  SelectSize(scale);
+  SizeMetrics metrics;
+  metrics.ascent = kPixelSize * scale;
+  if (face_) metrics.ascent = static_cast<int>((face_->face->size->metrics.ascender + 63) >> 6);
+  // The line height is the grid's 13 pixels per scale step, so that lines of
+  // multi-line statics sit where the dialog units expect them.
+  metrics.lineHeight = 13 * scale;
+  return sizes_.emplace(scale, metrics).first->second;
+}
+
+const Font::Glyph& Font::GlyphFor(char32_t c, int scale) const {
+  if (c < 128 && scale <= kFastScales && ascii_[scale][c]) return *ascii_[scale][c];
+  const std::uint64_t key = (static_cast<std::uint64_t>(scale) << 32) | c;
+  auto it = glyphs_.find(key);
+  if (it == glyphs_.end()) {
+    auto glyph = std::make_unique<Glyph>();
+    SelectSize(scale);
+    glyph->advance = 6 * scale;
+    if (face_ && FT_Load_Char(face_->face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
+      const FT_GlyphSlot slot = face_->face->glyph;
+      const FT_Bitmap& bm = slot->bitmap;
+      glyph->advance = static_cast<int>((slot->advance.x + 32) >> 6);
+      if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        glyph->left = slot->bitmap_left;
+        glyph->top = slot->bitmap_top;
+        glyph->width = static_cast<int>(bm.width);
+        glyph->height = static_cast<int>(bm.rows);
+        glyph->coverage.resize(static_cast<std::size_t>(glyph->width) * glyph->height);
+        for (int row = 0; row < glyph->height; ++row) {
+          const unsigned char* src = bm.buffer + static_cast<std::ptrdiff_t>(row) * bm.pitch;
+          std::copy(src, src + glyph->width, glyph->coverage.begin() + static_cast<std::ptrdiff_t>(row) * glyph->width);
+        }
+      }
+    }
+    it = glyphs_.emplace(key, std::move(glyph)).first;
+  }
+  if (c < 128 && scale <= kFastScales) ascii_[scale][c] = it->second.get();
+  return *it->second;
+}
+
+int Font::TextWidth(std::string_view text, int scale) const {
+  scale = ClampScale(scale);
+  std::lock_guard lock(mutex_);
+  int width = 0;
+  Utf8Decoder decoder(text);
+  for (char32_t c; decoder.Next(c);) width += GlyphFor(c, scale).advance;
+  return width;
+}
+
+int Font::LineHeight(int scale) const {
+  scale = ClampScale(scale);
+  std::lock_guard lock(mutex_);
+  return MetricsFor(scale).lineHeight;
+}
+
+int Font::Ascent(int scale) const {
+  scale = ClampScale(scale);
+  std::lock_guard lock(mutex_);
+  return MetricsFor(scale).ascent;
+}
+
+void Font::Draw(Bitmap& target, const Rect& clipIn, int x, int y, std::string_view text, Color c,
+                int scale) const {
+  scale = ClampScale(scale);
+  const Rect bounds{0, 0, target.Width(), target.Height()};
+  const int clipLeft = std::max(clipIn.Left(), bounds.Left());
+  const int clipTop = std::max(clipIn.Top(), bounds.Top());
+  const int clipRight = std::min(clipIn.Right(), bounds.Right());
+  const int clipBottom = std::min(clipIn.Bottom(), bounds.Bottom());
+  if (clipRight <= clipLeft || clipBottom <= clipTop) return;
+
+  std::lock_guard lock(mutex_);
+  const int baseline = y + MetricsFor(scale).ascent;
+  int penX = x;
+  Utf8Decoder decoder(text);
+  for (char32_t ch; decoder.Next(ch);) {
+    const Glyph& g = GlyphFor(ch, scale);
+    const int gx = penX + g.left;
+    const int gy = baseline - g.top;
+    penX += g.advance;
+    if (gx >= clipRight) break;
+    const int x0 = std::max(gx, clipLeft);
+    const int x1 = std::min(gx + g.width, clipRight);
+    const int y0 = std::max(gy, clipTop);
+    const int y1 = std::min(gy + g.height, clipBottom);
+    for (int py = y0; py < y1; ++py) {
+      const std::uint8_t* cov = g.coverage.data() + static_cast<std::ptrdiff_t>(py - gy) * g.width - gx;
+      Color* row = target.Row(py);
+      for (int px = x0; px < x1; ++px) {
+        const int a = cov[px] * c.a / 255;
+        if (a == 0) continue;
+        Color& d = row[px];
+        if (a == 255) {
+          d = Color{c.r, c.g, c.b, 255};
+          continue;
+        }
+        d.r = static_cast<std::uint8_t>(d.r + (c.r - d.r) * a / 255);
+        d.g = static_cast<std::uint8_t>(d.g + (c.g - d.g) * a / 255);
+        d.b = static_cast<std::uint8_t>(d.b + (c.b - d.b) * a / 255);
+        d.a = static_cast<std::uint8_t>(d.a + (255 - d.a) * a / 255);
+      }
+    }
+  }
+}
+
+}  // namespace csu::ui

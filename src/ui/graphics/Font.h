@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/core/Types.h"
+#include "ui/graphics/Bitmap.h"
+#include "ui/graphics/Color.h"
+#include "ui/graphics/TextMetrics.h"
+
+namespace csu::ui {
+
+// The dialog font: DejaVu Sans Condensed at 11 pixels per scale step, which
+// fits the 6 x 13 pixel base units of the dialog grid. Glyphs are rendered
+// through FreeType once per size and kept in a cache.
+class Font final : public TextMetrics {
+ public:
+  static constexpr int kPixelSize = 11;
+
+  ~Font() override;
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  // The font fontconfig finds for the family. When it finds none (it offers
+  // another family instead) or the file does not load, the copy compiled into
+  // the library is used, so text is never blank.
+  static std::unique_ptr<Font> Open(std::string_view family = "DejaVu Sans Condensed");
+  // The copy compiled into the library.
+  static std::unique_ptr<Font> OpenEmbedded();
+  // The process-wide dialog font, opened on first use.
+  static const Font& Dialog();
+
+  bool IsEmbedded() const { return embedded_; }
+
+  int TextWidth(std::string_view text, int scale) const override;
+  int LineHeight(int scale) const override;
+  int Ascent(int scale) const override;
+
+  // Draws one line of text with its top-left corner at (x, y) into target,
+  // blending the glyphs' coverage with c, inside clip (bitmap coordinates).
+  void Draw(Bitmap& target, const Rect& clip, int x, int y, std::string_view text, Color c,
+            int scale) const;
+
+ private:
+  struct Glyph {
+    int left = 0;  // from the pen position to the first column
+    int top = 0;   // from the baseline up to the first row
+    int width = 0;
+    int height = 0;
+    int advance = 0;
+    std::vector<std::uint8_t> coverage;
+  };
+  struct SizeMetrics {
+    int ascent = 0;
+    int lineHeight = 0;
+  };
+  struct Face;
+
+  Font(std::unique_ptr<Face> face, bool embedded);
+  static std::unique_ptr<Font> FromMemory(std::span<const std::uint8_t> data);
+  // Caller holds mutex_.
+  const Glyph& GlyphFor(char32_t c, int scale) const;
+  const SizeMetrics& MetricsFor(int scale) const;
+  void SelectSize(int scale) const;
+
+  std::unique_ptr<Face> face_;
+  bool embedded_;
+  mutable std::mutex mutex_;
+  mutable int activeScale_ = 0;
+  static constexpr int kFastScales = 4;
+  mutable std::array<std::array<const Glyph*, 128>, kFastScales + 1> ascii_{};
+  mutable std::unordered_map<std::uint64_t, std::unique_ptr<Glyph>> glyphs_;
+  mutable std::unordered_map<int, SizeMetrics> sizes_;
+};
+
+}  // namespace csu::ui

@@ -1,0 +1,177 @@
+#include "ui/graphics/Painter.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "ui/graphics/Font.h"
+#include "ui/graphics/TextLayout.h"
+
+namespace csu::ui {
+
+namespace {
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  const int left = std::max(a.Left(), b.Left());
+  const int top = std::max(a.Top(), b.Top());
+  const int right = std::min(a.Right(), b.Right());
+  const int bottom = std::min(a.Bottom(), b.Bottom());
+  if (right <= left || bottom <= top) return {left, top, 0, 0};
+  return {left, top, right - left, bottom - top};
+}
+
+// Source-over blending of one straight-alpha pixel onto an opaque or
+// translucent destination.
+Color Blend(Color dst, Color src) {
+  if (src.a == 255) return src;
+  if (src.a == 0) return dst;
+  const int a = src.a;
+  const int inv = 255 - a;
+  const int outA = a + dst.a * inv / 255;
+  auto mix = [&](int s, int d) {
+    return static_cast<std::uint8_t>(outA == 0 ? 0 : (s * a + d * dst.a * inv / 255) / outA);
+  };
+  return Color{mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), static_cast<std::uint8_t>(outA)};
+}
+
+}  // namespace
+
+Painter::Painter(Bitmap& target, int scale)
+    : target_(target), scale_(std::max(scale, 1)), clip_{0, 0, target.Width(), target.Height()} {}
+
+void Painter::ClipTo(const Rect& r) { clip_ = Intersect(clip_, r.Translated(origin_.x, origin_.y)); }
+
+void Painter::SetPixel(int x, int y, Color c) { Plot(x, y, c); }
+
+void Painter::Fill(const Rect& r, Color c) {
+  const Rect area = Intersect(clip_, r.Translated(origin_.x, origin_.y));
+  if (area.IsEmpty()) return;
+  for (int y = area.Top(); y < area.Bottom(); ++y) {
+    Color* row = target_.Row(y);
+    std::fill(row + area.Left(), row + area.Right(), c);
+  }
+}
+
+void Painter::FillAll(Color c) { Fill(ClipRect(), c); }
+
+void Painter::FrameRect(const Rect& r, Color c) {
+  if (r.IsEmpty()) return;
+  HLine(r.Left(), r.Right(), r.Top(), c);
+  HLine(r.Left(), r.Right(), r.Bottom() - 1, c);
+  VLine(r.Left(), r.Top(), r.Bottom(), c);
+  VLine(r.Right() - 1, r.Top(), r.Bottom(), c);
+}
+
+void Painter::Line(int x0, int y0, int x1, int y1) {
+  const int dx = std::abs(x1 - x0);
+  const int dy = std::abs(y1 - y0);
+  const int sx = x1 >= x0 ? 1 : -1;
+  const int sy = y1 >= y0 ? 1 : -1;
+  // Steps along the longer axis; the end point itself is not drawn.
+  if (dx >= dy) {
+    int error = dx / 2;
+    for (int i = 0; i < dx; ++i) {
+      Plot(x0, y0, pen_);
+      error += dy;
+      if (error > dx) error -= dx, y0 += sy;
+      x0 += sx;
+    }
+  } else {
+    int error = dy / 2;
+    for (int i = 0; i < dy; ++i) {
+      Plot(x0, y0, pen_);
+      error += dx;
+      if (error > dy) error -= dy, x0 += sx;
+      y0 += sy;
+    }
+  }
+}
+
+void Painter::Ellipse(int left, int top, int right, int bottom) {
+  if (right <= left || bottom <= top) return;
+  // A pixel belongs to the ellipse when its centre lies inside the ellipse
+  // inscribed in the box; computed in doubled coordinates to stay in integers.
+  const long long w = right - left;
+  const long long h = bottom - top;
+  auto inside = [&](int x, int y) {
+    if (x < left || x >= right || y < top || y >= bottom) return false;
+    const long long px = 2LL * (x - left) + 1 - w;  // 2 * (centre - middle)
+    const long long py = 2LL * (y - top) + 1 - h;
+    return px * px * h * h + py * py * w * w <= w * w * h * h;
+  };
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      if (!inside(x, y)) continue;
+      const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+      Plot(x, y, edge ? pen_ : brush_);
+    }
+  }
+}
+
+void Painter::DrawImage(const Bitmap& image, int x, int y, int imageScale) {
+  const int k = std::max(imageScale, 1);
+  const Rect dest = Intersect(clip_, Rect{x + origin_.x, y + origin_.y, image.Width() * k, image.Height() * k});
+  if (dest.IsEmpty()) return;
+  const int baseX = x + origin_.x;
+  const int baseY = y + origin_.y;
+  for (int ty = dest.Top(); ty < dest.Bottom(); ++ty) {
+    const Color* src = image.Row((ty - baseY) / k);
+    Color* row = target_.Row(ty);
+    for (int tx = dest.Left(); tx < dest.Right(); ++tx) row[tx] = Blend(row[tx], src[(tx - baseX) / k]);
+  }
+}
+
+void Painter::DrawImageStretched(const Bitmap& image, const Rect& r) {
+  if (image.IsEmpty() || r.IsEmpty()) return;
+  const Rect target = r.Translated(origin_.x, origin_.y);
+  const Rect dest = Intersect(clip_, target);
+  for (int ty = dest.Top(); ty < dest.Bottom(); ++ty) {
+    const Color* src = image.Row((ty - target.Top()) * image.Height() / target.height);
+    Color* row = target_.Row(ty);
+    for (int tx = dest.Left(); tx < dest.Right(); ++tx) {
+      row[tx] = Blend(row[tx], src[(tx - target.Left()) * image.Width() / target.width]);
+    }
+  }
+}
+
+void Painter::DottedFrame(const Rect& r, Color c) {
+  if (r.IsEmpty()) return;
+  // Every other pixel, counted along the frame, so that corners stay regular.
+  for (int x = r.Left(); x < r.Right(); x += 2) Plot(x, r.Top(), c);
+  for (int x = r.Left() + ((r.height - 1) & 1); x < r.Right(); x += 2) Plot(x, r.Bottom() - 1, c);
+  for (int y = r.Top(); y < r.Bottom(); y += 2) Plot(r.Left(), y, c);
+  for (int y = r.Top() + ((r.width - 1) & 1); y < r.Bottom(); y += 2) Plot(r.Right() - 1, y, c);
+}
+
+void Painter::DrawTextLine(const Font& font, int x, int y, std::string_view text, Color c) {
+  font.Draw(target_, clip_, x + origin_.x, y + origin_.y, text, c, scale_);
+}
+
+void Painter::DrawText(const Font& font, const Rect& r, std::string_view text, Color c,
+                       const TextLayoutOptions& options) {
+  const State saved = Save();
+  ClipTo(r);
+  const int lineHeight = font.LineHeight(scale_);
+  std::vector<std::string> lines;
+  if (options.multiLine) {
+    lines = WrapText(font, text, r.width, scale_);
+  } else {
+    // One line: line breaks are not drawn.
+    std::string line;
+    for (std::string_view part : SplitLines(text)) line.append(part);
+    lines.push_back(std::move(line));
+  }
+  int y = r.Top();
+  if (options.verticalCenter) y += (r.height - lineHeight * static_cast<int>(lines.size())) / 2;
+  for (const std::string& line : lines) {
+    int x = r.Left();
+    if (options.align != TextAlign::Left) {
+      const int free = r.width - font.TextWidth(line, scale_);
+      x += options.align == TextAlign::Center ? free / 2 : free;
+    }
+    DrawTextLine(font, x, y, line, c);
+    y += lineHeight;
+  }
+  Restore(saved);
+}
+
+}  // namespace csu::ui
