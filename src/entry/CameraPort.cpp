@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
-#include <ctime>
+#include <optional>
 #include <limits>
 
 #include "entry/MemoryStream.h"
 #include "entry/VolumeList.h"
+#include "ui/system/Services.h"
 
 namespace csu {
 namespace {
@@ -127,37 +127,34 @@ bool CameraPort::GetBodyId(uint32_t& bodyId) {
                      std::span(reinterpret_cast<uint8_t*>(&bodyId), sizeof bodyId));
 }
 
-bool CameraPort::GetCameraTime(CameraDateTime& time) {
+bool CameraPort::GetCameraTime(ui::DateTime& time) {
   int32_t count = 0;
   if (!GetProperty(CSU_PROPERTY_CAMERA_TIME,
                    std::span(reinterpret_cast<uint8_t*>(&count), sizeof count))) {
     return false;
   }
-  const time_t t = count;
-  std::tm local{};
-  if (!localtime_r(&t, &local)) return Fail();
-  time = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-          local.tm_min,        local.tm_sec,     local.tm_isdst > 0 ? 1 : 0};
+  const std::optional<ui::DateTime> local = ui::Services().localTime->FromSecondsSince1970(count);
+  if (!local) return Fail();
+  time = *local;
+  lastTimeCount_ = count;
+  lastTimeRead_ = *local;
+  hasTimeRead_ = true;
   return true;
 }
 
-bool CameraPort::SetCameraTime(const CameraDateTime& time) {
+bool CameraPort::SetCameraTime(const ui::DateTime& time) {
   if (IsReleased()) return Fail();
-  std::tm local{};
-  local.tm_year = time.year - 1900;
-  local.tm_mon = time.month - 1;
-  local.tm_mday = time.day;
-  local.tm_hour = time.hour;
-  local.tm_min = time.minute;
-  local.tm_sec = time.second;
-  local.tm_isdst = time.dstHint;
-  errno = 0;
-  const time_t t = mktime(&local);
-  if ((t == static_cast<time_t>(-1) && errno != 0) || t < std::numeric_limits<int32_t>::min() ||
-      t > std::numeric_limits<int32_t>::max()) {
-    return Fail();
+  int32_t count;
+  if (hasTimeRead_ && time == lastTimeRead_) {
+    count = lastTimeCount_;
+  } else {
+    const std::optional<int64_t> seconds = ui::Services().localTime->ToSecondsSince1970(time);
+    if (!seconds || *seconds < std::numeric_limits<int32_t>::min() ||
+        *seconds > std::numeric_limits<int32_t>::max()) {
+      return Fail();
+    }
+    count = static_cast<int32_t>(*seconds);
   }
-  const int32_t count = static_cast<int32_t>(t);
   return SetProperty(CSU_PROPERTY_CAMERA_TIME, &count);
 }
 

@@ -9,6 +9,7 @@
 
 #include "camsetui/camsetui.h"
 #include "entry/CameraTypes.h"
+#include "ui/system/LocalTime.h"
 
 namespace csu {
 
@@ -57,10 +58,12 @@ class CameraPort {
   bool GetBatteryState(uint32_t& state);
   bool GetCameraFlags(uint32_t& flags);
   bool GetBodyId(uint32_t& bodyId);
-  // The camera time in the PC's local time, converted with the same local
-  // rules (daylight saving included) in both directions.
-  bool GetCameraTime(CameraDateTime& time);
-  bool SetCameraTime(const CameraDateTime& time);
+  // The camera time in the PC's local time, converted with the installed
+  // local-time service's rules (daylight saving included) in both
+  // directions. Writing back the date-time read last writes the very count
+  // that was read, even in the repeated hour when the clocks go back.
+  bool GetCameraTime(ui::DateTime& time);
+  bool SetCameraTime(const ui::DateTime& time);
   bool GetExtendedInfoCount(uint32_t& count);
   // Zeroes the buffer and stores its size in the first 16-bit field.
   bool GetExtendedInfo(std::span<uint8_t> buffer);
@@ -100,6 +103,10 @@ class CameraPort {
   CsuNotifyWindowCallback notifyCallback_;
   CsuWindow notifyWindow_ = 0;
   std::mutex mutex_;
+  // The last camera time read, as count and as local date-time.
+  int32_t lastTimeCount_ = 0;
+  ui::DateTime lastTimeRead_{};
+  bool hasTimeRead_ = false;
 };
 
 }  // namespace csu

@@ -19,20 +19,6 @@ struct DeviceInfo {
 };
 static_assert(sizeof(DeviceInfo) == CSU_DEVICE_INFO_SIZE);
 
-// A camera date and time in the PC's local time. dstHint carries the
-// daylight-saving state of a time read from the camera, so that writing it
-// back gives the same count even in the repeated hour of autumn; -1 lets the
-// local rules decide.
-struct CameraDateTime {
-  int year = 0;
-  int month = 1;  // 1-12
-  int day = 1;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  int dstHint = -1;
-};
-
 // Camera records as the CameraPort exchanges them; the subsystems that own
 // their meaning read and write the fields. Sizes are the wire sizes.
 using DevelopParamsWords = std::array<uint32_t, CSU_DEVELOP_PARAMS_SIZE / 4>;  // word 0 set number
