@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "ui/core/Window.h"
+
+namespace csu::ui {
+
+class UpDown;
+
+namespace style {
+inline constexpr std::uint32_t EditRight = 1u << 0;   // right-aligned text
+inline constexpr std::uint32_t EditCenter = 1u << 1;
+inline constexpr std::uint32_t EditMultiLine = 1u << 2;
+inline constexpr std::uint32_t EditReadOnly = 1u << 3;
+inline constexpr std::uint32_t EditDigitsOnly = 1u << 4;  // typed characters must be digits
+inline constexpr std::uint32_t EditAutoHScroll = 1u << 5;
+inline constexpr std::uint32_t EditAutoVScroll = 1u << 6;
+inline constexpr std::uint32_t EditWantReturn = 1u << 7;  // multi-line: Enter types a line break
+}  // namespace style
+
+// Selection as byte offsets; start == end is the caret. start may exceed end
+// (the caret is always at end).
+struct TextSelection {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  friend bool operator==(const TextSelection&, const TextSelection&) = default;
+};
+
+// A text field. Every change of the text, by the user or the program (SetText,
+// ReplaceSelection, Undo), notifies EditChanged, except SetTextSilently. The
+// last change can be undone once (Undo after Undo restores it again).
+class Edit : public Window {
+ public:
+  // Replaces the text, caret to the end; notifies EditChanged.
+  void SetText(std::string_view text) override;
+  // Replaces the text without a notification (and without an undo step).
+  void SetTextSilently(std::string_view text);
+
+  // Maximum text length in bytes for typing (0: no limit). The program's SetText is not cut.
+  void SetLimit(std::size_t limit) { limit_ = limit; }
+  std::size_t Limit() const { return limit_; }
+  void SetDigitsOnly(bool on) { ModifyStyle(on ? 0 : style::EditDigitsOnly, on ? style::EditDigitsOnly : 0); }
+  bool IsDigitsOnly() const { return HasStyle(style::EditDigitsOnly); }
+  void SetReadOnly(bool on);
+  bool IsReadOnly() const { return HasStyle(style::EditReadOnly); }
+  bool IsMultiLine() const { return HasStyle(style::EditMultiLine); }
+  bool IsRightAligned() const { return HasStyle(style::EditRight); }
+  bool IsCentered() const { return HasStyle(style::EditCenter); }
+  bool HasVerticalScrollBar() const { return HasStyle(style::VerticalScroll); }
+  bool HasHorizontalScrollBar() const { return HasStyle(style::HorizontalScroll); }
+
+  TextSelection Selection() const { return selection_; }
+  // Offsets are clamped to the text; end = npos selects to the end.
+  void SetSelection(std::size_t start, std::size_t end);
+  void SelectAll() { SetSelection(0, std::string::npos); }
+  // Replaces the selection (typing, pasting); notifies EditChanged; an undo step.
+  void ReplaceSelection(std::string_view text);
+
+  bool CanUndo() const { return canUndo_; }
+  // Restores the text from before the last change (notifies EditChanged). False when nothing to undo.
+  bool Undo();
+  void ClearUndo() { canUndo_ = false; }
+
+  // Multi-line: lines split at "\n" (a preceding "\r" belongs to the break).
+  int LineCount() const;
+  int FirstVisibleLine() const { return firstLine_; }
+  int VisibleLineCount() const;
+  // Scrolls by lines (negative: up), clamped; sends msg::Scroll to itself when it moved.
+  void ScrollLines(int lines);
+  void ScrollToCaret();
+  int LineOfOffset(std::size_t offset) const;
+
+  // Input-method association: returns the previous setting.
+  bool SetInputMethodEnabled(bool enabled);
+  bool IsInputMethodEnabled() const { return inputMethod_; }
+
+  // The up-down control whose buddy this edit is (arrow keys step it).
+  void SetBuddyUpDown(UpDown* upDown) { upDown_ = upDown; }
+  UpDown* BuddyUpDown() const { return upDown_; }
+
+  bool AcceptsFocus() const override { return true; }
+  bool WantsKey(Key key, Modifiers mods) const override;
+  std::string_view ClassName() const override { return "Edit"; }
+
+ protected:
+  LResult HandleMessage(const Message& m) override;
+
+ private:
+  void Change(std::string text, TextSelection selection, bool notify, bool undoable);
+  void TypeCharacter(char32_t c);
+  void HandleKey(Key key, Modifiers mods);
+  std::size_t OffsetAt(Point p) const;
+  std::size_t limit_ = 0;
+  TextSelection selection_;
+  std::string undoText_;
+  TextSelection undoSelection_;
+  bool canUndo_ = false;
+  int firstLine_ = 0;
+  bool inputMethod_ = true;
+  bool selecting_ = false;
+  UpDown* upDown_ = nullptr;
+};
+
+}  // namespace csu::ui

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "ui/controls/ListItems.h"
+#include "ui/core/Window.h"
+
+namespace csu::ui {
+
+namespace style {
+// Notify the parent of selection changes and double-clicks.
+inline constexpr std::uint32_t ListNotify = 1u << 0;
+}  // namespace style
+
+// A single-selection list. The user's choice notifies SelectionChanged and a
+// double-click on an item DoubleClicked (with style::ListNotify); the program's
+// SetSelection does not notify.
+class ListBox : public Window {
+ public:
+  int AddItem(std::string_view text, std::uintptr_t data = 0) { return InsertItem(-1, text, data); }
+  int InsertItem(int index, std::string_view text, std::uintptr_t data = 0);
+  bool RemoveItem(int index);
+  void Clear();
+  int Count() const { return items_.Count(); }
+  const std::string& ItemText(int index) const { return items_.Text(index); }
+  std::uintptr_t ItemData(int index) const { return items_.Data(index); }
+  bool SetItemData(int index, std::uintptr_t data) { return items_.SetData(index, data); }
+  int FindItem(std::string_view text) const { return items_.Find(text); }
+  const ListItems& Items() const { return items_; }
+
+  int Selection() const { return selection_; }
+  bool SetSelection(int index);
+
+  int TopIndex() const { return top_; }
+  void SetTopIndex(int index);
+  void EnsureVisible(int index);
+  int ItemHeight() const;
+  int VisibleCount() const;
+  // Rectangle of item i in the control's coordinates (may lie outside when scrolled away).
+  Rect ItemRect(int index) const;
+  int ItemAt(Point p) const;
+
+  bool AcceptsFocus() const override { return true; }
+  bool WantsKey(Key key, Modifiers mods) const override;
+  std::string_view ClassName() const override { return "ListBox"; }
+
+ protected:
+  LResult HandleMessage(const Message& m) override;
+
+ private:
+  void ChooseByUser(int index);
+  ListItems items_;
+  int selection_ = -1;
+  int top_ = 0;
+};
+
+}  // namespace csu::ui

@@ -1,0 +1,128 @@
+// Routing of user input to windows: hit-testing and capture for the mouse,
+// the focus and the top-level window's keyboard rules for keys.
+
+#include "ui/core/CoreState.h"
+#include "ui/core/Messaging.h"
+#include "ui/core/WindowTable.h"
+
+namespace csu::ui::detail {
+
+namespace {
+
+// The deepest window under p (in w's client coordinates). A disabled child
+// stops the search at its parent; a child transparent to the mouse is passed over.
+Window* HitTest(Window* w, Point p) {
+  for (Window* child : w->Children()) {
+    if (!child->IsVisible() || !child->Bounds().Contains(p)) continue;
+    if (child->IsTransparentToMouse()) continue;
+    if (!child->IsEnabled()) return w;
+    return HitTest(child, {p.x - child->Bounds().x, p.y - child->Bounds().y});
+  }
+  return w;
+}
+
+Point ToLocal(const Window& w, Point inTopLevel) {
+  Point o = w.OriginInTopLevel();
+  return {inTopLevel.x - o.x, inTopLevel.y - o.y};
+}
+
+void RouteMouse(Window* top, const InputEvent& e) {
+  auto& s = State();
+  Window* target = CaptureWindow();
+  if (!target) {
+    if (!top->IsVisible() || !top->IsEnabled()) return;
+    target = HitTest(top, e.position);
+  } else if (target->TopLevel() != top) {
+    // Positions from another top-level window are translated through the screen.
+    Rect from = top->Bounds();
+    Rect to = target->TopLevel()->Bounds();
+    InputEvent moved = e;
+    moved.position = {e.position.x + from.x - to.x, e.position.y + from.y - to.y};
+    moved.window = target->TopLevel()->Handle();
+    RouteMouse(target->TopLevel(), moved);
+    return;
+  }
+  Point local = ToLocal(*target, e.position);
+  WParam buttons = PackMouse(e.button, e.modifiers);
+  switch (e.kind) {
+    case InputKind::MouseDown:
+      if (ActiveWindow() != top) Activate(top);
+      if (!IsWindow(target->Handle())) return;
+      Send(target->Handle(), e.clickCount >= 2 ? msg::DoubleClick : msg::MouseDown, buttons,
+           PackPoint(local));
+      break;
+    case InputKind::MouseUp:
+      Send(target->Handle(), msg::MouseUp, buttons, PackPoint(local));
+      break;
+    case InputKind::MouseMove: {
+      if (s.hover && s.hover != target->Handle()) Send(s.hover, msg::MouseLeave);
+      s.hover = target->Handle();
+      WindowHandle h = target->Handle();
+      if (target->HasStyle(style::ReportMouseMove)) {
+        NotifyEvent details;
+        details.point = local;
+        target->NotifyParent(Notification::MouseMoved, details);
+      }
+      Send(h, msg::MouseMove, buttons, PackPoint(local));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void RouteKey(Window* top, const InputEvent& e) {
+  if (!top->IsVisible() || !top->IsEnabled()) return;
+  Window* focus = FocusedWindow();
+  if (!focus || focus->TopLevel() != top) focus = top;
+  WindowHandle fh = focus->Handle();
+  switch (e.kind) {
+    case InputKind::KeyDown:
+      if (top->TranslateKey(*focus, e.key, e.modifiers)) return;
+      Send(fh, msg::KeyDown, static_cast<WParam>(e.key), static_cast<LParam>(e.modifiers));
+      break;
+    case InputKind::KeyUp:
+      Send(fh, msg::KeyUp, static_cast<WParam>(e.key), static_cast<LParam>(e.modifiers));
+      break;
+    case InputKind::Char:
+      Send(fh, msg::Char, static_cast<WParam>(e.codepoint), static_cast<LParam>(e.modifiers));
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void RouteInput(const InputEvent& e) {
+  Window* top = FromHandle(e.window);
+  if (top) top = top->TopLevel();
+  if (!top && (e.kind == InputKind::KeyDown || e.kind == InputKind::KeyUp || e.kind == InputKind::Char)) {
+    top = ActiveWindow();
+  }
+  if (!top) return;
+  switch (e.kind) {
+    case InputKind::MouseDown:
+    case InputKind::MouseUp:
+    case InputKind::MouseMove:
+      RouteMouse(top, e);
+      break;
+    case InputKind::MouseLeave:
+      if (State().hover) Send(State().hover, msg::MouseLeave);
+      State().hover = 0;
+      break;
+    case InputKind::KeyDown:
+    case InputKind::KeyUp:
+    case InputKind::Char:
+      RouteKey(top, e);
+      break;
+    case InputKind::Close:
+      if (top->HasStyle(style::CloseBox) && top->IsEnabled()) Send(top->Handle(), msg::Close);
+      break;
+    case InputKind::Activate:
+      if (top->IsEnabled()) Activate(top);
+      break;
+  }
+}
+
+}  // namespace csu::ui::detail

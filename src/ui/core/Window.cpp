@@ -1,0 +1,176 @@
+#include "ui/core/Window.h"
+
+#include "ui/core/CoreState.h"
+#include "ui/core/EventLoop.h"
+#include "ui/core/Messaging.h"
+#include "ui/core/WindowTable.h"
+
+namespace csu::ui {
+
+Window::Window() = default;
+Window::~Window() = default;
+
+WindowHandle Window::ParentHandle() const { return parent_ ? parent_->handle_ : 0; }
+
+std::vector<Window*> Window::Owned() const {
+  std::vector<Window*> out;
+  for (const auto& w : owned_) {
+    if (w->IsTopLevel()) out.push_back(w.get());
+  }
+  return out;
+}
+
+Window* Window::TopLevel() {
+  Window* w = this;
+  while (!w->IsTopLevel() && w->parent_) w = w->parent_;
+  return w;
+}
+
+const Window* Window::TopLevel() const { return const_cast<Window*>(this)->TopLevel(); }
+
+bool Window::IsDescendantOf(const Window* ancestor) const {
+  for (const Window* w = this; w; w = w->parent_) {
+    if (w == ancestor) return true;
+  }
+  return false;
+}
+
+Window* Window::ChildById(int id) const {
+  for (Window* c : childOrder_) {
+    if (c->id_ == id) return c;
+  }
+  return nullptr;
+}
+
+void Window::SetText(std::string_view text) {
+  if (text_ == text) return;
+  text_.assign(text);
+  if (IsTopLevel()) detail::NotifyBackend(*this, WindowEvent::TitleChanged);
+  Invalidate();
+}
+
+void Window::SetBounds(const Rect& r) {
+  if (r == bounds_) return;
+  bounds_ = r;
+  if (IsTopLevel()) detail::NotifyBackend(*this, WindowEvent::Moved);
+  OnBoundsChanged();
+  Invalidate();
+}
+
+Point Window::OriginInTopLevel() const {
+  Point p;
+  for (const Window* w = this; w && !w->IsTopLevel(); w = w->parent_) {
+    p.x += w->bounds_.x;
+    p.y += w->bounds_.y;
+  }
+  return p;
+}
+
+Rect Window::BoundsInTopLevel() const {
+  Point o = OriginInTopLevel();
+  return {o.x, o.y, bounds_.width, bounds_.height};
+}
+
+void Window::SetStyle(std::uint32_t s) {
+  const std::uint32_t keep = style::Visible | style::Disabled;
+  style_ = (style_ & keep) | (s & ~keep);
+  Invalidate();
+}
+
+void Window::ModifyStyle(std::uint32_t remove, std::uint32_t add) {
+  SetStyle((style_ & ~remove) | add);
+}
+
+void Window::Enable(bool enabled) {
+  if (enabled == IsEnabled()) return;
+  if (enabled) {
+    style_ &= ~style::Disabled;
+  } else {
+    style_ |= style::Disabled;
+  }
+  if (handle_) Send(handle_, msg::EnableChanged, enabled ? 1 : 0);
+  if (IsTopLevel()) {
+    detail::NotifyBackend(*this, enabled ? WindowEvent::Enabled : WindowEvent::Disabled);
+  }
+  Invalidate();
+}
+
+bool Window::IsEnabledInTree() const {
+  for (const Window* w = this; w; w = w->parent_) {
+    if (!w->IsEnabled()) return false;
+    if (w->IsTopLevel()) break;
+  }
+  return true;
+}
+
+void Window::Show(bool visible) {
+  if (visible == IsVisible()) return;
+  // The window's own top-level must repaint where it was shown as well as where it is hidden.
+  Invalidate();
+  if (visible) {
+    style_ |= style::Visible;
+  } else {
+    style_ &= ~style::Visible;
+  }
+  if (handle_) Send(handle_, msg::ShowChanged, visible ? 1 : 0);
+  if (IsTopLevel()) detail::NotifyBackend(*this, visible ? WindowEvent::Shown : WindowEvent::Hidden);
+  Invalidate();
+}
+
+bool Window::IsVisibleInTree() const {
+  for (const Window* w = this; w; w = w->parent_) {
+    if (!w->IsVisible()) return false;
+    if (w->IsTopLevel()) break;
+  }
+  return true;
+}
+
+void Window::Invalidate() {
+  if (!handle_) return;
+  Window* top = TopLevel();
+  if (top->IsVisible()) RequestPaint(top->handle_);
+}
+
+LResult Window::Dispatch(const Message& m) {
+  ++dispatchDepth_;
+  LResult result = 0;
+  bool answered = false;
+  if (hook_) {
+    // Copy: the hook may replace itself.
+    MessageHook hook = hook_;
+    if (auto r = hook(*this, m)) {
+      result = *r;
+      answered = true;
+    }
+  }
+  if (!answered) result = HandleMessage(m);
+  --dispatchDepth_;
+  return result;
+}
+
+bool Window::TranslateKey(Window&, Key, Modifiers) { return false; }
+
+LResult Window::NotifyParent(Notification code, NotifyEvent details) {
+  if (!parent_ || !handle_) return 0;
+  details.source = handle_;
+  details.controlId = id_;
+  details.code = code;
+  return Send(parent_->handle_, msg::Notify, static_cast<WParam>(id_),
+              reinterpret_cast<LParam>(&details));
+}
+
+ControlColors Window::QueryColors() {
+  ControlColors colors;
+  if (parent_ && handle_) {
+    Send(parent_->handle_, msg::ColorRequest, reinterpret_cast<WParam>(&colors),
+         static_cast<LParam>(handle_));
+  }
+  return colors;
+}
+
+LResult Window::HandleMessage(const Message& m) {
+  if (m.id == msg::Help && parent_ && !IsTopLevel()) return Send(parent_->handle_, m);
+  return 0;
+}
+
+}  // namespace csu::ui

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/core/Input.h"
+#include "ui/core/Message.h"
+#include "ui/core/Style.h"
+#include "ui/core/Types.h"
+
+namespace csu::ui {
+
+// A window: a node in the window tree with a handle, a rectangle, text, style
+// bits and a window procedure (HandleMessage). Windows are created with
+// CreateWindow (WindowTable.h), which gives them their handle; a window owns its
+// children. A top-level window's parent is its owner.
+class Window {
+ public:
+  Window();
+  virtual ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  WindowHandle Handle() const { return handle_; }
+  Window* Parent() const { return parent_; }
+  WindowHandle ParentHandle() const;
+  // Child windows in creation order (the first one is on top). Top-level windows
+  // owned by this one are in Owned(), not here.
+  const std::vector<Window*>& Children() const { return childOrder_; }
+  std::vector<Window*> Owned() const;
+  // The top-level window this window sits in (itself for a top-level window).
+  Window* TopLevel();
+  const Window* TopLevel() const;
+  bool IsTopLevel() const { return HasStyle(style::TopLevel); }
+  bool IsDescendantOf(const Window* ancestor) const;
+  // The direct child (not descending further) with this control id, or null.
+  Window* ChildById(int id) const;
+
+  int Id() const { return id_; }
+  void SetId(int id) { id_ = id; }
+
+  const std::string& Text() const { return text_; }
+  // Controls that report text changes (Edit) override this and notify.
+  virtual void SetText(std::string_view text);
+
+  // Rectangle in the parent's client coordinates (screen coordinates for a top-level window).
+  const Rect& Bounds() const { return bounds_; }
+  Rect ClientRect() const { return {0, 0, bounds_.width, bounds_.height}; }
+  void SetBounds(const Rect& r);
+  void MoveTo(Point p) { SetBounds({p.x, p.y, bounds_.width, bounds_.height}); }
+  void Resize(Size s) { SetBounds({bounds_.x, bounds_.y, s.width, s.height}); }
+  // This window's client origin in its top-level window's client coordinates.
+  Point OriginInTopLevel() const;
+  Rect BoundsInTopLevel() const;
+
+  std::uint32_t Style() const { return style_; }
+  bool HasStyle(std::uint32_t bits) const { return (style_ & bits) == bits; }
+  // Changes the style bits; Visible and Disabled go through Show and Enable.
+  void SetStyle(std::uint32_t style);
+  void ModifyStyle(std::uint32_t remove, std::uint32_t add);
+
+  bool IsEnabled() const { return !HasStyle(style::Disabled); }
+  void Enable(bool enabled);
+  // Enabled, and every ancestor up to the top-level window enabled too.
+  bool IsEnabledInTree() const;
+  bool IsVisible() const { return HasStyle(style::Visible); }
+  void Show(bool visible);
+  // Visible, and every ancestor up to the top-level window visible too.
+  bool IsVisibleInTree() const;
+
+  // Marks the top-level window for the painting pass of the event loop.
+  void Invalidate();
+
+  // Runs the window procedure: the message hook first (if one is set and it
+  // answers), else HandleMessage.
+  LResult Dispatch(const Message& m);
+
+  // A hook in front of the window procedure (the replaced procedure of a text
+  // box, say). Answer nullopt to let the message go on to HandleMessage.
+  using MessageHook = std::function<std::optional<LResult>(Window& self, const Message& m)>;
+  void SetMessageHook(MessageHook hook) { hook_ = std::move(hook); }
+  bool HasMessageHook() const { return static_cast<bool>(hook_); }
+
+  // Focus, keyboard and mouse properties of the window class.
+  virtual bool AcceptsFocus() const { return false; }
+  // True when the window handles this key itself instead of the dialog's keyboard rules.
+  virtual bool WantsKey(Key, Modifiers) const { return false; }
+  // A window transparent to the mouse lets clicks through to what lies beneath it.
+  virtual bool IsTransparentToMouse() const { return false; }
+  // The keyboard rules of a top-level window (dialogs); true when the key was used.
+  virtual bool TranslateKey(Window& focus, Key key, Modifiers mods);
+  // Short class name for diagnostics and the renderer ("Button", "Edit", ...).
+  virtual std::string_view ClassName() const { return "Window"; }
+
+  // Sends a notification to the parent (msg::Notify) and returns its answer.
+  LResult NotifyParent(Notification code, NotifyEvent details = {});
+  // Asks the parent for the colours to paint with (msg::ColorRequest).
+  ControlColors QueryColors();
+
+ protected:
+  // The window procedure. The base gives default processing: Help goes to the
+  // parent; everything else answers 0.
+  virtual LResult HandleMessage(const Message& m);
+  // Called after the rectangle changed (controls that lay out their content).
+  virtual void OnBoundsChanged() {}
+
+ private:
+  friend class WindowTable;
+
+  WindowHandle handle_ = 0;
+  Window* parent_ = nullptr;
+  std::vector<std::unique_ptr<Window>> owned_;  // children and owned top-levels
+  std::vector<Window*> childOrder_;
+  int id_ = 0;
+  std::string text_;
+  Rect bounds_;
+  std::uint32_t style_ = 0;
+  MessageHook hook_;
+  int dispatchDepth_ = 0;
+  bool destroyed_ = false;
+  WindowHandle lastFocus_ = 0;  // top-level windows: focus to restore on activation
+};
+
+}  // namespace csu::ui

@@ -1,0 +1,213 @@
+#include "ui/core/WindowTable.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "ui/core/CoreState.h"
+#include "ui/core/Faults.h"
+#include "ui/core/Messaging.h"
+
+namespace csu::ui {
+
+namespace detail {
+
+CoreState& State() {
+  static CoreState* state = new CoreState();  // lives for the process: posts may come late
+  return *state;
+}
+
+void NotifyBackend(const Window& w, WindowEvent event) {
+  if (!w.Handle()) return;
+  if (Backend* b = InstalledBackend()) b->OnWindowEvent(w.Handle(), event);
+}
+
+}  // namespace detail
+
+class WindowTable {
+ public:
+  static Window* Create(std::unique_ptr<Window> window, Window* parent) {
+    auto& s = detail::State();
+    if (!window || ShouldFail(Fault::WindowCreation)) return nullptr;
+    if (parent && !IsWindow(parent->handle_)) return nullptr;
+    Window* w = window.get();
+    {
+      std::lock_guard lock(s.tableMutex);
+      s.byHandle.push_back(w);
+      w->handle_ = static_cast<WindowHandle>(s.byHandle.size());
+      ++s.liveCount;
+    }
+    w->parent_ = parent;
+    if (parent) {
+      if (!w->IsTopLevel()) parent->childOrder_.push_back(w);
+      parent->owned_.push_back(std::move(window));
+    } else {
+      w->style_ |= style::TopLevel;
+      s.roots.push_back(std::move(window));
+    }
+    if (w->IsTopLevel()) detail::NotifyBackend(*w, WindowEvent::Created);
+    Send(w->handle_, msg::Create);
+    return IsWindow(w->handle_) ? w : nullptr;
+  }
+
+  static bool Destroy(WindowHandle h) {
+    Window* w = FromHandle(h);
+    if (!w || w->destroyed_) return false;
+    SendDestroy(*w);
+    Unregister(*w);
+    std::unique_ptr<Window> holder = Detach(*w);
+    if (holder) detail::State().graveyard.push_back(std::move(holder));
+    CollectDestroyedWindows();
+    return true;
+  }
+
+  static void Collect() {
+    auto& g = detail::State().graveyard;
+    for (std::size_t i = 0; i < g.size();) {
+      if (IsBusy(*g[i])) {
+        ++i;
+      } else {
+        std::unique_ptr<Window> dead = std::move(g[i]);
+        g.erase(g.begin() + static_cast<std::ptrdiff_t>(i));
+        dead.reset();
+      }
+    }
+  }
+
+  static void SetFocusTo(Window* w) {
+    auto& s = detail::State();
+    WindowHandle next = w ? w->handle_ : 0;
+    if (next == s.focus) return;
+    WindowHandle old = s.focus;
+    s.focus = next;
+    if (w) w->TopLevel()->lastFocus_ = next;
+    if (old) Send(old, msg::KillFocus, next);
+    if (next && s.focus == next) Send(next, msg::SetFocus, old);
+  }
+
+  static void ActivateWindow(Window* top) {
+    auto& s = detail::State();
+    WindowHandle h = top ? top->handle_ : 0;
+    WindowHandle old = s.active;
+    if (h != old) {
+      s.active = h;
+      if (old) Send(old, msg::Activate, 0);
+      if (top) {
+        detail::NotifyBackend(*top, WindowEvent::Activated);
+        Send(h, msg::Activate, 1);
+      }
+    }
+    if (!top) return;
+    Window* restore = FromHandle(top->lastFocus_);
+    Window* focus = FromHandle(s.focus);
+    if (restore && restore->IsDescendantOf(top) && !(focus && focus->IsDescendantOf(top))) {
+      SetFocusTo(restore);
+    }
+  }
+
+ private:
+  static bool IsBusy(const Window& w) {
+    if (w.dispatchDepth_ > 0) return true;
+    for (const auto& c : w.owned_) {
+      if (IsBusy(*c)) return true;
+    }
+    return false;
+  }
+
+  static void SendDestroy(Window& w) {
+    w.destroyed_ = true;
+    Send(w.handle_, msg::Destroy);
+    // Copy: handlers may destroy further windows.
+    std::vector<Window*> kids;
+    for (const auto& c : w.owned_) kids.push_back(c.get());
+    for (Window* c : kids) {
+      if (!c->destroyed_) SendDestroy(*c);
+    }
+  }
+
+  static void Unregister(Window& w) {
+    auto& s = detail::State();
+    for (const auto& c : w.owned_) {
+      if (c->handle_ && FromHandle(c->handle_) == c.get()) Unregister(*c);
+    }
+    detail::KillTimersOf(w.handle_);
+    if (s.focus == w.handle_) s.focus = 0;
+    if (s.capture == w.handle_) s.capture = 0;
+    if (s.hover == w.handle_) s.hover = 0;
+    if (s.active == w.handle_) s.active = 0;
+    if (w.IsTopLevel()) detail::NotifyBackend(w, WindowEvent::Destroyed);
+    std::lock_guard lock(s.tableMutex);
+    s.byHandle[w.handle_ - 1] = nullptr;
+    --s.liveCount;
+  }
+
+  static std::unique_ptr<Window> Detach(Window& w) {
+    auto& s = detail::State();
+    auto& list = w.parent_ ? w.parent_->owned_ : s.roots;
+    if (w.parent_) {
+      auto& order = w.parent_->childOrder_;
+      order.erase(std::remove(order.begin(), order.end(), &w), order.end());
+    }
+    for (auto it = list.begin(); it != list.end(); ++it) {
+      if (it->get() == &w) {
+        std::unique_ptr<Window> holder = std::move(*it);
+        list.erase(it);
+        return holder;
+      }
+    }
+    return nullptr;
+  }
+};
+
+Window* CreateWindow(std::unique_ptr<Window> window, Window* parent) {
+  return WindowTable::Create(std::move(window), parent);
+}
+
+bool DestroyWindow(WindowHandle handle) { return WindowTable::Destroy(handle); }
+
+void CollectDestroyedWindows() { WindowTable::Collect(); }
+
+Window* FromHandle(WindowHandle handle) {
+  // The table only changes on the UI thread, so the UI thread reads it unlocked.
+  auto& s = detail::State();
+  if (handle == 0 || handle > s.byHandle.size()) return nullptr;
+  return s.byHandle[handle - 1];
+}
+
+bool IsWindow(WindowHandle handle) {
+  auto& s = detail::State();
+  std::lock_guard lock(s.tableMutex);
+  return handle != 0 && handle <= s.byHandle.size() && s.byHandle[handle - 1] != nullptr;
+}
+
+namespace {
+void CollectTopLevels(Window* w, std::vector<Window*>& out) {
+  out.push_back(w);
+  for (Window* o : w->Owned()) CollectTopLevels(o, out);
+}
+}  // namespace
+
+std::vector<Window*> TopLevelWindows() {
+  std::vector<Window*> out;
+  for (const auto& root : detail::State().roots) CollectTopLevels(root.get(), out);
+  return out;
+}
+
+std::size_t WindowCount() { return detail::State().liveCount; }
+
+void SetFocus(Window* window) { WindowTable::SetFocusTo(window); }
+Window* FocusedWindow() { return FromHandle(detail::State().focus); }
+
+void Activate(Window* topLevel) { WindowTable::ActivateWindow(topLevel ? topLevel->TopLevel() : nullptr); }
+Window* ActiveWindow() { return FromHandle(detail::State().active); }
+
+void SetCapture(Window* window) {
+  auto& s = detail::State();
+  WindowHandle next = window ? window->Handle() : 0;
+  WindowHandle old = s.capture;
+  s.capture = next;
+  if (old && old != next) Send(old, msg::CaptureLost);
+}
+void ReleaseCapture() { SetCapture(nullptr); }
+Window* CaptureWindow() { return FromHandle(detail::State().capture); }
+
+}  // namespace csu::ui

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "ui/display/Presenter.h"
+#include "ui/display/x11/XConnection.h"
+#include "ui/display/x11/XSelection.h"
+#include "ui/display/x11/XTopLevel.h"
+#include "ui/graphics/Bitmap.h"
+
+namespace csu::ui {
+
+class Window;
+class ComboBox;
+
+// Called once, on the UI thread, when the connection to the X server breaks
+// while dialogs are shown. The application ends its dialogs from here; without
+// a handler every running loop is ended.
+void SetDisplayLostHandler(std::function<void()> handler);
+
+namespace x11 {
+
+// The presenter for an X server: one X top-level window per top-level window
+// of the UI layer, mouse and keyboard turned into InputEvents, copy and paste
+// through the X selections, and a popup window for an open drop-down list.
+class X11Presenter final : public Presenter {
+ public:
+  explicit X11Presenter(std::unique_ptr<XConnection> connection);
+  ~X11Presenter() override;
+
+  std::string_view Name() const override { return "x11"; }
+  bool IsHeadless() const override { return false; }
+  void Wait(std::optional<Milliseconds> timeout, int wakeFd) override;
+  void PumpInput() override;
+  void Paint(WindowHandle topLevel) override;
+  void OnWindowEvent(WindowHandle topLevel, WindowEvent event) override;
+
+  XConnection& Connection() { return *connection_; }
+  // The X window shown for a top-level window (0: none).
+  ::Window XWindowOf(WindowHandle topLevel) const;
+
+ private:
+  struct Popup {
+    WindowHandle owner = 0;  // the top-level window of the drop-down list
+    WindowHandle combo = 0;
+    Point offset;            // popup origin in the owner's client coordinates
+    std::unique_ptr<XTopLevel> window;
+  };
+
+  void HandleEvent(XEvent& event);
+  void OnButton(const XButtonEvent& event, bool press);
+  void OnMotion(XEvent& event);
+  void OnCrossing(const XCrossingEvent& event);
+  void OnKey(XKeyEvent& event, bool press);
+  void OnFocusIn(const XFocusChangeEvent& event);
+  void OnClientMessage(const XClientMessageEvent& event);
+  void OnExpose(const XExposeEvent& event);
+  void OnMap(::Window window);
+
+  void Create(WindowHandle handle);
+  void ShowWindow(WindowHandle handle);
+  void Place(Window& window, XTopLevel& top);
+  void FocusWindow(XTopLevel& top);
+  // Where input for an X window goes: the UI top-level window and the offset of
+  // the X window inside it (non-zero for the drop-down popup).
+  bool Route(::Window xwindow, WindowHandle& handle, Point& offset) const;
+  // Modal dialogs: input for a disabled window brings its active dialog forward.
+  bool AcceptsInput(WindowHandle handle);
+  bool HandleClipboardKey(const XKeyEvent& event, Key key);
+  void UpdatePopup(Window& topLevel);
+  void ClosePopup();
+  void OnLost();
+
+  std::unique_ptr<XConnection> connection_;
+  std::unique_ptr<XSelection> selection_;
+  std::map<WindowHandle, std::unique_ptr<XTopLevel>> windows_;
+  std::map<::Window, WindowHandle> byXWindow_;
+  std::optional<Popup> popup_;
+  Bitmap frame_;
+  WindowHandle pendingFocus_ = 0;
+  bool placing_ = false;
+  bool lostReported_ = false;
+  bool grabbed_ = false;
+  // Double-click detection.
+  unsigned int lastButton_ = 0;
+  Time lastPressTime_ = 0;
+  Point lastPressPoint_;
+  WindowHandle lastPressWindow_ = 0;
+  int clickCount_ = 0;
+};
+
+}  // namespace x11
+}  // namespace csu::ui

@@ -1,0 +1,317 @@
+#include "ui/display/x11/XTopLevel.h"
+
+#include <X11/Xatom.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+
+namespace csu::ui::x11 {
+namespace {
+
+constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                            ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask |
+                            FocusChangeMask | StructureNotifyMask;
+
+// Where one colour channel goes in a pixel of the visual.
+struct Channel {
+  int shift = 0;
+  int bits = 8;
+};
+
+Channel ChannelOf(unsigned long mask) {
+  Channel c;
+  if (mask == 0) return c;
+  c.shift = std::countr_zero(mask);
+  c.bits = std::popcount(mask);
+  return c;
+}
+
+std::uint32_t Pack(std::uint8_t v, Channel c) {
+  const std::uint32_t scaled = c.bits >= 8 ? (static_cast<std::uint32_t>(v) << (c.bits - 8)) : (v >> (8 - c.bits));
+  return scaled << c.shift;
+}
+
+// WM_NAME is Latin-1; characters outside it become '?'.
+std::string ToLatin1(const std::string& utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    char32_t cp = b;
+    int len = 1;
+    if (b >= 0xF0) {
+      len = 4;
+    } else if (b >= 0xE0) {
+      len = 3;
+    } else if (b >= 0xC0) {
+      len = 2;
+      if (i + 1 < utf8.size()) cp = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+    }
+    if (len > 2 || (len == 2 && cp > 0xFF) || (len == 1 && b >= 0x80)) {
+      out.push_back('?');
+    } else {
+      out.push_back(static_cast<char>(cp));
+    }
+    i += static_cast<std::size_t>(len);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::unique_ptr<XTopLevel> XTopLevel::Create(XConnection& connection, const XTopLevelParams& params) {
+  if (connection.IsLost()) return nullptr;
+  Display* d = connection.Dpy();
+  const int width = std::max(1, params.bounds.width);
+  const int height = std::max(1, params.bounds.height);
+
+  XSetWindowAttributes attributes{};
+  attributes.event_mask = kEventMask;
+  attributes.override_redirect = params.popup ? True : False;
+  attributes.save_under = params.popup ? True : False;
+  // No background: the first frame replaces whatever was on the screen, so
+  // there is no flash of an empty window.
+  attributes.background_pixmap = None;
+  attributes.border_pixel = BlackPixel(d, connection.ScreenNumber());
+  attributes.bit_gravity = NorthWestGravity;
+  const unsigned long mask = CWEventMask | CWOverrideRedirect | CWSaveUnder | CWBackPixmap |
+                             CWBorderPixel | CWBitGravity;
+
+  XErrorTrap trap(connection);
+  ::Window window = XCreateWindow(d, connection.Root(), params.bounds.x, params.bounds.y,
+                                  static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                                  connection.Depth(), InputOutput, connection.DefaultVisual(), mask,
+                                  &attributes);
+  if (trap.Result() != Success || window == 0) {
+    if (window != 0 && !connection.IsLost()) XDestroyWindow(d, window);
+    return nullptr;
+  }
+  return std::unique_ptr<XTopLevel>(new XTopLevel(connection, window, params));
+}
+
+XTopLevel::XTopLevel(XConnection& connection, ::Window window, const XTopLevelParams& params)
+    : connection_(connection), window_(window), handle_(params.handle), popup_(params.popup) {
+  Display* d = connection_.Dpy();
+  const XAtoms& a = connection_.Atoms();
+  gc_ = XCreateGC(d, window_, 0, nullptr);
+
+  XClassHint classHint;
+  char resName[] = "camsetui";
+  char resClass[] = "Camsetui";
+  classHint.res_name = resName;
+  classHint.res_class = resClass;
+  XSetClassHint(d, window_, &classHint);
+
+  XWMHints hints{};
+  hints.flags = InputHint | StateHint;
+  hints.input = True;
+  hints.initial_state = NormalState;
+  XSetWMHints(d, window_, &hints);
+  SetSizeHints(params.bounds);
+
+  if (params.transientFor != 0) XSetTransientForHint(d, window_, params.transientFor);
+  Atom protocols[] = {a.wmDeleteWindow};
+  XSetWMProtocols(d, window_, protocols, 1);
+
+  Atom type = params.popup ? a.netWmWindowTypeDropdownMenu : a.netWmWindowTypeDialog;
+  XChangeProperty(d, window_, a.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&type), 1);
+  if (params.modal) {
+    Atom state = a.netWmStateModal;
+    XChangeProperty(d, window_, a.netWmState, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&state), 1);
+  }
+  long pid = static_cast<long>(getpid());
+  XChangeProperty(d, window_, a.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&pid), 1);
+  long handle = static_cast<long>(handle_);
+  XChangeProperty(d, window_, a.windowHandle, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&handle), 1);
+  SetTitle(params.title);
+}
+
+XTopLevel::~XTopLevel() {
+  FreeImage();
+  if (!connection_.IsLost()) {
+    Display* d = connection_.Dpy();
+    if (gc_ != nullptr) XFreeGC(d, gc_);
+    XDestroyWindow(d, window_);
+    XFlush(d);
+  }
+}
+
+void XTopLevel::SetTitle(const std::string& utf8) {
+  if (connection_.IsLost()) return;
+  Display* d = connection_.Dpy();
+  const XAtoms& a = connection_.Atoms();
+  const std::string latin1 = ToLatin1(utf8);
+  XChangeProperty(d, window_, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(latin1.data()), static_cast<int>(latin1.size()));
+  XChangeProperty(d, window_, a.netWmName, a.utf8String, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+  XChangeProperty(d, window_, a.netWmIconName, a.utf8String, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+}
+
+void XTopLevel::SetSizeHints(const Rect& bounds) {
+  XSizeHints* size = XAllocSizeHints();
+  if (size == nullptr) return;
+  size->flags = PPosition | USPosition | PSize | PMinSize | PMaxSize;
+  size->x = bounds.x;
+  size->y = bounds.y;
+  size->width = size->min_width = size->max_width = std::max(1, bounds.width);
+  size->height = size->min_height = size->max_height = std::max(1, bounds.height);
+  XSetWMNormalHints(connection_.Dpy(), window_, size);
+  XFree(size);
+}
+
+void XTopLevel::SetBounds(const Rect& bounds) {
+  if (connection_.IsLost()) return;
+  SetSizeHints(bounds);
+  XMoveResizeWindow(connection_.Dpy(), window_, bounds.x, bounds.y,
+                    static_cast<unsigned>(std::max(1, bounds.width)),
+                    static_cast<unsigned>(std::max(1, bounds.height)));
+}
+
+void XTopLevel::Show() {
+  if (connection_.IsLost()) return;
+  XMapRaised(connection_.Dpy(), window_);
+}
+
+void XTopLevel::Hide() {
+  if (connection_.IsLost()) return;
+  XUnmapWindow(connection_.Dpy(), window_);
+  mapped_ = false;
+}
+
+void XTopLevel::Raise() {
+  if (connection_.IsLost()) return;
+  XRaiseWindow(connection_.Dpy(), window_);
+}
+
+bool XTopLevel::EnsureImage(int width, int height) {
+  if (image_ != nullptr && width_ == width && height_ == height) return true;
+  FreeImage();
+  Display* d = connection_.Dpy();
+  if (connection_.HasShm()) {
+    image_ = XShmCreateImage(d, connection_.DefaultVisual(), static_cast<unsigned>(connection_.Depth()),
+                             ZPixmap, nullptr, &shm_, static_cast<unsigned>(width),
+                             static_cast<unsigned>(height));
+    if (image_ != nullptr) {
+      shm_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * height,
+                          IPC_CREAT | 0600);
+      shm_.shmaddr = shm_.shmid >= 0 ? static_cast<char*>(shmat(shm_.shmid, nullptr, 0))
+                                     : reinterpret_cast<char*>(-1);
+      bool attached = false;
+      if (shm_.shmaddr != reinterpret_cast<char*>(-1)) {
+        image_->data = shm_.shmaddr;
+        shm_.readOnly = False;
+        XErrorTrap trap(connection_);
+        attached = XShmAttach(d, &shm_) && trap.Result() == Success;
+      }
+      // Marked for removal at once: the segment goes when both sides detach,
+      // even if the process dies.
+      if (shm_.shmid >= 0) shmctl(shm_.shmid, IPC_RMID, nullptr);
+      if (attached) {
+        usingShm_ = true;
+      } else {
+        if (shm_.shmaddr != reinterpret_cast<char*>(-1)) shmdt(shm_.shmaddr);
+        image_->data = nullptr;
+        XDestroyImage(image_);
+        image_ = nullptr;
+      }
+    }
+  }
+  if (image_ == nullptr) {
+    image_ = XCreateImage(d, connection_.DefaultVisual(), static_cast<unsigned>(connection_.Depth()), ZPixmap,
+                          0, nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+    if (image_ == nullptr) return false;
+    image_->data = static_cast<char*>(std::calloc(static_cast<std::size_t>(image_->bytes_per_line), height));
+    if (image_->data == nullptr) {
+      XDestroyImage(image_);
+      image_ = nullptr;
+      return false;
+    }
+  }
+  width_ = width;
+  height_ = height;
+  hasFrame_ = false;
+  return true;
+}
+
+void XTopLevel::FreeImage() {
+  if (image_ == nullptr) return;
+  if (usingShm_) {
+    if (!connection_.IsLost()) {
+      XShmDetach(connection_.Dpy(), &shm_);
+      XSync(connection_.Dpy(), False);
+    }
+    shmdt(shm_.shmaddr);
+    image_->data = nullptr;
+    usingShm_ = false;
+  }
+  XDestroyImage(image_);  // frees calloc'd data too
+  image_ = nullptr;
+  width_ = height_ = 0;
+  hasFrame_ = false;
+}
+
+bool XTopLevel::Present(const Bitmap& frame) {
+  if (connection_.IsLost() || frame.IsEmpty()) return false;
+  if (!EnsureImage(frame.Width(), frame.Height())) return false;
+  const Channel red = ChannelOf(image_->red_mask);
+  const Channel green = ChannelOf(image_->green_mask);
+  const Channel blue = ChannelOf(image_->blue_mask);
+  const bool native32 = image_->bits_per_pixel == 32 &&
+                        image_->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+  for (int y = 0; y < height_; ++y) {
+    const Color* src = frame.Row(y);
+    if (native32) {
+      auto* dst = reinterpret_cast<std::uint32_t*>(image_->data + static_cast<std::size_t>(y) * image_->bytes_per_line);
+      if (red.shift == 16 && green.shift == 8 && blue.shift == 0 && red.bits == 8) {
+        for (int x = 0; x < width_; ++x) {
+          dst[x] = (static_cast<std::uint32_t>(src[x].r) << 16) | (static_cast<std::uint32_t>(src[x].g) << 8) |
+                   src[x].b;
+        }
+      } else {
+        for (int x = 0; x < width_; ++x) dst[x] = Pack(src[x].r, red) | Pack(src[x].g, green) | Pack(src[x].b, blue);
+      }
+    } else {
+      for (int x = 0; x < width_; ++x) {
+        XPutPixel(image_, x, y, Pack(src[x].r, red) | Pack(src[x].g, green) | Pack(src[x].b, blue));
+      }
+    }
+  }
+  hasFrame_ = true;
+  Put(0, 0, width_, height_);
+  return true;
+}
+
+void XTopLevel::Repaint(const Rect& area) {
+  if (!hasFrame_ || connection_.IsLost()) return;
+  const int x = std::max(0, area.x);
+  const int y = std::max(0, area.y);
+  const int right = std::min(width_, area.Right());
+  const int bottom = std::min(height_, area.Bottom());
+  if (right > x && bottom > y) Put(x, y, right - x, bottom - y);
+}
+
+void XTopLevel::Put(int x, int y, int width, int height) {
+  Display* d = connection_.Dpy();
+  if (usingShm_) {
+    XShmPutImage(d, window_, gc_, image_, x, y, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                 False);
+    // The server reads the segment after the request; waiting here keeps the
+    // next frame from overwriting it too early.
+    XSync(d, False);
+  } else {
+    XPutImage(d, window_, gc_, image_, x, y, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(d);
+  }
+}
+
+}  // namespace csu::ui::x11

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "ui/controls/Button.h"
+#include "ui/core/Clock.h"
+#include "ui/core/Input.h"
+#include "ui/core/Types.h"
+
+namespace csu::ui::testing {
+
+// Scripts a user for black-box tests. Every action goes through the same input
+// path a user's would (hit-testing, focus, keyboard rules) and returns after the
+// UI thread has handled all its consequences and is idle again.
+//
+// Two ways to use it:
+//  - RunScenario: the UI code (ShowCamSetUI, a modal dialog) runs on the calling
+//    thread, the script on a second thread; each driver call waits for the UI
+//    thread to be idle inside whatever modal loop it is in.
+//  - Direct: on the UI thread with no loop running (modeless windows in a unit
+//    test); each call pumps the loop until idle. Do not open modal dialogs this way.
+//
+// Controls are looked up by id in the active top-level window (the innermost
+// modal dialog), searching its pages too; visible controls win.
+// Every wait is bounded by the timeout; a timeout records a failure, ends all
+// modal loops so that the UI code returns, and makes later calls fail at once.
+class Driver {
+ public:
+  explicit Driver(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  // The virtual clock the driver installed for timers.
+  VirtualClock& Clock() { return clock_; }
+
+  // Runs ui on this thread and script(driver) on a second thread. Returns true
+  // when both finished and no failure was recorded.
+  bool RunScenario(const std::function<void()>& ui, const std::function<void(Driver&)>& script);
+
+  // Waits until a visible top-level window with this title is active; its handle or 0.
+  WindowHandle WaitForWindow(std::string_view title);
+  // Waits until no visible top-level window has this title.
+  bool WaitForWindowGone(std::string_view title);
+  // The active top-level window's title ("" when none).
+  std::string ActiveTitle();
+  WindowHandle ActiveWindowHandle();
+
+  // Mouse down and up at the centre of the control (through hit-testing).
+  bool Click(int controlId);
+  bool DoubleClick(int controlId);
+  // Click at a point of the control (its own coordinates).
+  bool ClickAt(int controlId, Point point);
+  bool Hover(int controlId, Point point = {-1, -1});
+  // Characters to the focused window, one Char event each (UTF-8 text).
+  bool Type(std::string_view text);
+  // Key down and up, to the active window.
+  bool PressKey(Key key, Modifiers mods = Modifiers::None);
+  // Picks item `index` of a list box, drop-down list or tab control by clicking it.
+  bool ChooseItem(int controlId, int index);
+  // The close box of the active top-level window.
+  bool CloseActiveWindow();
+  bool Focus(int controlId);  // clicks nothing: moves the focus as Tab would
+  // Moves the virtual clock forward, firing every timer at each of its deadlines.
+  bool AdvanceClock(std::chrono::milliseconds by);
+
+  // State of a control (empty / false / -1 when it is not found).
+  bool Exists(int controlId);
+  std::string Text(int controlId);
+  bool IsEnabled(int controlId);
+  bool IsVisible(int controlId);
+  CheckState Check(int controlId);
+  int Selection(int controlId);  // list, drop-down list, tab control
+  int ItemCount(int controlId);
+  std::string ItemText(int controlId, int index);
+  int FocusedId();
+  WindowHandle ControlHandle(int controlId);
+
+  // Runs fn on the UI thread when it is idle (for reads the driver does not offer).
+  void OnUiThread(const std::function<void()>& fn);
+
+  bool Failed() const;
+  std::vector<std::string> Failures() const;
+  void Fail(std::string what);
+
+ private:
+  bool Invoke(const std::function<void()>& action, bool waitIdleAfter);
+  bool IdleHook();
+  bool SendInput(int controlId, const std::function<void(class Window&)>& make);
+  void Abort();
+
+  std::chrono::milliseconds timeout_;
+  VirtualClock clock_;
+  csu::ui::Clock* previousClock_ = nullptr;
+  std::function<bool()> previousHook_;
+  bool scenario_ = false;
+
+  mutable std::mutex mutex_;
+  std::condition_variable cv_;
+  std::function<void()> pending_;
+  std::uint64_t requested_ = 0;
+  std::uint64_t done_ = 0;
+  std::uint64_t idleSeen_ = 0;
+  bool aborted_ = false;
+  std::vector<std::string> failures_;
+};
+
+}  // namespace csu::ui::testing
