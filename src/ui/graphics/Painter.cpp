@@ -164,9 +164,9 @@ void Painter::DrawText(const Font& font, const Rect& r, std::string_view text, C
   if (options.verticalCenter) y += (r.height - lineHeight * static_cast<int>(lines.size())) / 2;
   for (const std::string& line : lines) {
     int x = r.Left();
-    if (options.align != TextAlign::Left) {
+    if (options.align != TextHAlign::Left) {
       const int free = r.width - font.TextWidth(line, scale_);
-      x += options.align == TextAlign::Center ? free / 2 : free;
+      x += options.align == TextHAlign::Center ? free / 2 : free;
     }
     DrawTextLine(font, x, y, line, c);
     y += lineHeight;

@@ -11,10 +11,10 @@ namespace csu::ui {
 class Font;
 
 // How DrawText places text in its rectangle.
-enum class TextAlign { Left, Center, Right };
+enum class TextHAlign { Left, Center, Right };
 
 struct TextLayoutOptions {
-  TextAlign align = TextAlign::Left;
+  TextHAlign align = TextHAlign::Left;
   bool verticalCenter = false;
   // Several lines: "\r\n" breaks and word wrapping at the rectangle's width.
   // Otherwise the text is one line and line breaks are ignored.
