@@ -39,14 +39,15 @@ ParameterSetFileResult DecodeParameterSetFile(std::span<const uint8_t> bytes) {
   return r;
 }
 
-ParameterSetFileResult LoadParameterSetFile(const std::string& path) {
-  auto bytes = ReadFilePrefix(path, kParameterSetFileSize);
-  if (!bytes) return {ErrorNumber::FileLoad, {}};
-  return DecodeParameterSetFile(*bytes);
+ParameterSetFileResult LoadParameterSetFile(ui::FileSystem& files, const std::string& path) {
+  FileBytes file = ReadFilePrefix(files, path, kParameterSetFileSize);
+  if (file.error != ErrorNumber::None) return {ErrorNumber::FileLoad, {}};
+  return DecodeParameterSetFile(file.bytes);
 }
 
-bool SaveParameterSetFile(const std::string& path, const DevelopValues& values) {
-  return ReplaceFileContents(path, EncodeParameterSetFile(values));
+bool SaveParameterSetFile(ui::FileSystem& files, const std::string& path,
+                          const DevelopValues& values) {
+  return ReplaceFileContents(files, path, EncodeParameterSetFile(values));
 }
 
 }  // namespace csu

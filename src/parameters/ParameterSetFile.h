@@ -8,6 +8,10 @@
 #include "entry/EndCode.h"
 #include "parameters/DevelopParamsRecord.h"
 
+namespace csu::ui {
+class FileSystem;
+}
+
 // The developing-parameter file (".cps"), 8 bytes big-endian: version 1,
 // then contrast, sharpness and colour saturation as signed 16-bit numbers.
 namespace csu {
@@ -36,8 +40,9 @@ struct ParameterSetFileResult {
 // error; another version is unsupported; bytes after the eighth are ignored.
 ParameterSetFileResult DecodeParameterSetFile(std::span<const uint8_t> bytes);
 
-ParameterSetFileResult LoadParameterSetFile(const std::string& path);
+ParameterSetFileResult LoadParameterSetFile(ui::FileSystem& files, const std::string& path);
 // False when the file cannot be written; an earlier file is then untouched.
-bool SaveParameterSetFile(const std::string& path, const DevelopValues& values);
+bool SaveParameterSetFile(ui::FileSystem& files, const std::string& path,
+                          const DevelopValues& values);
 
 }  // namespace csu

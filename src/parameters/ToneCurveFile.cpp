@@ -20,10 +20,10 @@ ToneCurveFileResult DecodeToneCurveFile(std::span<const uint8_t> bytes) {
   return r;
 }
 
-ToneCurveFileResult LoadToneCurveFile(const std::string& path) {
-  auto bytes = ReadFilePrefix(path, kToneCurveFileSize);
-  if (!bytes) return {ErrorNumber::FileLoad, {}};
-  return DecodeToneCurveFile(*bytes);
+ToneCurveFileResult LoadToneCurveFile(ui::FileSystem& files, const std::string& path) {
+  FileBytes file = ReadFilePrefix(files, path, kToneCurveFileSize);
+  if (file.error != ErrorNumber::None) return {ErrorNumber::FileLoad, {}};
+  return DecodeToneCurveFile(file.bytes);
 }
 
 }  // namespace csu

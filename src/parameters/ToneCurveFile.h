@@ -7,6 +7,10 @@
 #include "entry/EndCode.h"
 #include "parameters/ToneCurveRecord.h"
 
+namespace csu::ui {
+class FileSystem;
+}
+
 // The tone-curve file (".tcd"): 25 big-endian 32-bit numbers, the version
 // (1) and the 24 points in their low halves. Only the first 100 bytes count.
 namespace csu {
@@ -19,6 +23,6 @@ struct ToneCurveFileResult {
 };
 
 ToneCurveFileResult DecodeToneCurveFile(std::span<const uint8_t> bytes);
-ToneCurveFileResult LoadToneCurveFile(const std::string& path);
+ToneCurveFileResult LoadToneCurveFile(ui::FileSystem& files, const std::string& path);
 
 }  // namespace csu

@@ -137,27 +137,30 @@ DataFileResult DecodeDataFile(std::span<const uint8_t> bytes) {
   return r;
 }
 
-ValuesFileResult LoadValuesFile(const std::string& path) {
-  auto bytes = ReadFilePrefix(path, kValuesFileSize);
-  if (!bytes) return {ErrorNumber::FileLoad, {}};
-  return DecodeValuesFile(*bytes);
+ValuesFileResult LoadValuesFile(ui::FileSystem& files, const std::string& path) {
+  FileBytes file = ReadFilePrefix(files, path, kValuesFileSize);
+  if (file.error != ErrorNumber::None) return {ErrorNumber::FileLoad, {}};
+  return DecodeValuesFile(file.bytes);
 }
 
-ErrorNumber SaveValuesFile(const std::string& path, const PersonalFunctionValues& values) {
+ErrorNumber SaveValuesFile(ui::FileSystem& files, const std::string& path,
+                           const PersonalFunctionValues& values) {
   auto image = EncodeValuesFile(values);
-  return ReplaceFileContents(path, image) ? ErrorNumber::None : ErrorNumber::FileSave;
+  return ReplaceFileContents(files, path, image) ? ErrorNumber::None : ErrorNumber::FileSave;
 }
 
-DataFileResult LoadDataFile(const std::string& path) {
-  auto bytes = ReadFilePrefix(path, kMaxDataFileSize + 1);
-  if (!bytes || bytes->size() > kMaxDataFileSize) return {ErrorNumber::FileLoad, {}};
-  return DecodeDataFile(*bytes);
+DataFileResult LoadDataFile(ui::FileSystem& files, const std::string& path) {
+  FileBytes file = ReadFilePrefix(files, path, kMaxDataFileSize + 1);
+  if (file.error != ErrorNumber::None) return {file.error, {}};
+  if (file.bytes.size() > kMaxDataFileSize) return {ErrorNumber::FileLoad, {}};
+  return DecodeDataFile(file.bytes);
 }
 
-ErrorNumber SaveDataFile(const std::string& path, const PersonalFunctionData& data) {
+ErrorNumber SaveDataFile(ui::FileSystem& files, const std::string& path,
+                         const PersonalFunctionData& data) {
   DataFileEncoding enc = EncodeDataFile(data);
   if (enc.error != ErrorNumber::None) return enc.error;
-  return ReplaceFileContents(path, enc.image) ? ErrorNumber::None : ErrorNumber::FileSave;
+  return ReplaceFileContents(files, path, enc.image) ? ErrorNumber::None : ErrorNumber::FileSave;
 }
 
 }  // namespace csu

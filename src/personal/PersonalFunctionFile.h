@@ -10,6 +10,10 @@
 #include "personal/PersonalFunctionData.h"
 #include "personal/PersonalFunctionValues.h"
 
+namespace csu::ui {
+class FileSystem;
+}
+
 // The two personal-function settings files (".pfd"), both big-endian.
 //   kind 1: exactly the 88 words of PersonalFunctionValues, first words 0, 1.
 //   kind 4: the words 1, 1, then the kind-4 data with every 16-bit header
@@ -55,10 +59,13 @@ struct DataFileResult {
 DataFileResult DecodeDataFile(std::span<const uint8_t> bytes);
 
 // Thin file-level wrappers. A failed load changes nothing; a failed save
-// leaves any earlier file untouched.
-ValuesFileResult LoadValuesFile(const std::string& path);
-ErrorNumber SaveValuesFile(const std::string& path, const PersonalFunctionValues& values);
-DataFileResult LoadDataFile(const std::string& path);
-ErrorNumber SaveDataFile(const std::string& path, const PersonalFunctionData& data);
+// leaves any earlier file untouched (FileSave, or Internal when memory runs
+// out).
+ValuesFileResult LoadValuesFile(ui::FileSystem& files, const std::string& path);
+ErrorNumber SaveValuesFile(ui::FileSystem& files, const std::string& path,
+                           const PersonalFunctionValues& values);
+DataFileResult LoadDataFile(ui::FileSystem& files, const std::string& path);
+ErrorNumber SaveDataFile(ui::FileSystem& files, const std::string& path,
+                         const PersonalFunctionData& data);
 
 }  // namespace csu

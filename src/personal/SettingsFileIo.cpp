@@ -1,120 +1,44 @@
 #include "personal/SettingsFileIo.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
 #include <new>
 
+#include "ui/system/FileSystem.h"
+
 namespace csu {
-namespace {
 
-// Closes a descriptor when it goes out of scope.
-struct Descriptor {
-  int fd = -1;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
+FileBytes ReadFilePrefix(ui::FileSystem& files, const std::string& path, size_t maxBytes) {
+  FileBytes r;
+  std::unique_ptr<ui::File> file = files.Open(path, ui::OpenMode::ReadShared);
+  if (!file) {
+    r.error = ErrorNumber::FileLoad;
+    return r;
   }
-  bool Close() {
-    int f = fd;
-    fd = -1;
-    return ::close(f) == 0;
+  const std::optional<uint64_t> size = file->Size();
+  if (!size) {
+    file->Close();
+    r.error = ErrorNumber::Internal;
+    return r;
   }
-};
-
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-std::string ResolveLink(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_symlink(path, ec)) {
-    auto target = std::filesystem::weakly_canonical(path, ec);
-    if (!ec) return target.string();
-  }
-  return path;
-}
-
-}  // namespace
-
-std::optional<std::vector<uint8_t>> ReadFilePrefix(const std::string& path, size_t maxBytes) {
-  Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (file.fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(file.fd, &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
-  std::vector<uint8_t> data;
+  const size_t wanted = *size < maxBytes ? static_cast<size_t>(*size) : maxBytes;
   try {
-    size_t expected = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
-    data.resize(std::min(expected, maxBytes));
-    size_t got = 0;
-    for (;;) {
-      if (got == data.size()) {
-        if (data.size() >= maxBytes) break;
-        // The file may be longer than it said (or give no size at all).
-        data.resize(std::min(maxBytes, std::max<size_t>(data.size() * 2, 4096)));
-      }
-      ssize_t n = ::read(file.fd, data.data() + got, data.size() - got);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return std::nullopt;
-      }
-      if (n == 0) break;
-      got += static_cast<size_t>(n);
-    }
-    data.resize(got);
+    r.bytes.resize(wanted);
   } catch (const std::bad_alloc&) {
-    return std::nullopt;
+    file->Close();
+    r.error = ErrorNumber::Internal;
+    return r;
   }
-  if (!file.Close()) return std::nullopt;
-  return data;
+  const bool read = wanted == 0 || file->Read(r.bytes.data(), wanted);
+  const bool closed = file->Close();
+  if (!read || !closed) {
+    r.bytes.clear();
+    r.error = ErrorNumber::FileLoad;
+  }
+  return r;
 }
 
-bool ReplaceFileContents(const std::string& requested, std::span<const uint8_t> data) {
-  static std::atomic<unsigned> counter{0};
-  const std::string path = ResolveLink(requested);
-  const std::filesystem::path target(path);
-  const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
-  const std::string stem = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid());
-
-  Descriptor file;
-  std::string temp;
-  for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
-    temp = (dir / (stem + "-" + std::to_string(counter++))).string();
-    // 0666 lets the umask decide, as for any newly created file.
-    file.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (file.fd < 0 && errno != EEXIST) return false;
-  }
-  if (file.fd < 0) return false;
-
-  // An existing file keeps its permissions.
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) ::fchmod(file.fd, st.st_mode & 07777);
-
-  bool ok = WriteAll(file.fd, data.data(), data.size()) && ::fsync(file.fd) == 0;
-  ok = file.Close() && ok;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  // Make the rename itself durable; failing here cannot lose the old data.
-  Descriptor folder{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (folder.fd >= 0) ::fsync(folder.fd);
-  return true;
+bool ReplaceFileContents(ui::FileSystem& files, const std::string& path,
+                         std::span<const uint8_t> data) {
+  return files.ReplaceAtomically(path, data.data(), data.size());
 }
 
 std::optional<std::string> DefaultSaveName(const std::string& directory,
@@ -131,11 +55,6 @@ std::optional<std::string> DefaultSaveName(const std::string& directory,
   if (k >= 1000) return std::nullopt;
   if (k == 1) return baseName;
   return baseName + "(" + std::to_string(k) + ")";
-}
-
-bool FileExists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
 }
 
 }  // namespace csu

@@ -20,10 +20,11 @@ WhiteBalanceFileResult DecodeWhiteBalanceFile(std::span<const uint8_t> bytes) {
   return r;
 }
 
-ErrorNumber LoadWhiteBalanceFile(const std::string& path, WhiteBalanceRecord& record) {
-  auto bytes = ReadFilePrefix(path, kWhiteBalanceFileSize);
-  if (!bytes) return ErrorNumber::FileLoad;
-  WhiteBalanceFileResult r = DecodeWhiteBalanceFile(*bytes);
+ErrorNumber LoadWhiteBalanceFile(ui::FileSystem& files, const std::string& path,
+                                 WhiteBalanceRecord& record) {
+  FileBytes file = ReadFilePrefix(files, path, kWhiteBalanceFileSize);
+  if (file.error != ErrorNumber::None) return ErrorNumber::FileLoad;
+  WhiteBalanceFileResult r = DecodeWhiteBalanceFile(file.bytes);
   if (r.error != ErrorNumber::None) return r.error;
   record.data = r.data;
   record.onCamera = 1;

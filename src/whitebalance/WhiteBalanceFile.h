@@ -8,6 +8,10 @@
 #include "entry/EndCode.h"
 #include "whitebalance/WhiteBalanceRecord.h"
 
+namespace csu::ui {
+class FileSystem;
+}
+
 // The white-balance file (".wbd"): 25 big-endian 32-bit words, the version
 // (1) and 24 data words in their low halves. Only the first 100 bytes count;
 // the library never writes these files.
@@ -25,6 +29,7 @@ WhiteBalanceFileResult DecodeWhiteBalanceFile(std::span<const uint8_t> bytes);
 
 // Loads a file into a working copy: its data words and onCamera 1; slot
 // number and caption stay. On failure the record is untouched.
-ErrorNumber LoadWhiteBalanceFile(const std::string& path, WhiteBalanceRecord& record);
+ErrorNumber LoadWhiteBalanceFile(ui::FileSystem& files, const std::string& path,
+                                 WhiteBalanceRecord& record);
 
 }  // namespace csu

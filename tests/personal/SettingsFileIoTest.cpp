@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "personal/DataBuilder.h"
+#include "personal/PersonalFunctionFile.h"
+#include "personal/SettingsFileIo.h"
+#include "ui/system/FileSystem.h"
+
+namespace csu {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SettingsFileIo, LoadAndSaveBothKindsThroughTheFileService) {
+  ui::MemoryFileSystem files;
+  PersonalFunctionValues v;
+  v.registered(8) = 1;
+  v.value(8) = 5;
+  ASSERT_EQ(SaveValuesFile(files, "/d/a.pfd", v), ErrorNumber::None);
+  auto image = EncodeValuesFile(v);
+  EXPECT_EQ(files.Content("/d/a.pfd"), std::vector<uint8_t>(image.begin(), image.end()));
+  auto loaded = LoadValuesFile(files, "/d/a.pfd");
+  ASSERT_EQ(loaded.error, ErrorNumber::None);
+  EXPECT_TRUE(loaded.values.SameSettings(v));
+
+  PersonalFunctionData d = PersonalFunctionData::MakeData(testing::FullCameraData());
+  ASSERT_EQ(SaveDataFile(files, "/d/b.pfd", d), ErrorNumber::None);
+  auto data = LoadDataFile(files, "/d/b.pfd");
+  ASSERT_EQ(data.error, ErrorNumber::None);
+  EXPECT_EQ(data.data, testing::FullCameraData());
+
+  EXPECT_EQ(LoadValuesFile(files, "/d/b.pfd").error, ErrorNumber::UnsupportedVersion);
+  EXPECT_EQ(LoadDataFile(files, "/d/a.pfd").error, ErrorNumber::UnsupportedVersion);
+  EXPECT_EQ(LoadValuesFile(files, "/d/missing.pfd").error, ErrorNumber::FileLoad);
+  files.FailOpen("/d/a.pfd");
+  EXPECT_EQ(LoadValuesFile(files, "/d/a.pfd").error, ErrorNumber::FileLoad);
+  EXPECT_EQ(SaveValuesFile(files, "/d/a.pfd", v), ErrorNumber::FileSave);
+}
+
+TEST(SettingsFileIo, AFailedSaveKeepsTheEarlierFile) {
+  ui::MemoryFileSystem files;
+  const std::vector<uint8_t> earlier(352, 0xEE);
+  files.AddFile("/d/keep.pfd", earlier);
+  files.FailWritesAfter("/d/keep.pfd", 100);
+  EXPECT_EQ(SaveValuesFile(files, "/d/keep.pfd", PersonalFunctionValues()), ErrorNumber::FileSave);
+  EXPECT_EQ(files.Content("/d/keep.pfd"), earlier);
+}
+
+// The same guarantee on a real disk: the file system refuses everything past
+// 100 bytes, the earlier file stays whole and no temporary file is left.
+TEST(SettingsFileIo, AWriteThatFailsHalfWayOnDiskKeepsTheEarlierFile) {
+  const fs::path dir = fs::temp_directory_path() / ("csu-pfd-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string path = (dir / "keep.pfd").string();
+  ui::RealFileSystem files;
+  PersonalFunctionValues earlierValues;
+  earlierValues.value(1) = 0xEE;
+  ASSERT_EQ(SaveValuesFile(files, path, earlierValues), ErrorNumber::None);
+
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 100;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const ErrorNumber result = SaveValuesFile(files, path, PersonalFunctionValues());
+  ::setrlimit(RLIMIT_FSIZE, &old);
+
+  EXPECT_EQ(result, ErrorNumber::FileSave);
+  auto loaded = LoadValuesFile(files, path);
+  ASSERT_EQ(loaded.error, ErrorNumber::None);
+  EXPECT_EQ(loaded.values.value(1), 0xEEu);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace csu
