@@ -1,0 +1,28 @@
+# Installation of the shared library and its public header, with a CMake
+# package (find_package(camsetui), target camsetui::camsetui) and a
+# pkg-config file. Included from src/CMakeLists.txt once the library exists.
+include(CMakePackageConfigHelpers)
+
+if(TARGET camsetui_maindialogs)
+  target_compile_definitions(camsetui_exports PRIVATE CAMSETUI_HAVE_MAIN_DIALOGS)
+endif()
+
+set(CAMSETUI_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/camsetui)
+
+install(TARGETS camsetui EXPORT camsetuiTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/include/camsetui/camsetui.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/camsetui)
+install(EXPORT camsetuiTargets NAMESPACE camsetui:: DESTINATION ${CAMSETUI_CMAKE_DIR})
+
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/camsetuiConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/camsetuiConfig.cmake INSTALL_DESTINATION ${CAMSETUI_CMAKE_DIR})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/camsetuiConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/camsetuiConfig.cmake
+  ${CMAKE_CURRENT_BINARY_DIR}/camsetuiConfigVersion.cmake DESTINATION ${CAMSETUI_CMAKE_DIR})
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/camsetui.pc.in ${CMAKE_CURRENT_BINARY_DIR}/camsetui.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/camsetui.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,83 @@
+// camsetui-demo: a host program that opens the camera-settings dialogs on
+// the virtual camera.
+//
+//   camsetui-demo [--camera PROFILE-or-FILE] [--state FILE]
+//
+// PROFILE is one of the built-in profiles (alpha, beta, gamma, delta,
+// other) or the path of a JSON profile. With --state the camera starts from
+// FILE when it exists and saves its state back to it at the end.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+#include "camsetui/camsetui.h"
+#include "sim/VirtualCamera.h"
+
+namespace {
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: camsetui-demo [--camera PROFILE-or-FILE] [--state FILE]\n"
+               "  PROFILE: alpha, beta, gamma, delta or other (default alpha)\n");
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+const char* ResultText(uint32_t result) {
+  switch (result) {
+    case CSU_RESULT_DONE: return "the settings dialog ran";
+    case CSU_RESULT_DEVICE_INFO_FAILED: return "the camera's device information could not be read";
+    case CSU_RESULT_REGISTRATION_FAILED: return "the window messages could not be registered";
+    case CSU_RESULT_NO_DISPLAY: return "no display could be opened";
+    default: return "unknown result";
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string camera = "alpha";
+  std::string statePath;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if ((arg == "--camera" || arg == "--state") && i + 1 < argc) {
+      (arg == "--camera" ? camera : statePath) = argv[++i];
+    } else if (arg == "--help" || arg == "-h") {
+      Usage();
+      return 0;
+    } else {
+      Usage();
+      return 2;
+    }
+  }
+
+  csu::sim::VirtualCamera cam;
+  std::string error;
+  bool loaded;
+  if (!statePath.empty() && FileExists(statePath)) {
+    loaded = cam.LoadFile(statePath, &error);
+  } else if (const std::string profile = csu::sim::VirtualCamera::BuiltInProfile(camera);
+             !profile.empty()) {
+    loaded = cam.Load(profile, &error);
+  } else {
+    loaded = cam.LoadFile(camera, &error);
+  }
+  if (!loaded) {
+    std::fprintf(stderr, "camsetui-demo: %s\n", error.c_str());
+    return 2;
+  }
+
+  cam.StartRealTimeNotifications();
+  const uint32_t result = ShowCamSetUI(cam.Handle(), cam.Table(), cam.NotifyCallback());
+  std::printf("ShowCamSetUI returned %u (%s)\n", result, ResultText(result));
+
+  if (!statePath.empty() && !cam.SaveFile(statePath)) {
+    std::fprintf(stderr, "camsetui-demo: cannot write %s\n", statePath.c_str());
+    return 1;
+  }
+  return 0;
+}
