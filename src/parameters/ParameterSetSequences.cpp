@@ -106,4 +106,15 @@ bool ResetClearSettingParameters(CameraPort& port, PersonalFunctionValues& value
   return true;
 }
 
+bool ReadToneCurve(CameraPort& port, uint32_t curveNumber, ToneCurveRecord& record) {
+  ToneCurveWords words{};
+  if (!port.GetToneCurve(curveNumber, words)) return false;
+  record = ToneCurveRecord::FromWords(words);
+  return true;
+}
+
+bool WriteToneCurve(CameraPort& port, uint32_t curveNumber, const CurvePoints& points) {
+  return port.SetToneCurve(curveNumber, 1, PackPointWords(points));
+}
+
 }  // namespace csu

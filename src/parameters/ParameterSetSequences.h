@@ -6,10 +6,11 @@
 #include "entry/CameraPort.h"
 #include "parameters/DevelopParamsRecord.h"
 #include "parameters/ParameterSetRecord.h"
+#include "parameters/ToneCurveRecord.h"
 #include "personal/PersonalFunctionValues.h"
 
 // The camera sequences by which the parameter dialogs read, create, apply and
-// delete sets. Each set is kept twice: as the camera holds it and as the user
+// delete sets, and read and write the tone curve. Each set is kept twice: as the camera holds it and as the user
 // edits it; a set created in a dialog differs from its camera copy (onCamera
 // 0 there, 1 in the working copy) until it is applied.
 namespace csu {
@@ -58,5 +59,10 @@ bool ClearSettingUsesSet(const PersonalFunctionValues& values, uint32_t setNumbe
 // Sets P.Fn-25's parameters back to Standard and writes the personal
 // functions. False when the write fails; `values` is then unchanged.
 bool ResetClearSettingParameters(CameraPort& port, PersonalFunctionValues& values);
+
+// Reads curve n; false when the camera call fails.
+bool ReadToneCurve(CameraPort& port, uint32_t curveNumber, ToneCurveRecord& record);
+// Writes curve n as registered with these points.
+bool WriteToneCurve(CameraPort& port, uint32_t curveNumber, const CurvePoints& points);
 
 }  // namespace csu

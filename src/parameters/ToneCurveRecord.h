@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "entry/CameraPort.h"
-#include "entry/EndCode.h"
+#include "entry/CameraTypes.h"
 
 namespace csu {
 
@@ -32,10 +31,5 @@ struct ToneCurveRecord {
 // The points packed two to a word as the record holds them (the first of each
 // pair in the low half).
 ToneCurvePointWords PackPointWords(const CurvePoints& points);
-
-// Reads curve n; false when the camera call fails.
-bool ReadToneCurve(CameraPort& port, uint32_t curveNumber, ToneCurveRecord& record);
-// Writes curve n as registered with these points.
-bool WriteToneCurve(CameraPort& port, uint32_t curveNumber, const CurvePoints& points);
 
 }  // namespace csu

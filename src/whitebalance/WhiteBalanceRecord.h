@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "entry/CameraPort.h"
 #include "entry/CameraTypes.h"
 
 namespace csu {
@@ -36,9 +35,5 @@ struct WhiteBalanceRecord {
 
 // The code under which P.Fn-25's white balance names slot k (10, 11, 12).
 constexpr uint16_t WhiteBalanceSlotCode(uint32_t slot) { return static_cast<uint16_t>(9 + slot); }
-
-// Camera exchange of one slot; false when the camera call fails.
-bool ReadWhiteBalanceSlot(CameraPort& port, uint32_t slot, WhiteBalanceRecord& record);
-bool WriteWhiteBalanceSlot(CameraPort& port, uint32_t slot, const WhiteBalanceRecord& record);
 
 }  // namespace csu

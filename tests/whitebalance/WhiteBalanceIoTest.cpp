@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "personal/ByteOrder.h"
+#include "personal/FakeCamera.h"
+#include "ui/system/FileSystem.h"
+#include "whitebalance/WhiteBalanceCamera.h"
+#include "whitebalance/WhiteBalanceFile.h"
+
+namespace csu {
+namespace {
+
+TEST(WhiteBalanceIo, LoadingAFileReplacesDataOnlyAndFailuresChangeNothing) {
+  ui::MemoryFileSystem files;
+  std::vector<uint8_t> good(120);
+  bytes::StoreU32BE(good, 0, 1);
+  for (size_t i = 0; i < 24; ++i) bytes::StoreU32BE(good, 4 + 4 * i, 0x10000u + 7 * i);
+  files.AddFile("/w/good.wbd", good);
+  files.AddFile("/w/short.wbd", std::vector<uint8_t>(good.begin(), good.begin() + 99));
+  std::vector<uint8_t> v2 = good;
+  bytes::StoreU32BE(v2, 0, 2);
+  files.AddFile("/w/v2.wbd", v2);
+
+  WhiteBalanceRecord r;
+  r.slotNumber = 3;
+  r.SetCaption("Studio");
+  r.data.fill(9);
+  const WhiteBalanceRecord before = r;
+  EXPECT_EQ(LoadWhiteBalanceFile(files, "/w/short.wbd", r), ErrorNumber::FileLoad);
+  EXPECT_EQ(LoadWhiteBalanceFile(files, "/w/v2.wbd", r), ErrorNumber::UnsupportedVersion);
+  EXPECT_EQ(LoadWhiteBalanceFile(files, "/w/none.wbd", r), ErrorNumber::FileLoad);
+  EXPECT_EQ(r, before);
+  ASSERT_EQ(LoadWhiteBalanceFile(files, "/w/good.wbd", r), ErrorNumber::None);
+  EXPECT_EQ(r.onCamera, 1u);
+  EXPECT_EQ(r.slotNumber, 3u);
+  EXPECT_EQ(r.Caption(), "Studio");
+  EXPECT_EQ(r.data[5], 35);
+}
+
+TEST(WhiteBalanceIo, SlotsGoThroughTheCameraPort) {
+  testing::FakeCameraPort f;
+  WhiteBalanceRecord r;
+  r.onCamera = 1;
+  r.SetCaption("PC two");
+  r.data[0] = 0x4242;
+  ASSERT_TRUE(WriteWhiteBalanceSlot(f.port, 2, r));
+  WhiteBalanceRecord back;
+  ASSERT_TRUE(ReadWhiteBalanceSlot(f.port, 2, back));
+  EXPECT_EQ(back.slotNumber, 2u);
+  EXPECT_EQ(back.Caption(), "PC two");
+  EXPECT_EQ(back.data[0], 0x4242);
+  f.camera.failingSlots = {CSU_SLOT_SET_WHITE_BALANCE_DATA};
+  EXPECT_FALSE(WriteWhiteBalanceSlot(f.port, 2, r));
+}
+
+}  // namespace
+}  // namespace csu
