@@ -1,5 +1,10 @@
 #pragma once
 
+// The UI layer's headers come before Xlib's, whose macros (None) would clash.
+#include "ui/core/Window.h"
+#include "ui/display/Presenter.h"
+#include "ui/graphics/Bitmap.h"
+
 #include <X11/Xlib.h>
 
 #include <functional>
@@ -8,11 +13,9 @@
 #include <optional>
 #include <string_view>
 
-#include "ui/display/Presenter.h"
 #include "ui/display/x11/XConnection.h"
 #include "ui/display/x11/XSelection.h"
 #include "ui/display/x11/XTopLevel.h"
-#include "ui/graphics/Bitmap.h"
 
 namespace csu::ui {
 

@@ -46,7 +46,7 @@ class XConnection {
   int Fd() const { return fd_; }
   int ScreenNumber() const { return screen_; }
   ::Window Root() const { return root_; }
-  Visual* DefaultVisual() const { return visual_; }
+  Visual* ScreenVisual() const { return visual_; }
   int Depth() const { return depth_; }
   int ScreenWidth() const;
   int ScreenHeight() const;

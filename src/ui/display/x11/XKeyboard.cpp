@@ -7,7 +7,7 @@
 namespace csu::ui::x11 {
 
 Modifiers ModifiersFromState(unsigned int state) {
-  Modifiers m = Modifiers::None;
+  Modifiers m = Modifiers{};
   if (state & ShiftMask) m = m | Modifiers::Shift;
   if (state & ControlMask) m = m | Modifiers::Control;
   if (state & Mod1Mask) m = m | Modifiers::Alt;
@@ -52,7 +52,7 @@ Key KeyFromKeysym(KeySym keysym) {
     case XK_KP_Insert: return Key::Insert;
     case XK_Delete:
     case XK_KP_Delete: return Key::Delete;
-    default: return Key::None;
+    default: return Key{};
   }
 }
 

@@ -1,17 +1,18 @@
 #pragma once
 
-#include <X11/Xlib.h>
-
+// The UI layer's headers come before Xlib's, whose macros (None) would clash.
 #include "ui/core/Input.h"
+
+#include <X11/Xlib.h>
 
 namespace csu::ui::x11 {
 
-// A key press or release as the UI layer sees it: the key (Key::None for keys
+// A key press or release as the UI layer sees it: the key (Key{} for keys
 // it has no code for), the modifiers held and the character typed (0 when the
 // key types none, or when Control or Alt is held).
 struct KeyTranslation {
-  Key key = Key::None;
-  Modifiers modifiers = Modifiers::None;
+  Key key{};
+  Modifiers modifiers{};
   char32_t codepoint = 0;
 };
 

@@ -84,7 +84,7 @@ std::unique_ptr<XTopLevel> XTopLevel::Create(XConnection& connection, const XTop
   XErrorTrap trap(connection);
   ::Window window = XCreateWindow(d, connection.Root(), params.bounds.x, params.bounds.y,
                                   static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
-                                  connection.Depth(), InputOutput, connection.DefaultVisual(), mask,
+                                  connection.Depth(), InputOutput, connection.ScreenVisual(), mask,
                                   &attributes);
   if (trap.Result() != Success || window == 0) {
     if (window != 0 && !connection.IsLost()) XDestroyWindow(d, window);
@@ -198,7 +198,7 @@ bool XTopLevel::EnsureImage(int width, int height) {
   FreeImage();
   Display* d = connection_.Dpy();
   if (connection_.HasShm()) {
-    image_ = XShmCreateImage(d, connection_.DefaultVisual(), static_cast<unsigned>(connection_.Depth()),
+    image_ = XShmCreateImage(d, connection_.ScreenVisual(), static_cast<unsigned>(connection_.Depth()),
                              ZPixmap, nullptr, &shm_, static_cast<unsigned>(width),
                              static_cast<unsigned>(height));
     if (image_ != nullptr) {
@@ -227,7 +227,7 @@ bool XTopLevel::EnsureImage(int width, int height) {
     }
   }
   if (image_ == nullptr) {
-    image_ = XCreateImage(d, connection_.DefaultVisual(), static_cast<unsigned>(connection_.Depth()), ZPixmap,
+    image_ = XCreateImage(d, connection_.ScreenVisual(), static_cast<unsigned>(connection_.Depth()), ZPixmap,
                           0, nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
     if (image_ == nullptr) return false;
     image_->data = static_cast<char*>(std::calloc(static_cast<std::size_t>(image_->bytes_per_line), height));

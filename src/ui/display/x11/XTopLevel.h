@@ -1,5 +1,9 @@
 #pragma once
 
+// The UI layer's headers come before Xlib's, whose macros (None) would clash.
+#include "ui/core/Types.h"
+#include "ui/graphics/Bitmap.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -8,8 +12,6 @@
 #include <memory>
 #include <string>
 
-#include "ui/core/Types.h"
-#include "ui/graphics/Bitmap.h"
 #include "ui/display/x11/XConnection.h"
 
 namespace csu::ui::x11 {

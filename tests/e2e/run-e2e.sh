@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Runs one end-to-end case on a private virtual X server.
+#   run-e2e.sh scenario|lost|measure CLIENT DEMO PROFILE
+# The server picks a free display number itself (-displayfd) and is stopped
+# whatever happens; every wait has a deadline.
+set -euo pipefail
+mode=$1 client=$2 demo=$3 profile=$4
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/camsetui-e2e.XXXXXX")
+xvfb_pid=""
+demo_pid=""
+cleanup() {
+  [[ -n "$demo_pid" ]] && kill -9 "$demo_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+  if [[ -n "${CAMSETUI_E2E_KEEP:-}" ]]; then echo "files kept in $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+start_xvfb() {
+  # A server of its own that ends with this script at the latest (timeout).
+  timeout 600 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 200); do
+    if [[ -s "$work/display" ]]; then break; fi
+    if ! kill -0 "$xvfb_pid" 2>/dev/null; then cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; fi
+    sleep 0.05
+  done
+  [[ -s "$work/display" ]] || { echo "Xvfb did not answer in time" >&2; exit 1; }
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+start_xvfb
+unset CAMSETUI_DISPLAY
+export TZ=UTC
+case "$mode" in
+  scenario|measure)
+    timeout 100 "$client" "$mode" "$demo" "$profile" "$work"
+    ;;
+  lost)
+    # The server goes away under an open dialog: the demo must end by itself,
+    # not hang and not crash.
+    cp "$profile" "$work/state.json"
+    "$demo" --camera alpha --state "$work/state.json" >"$work/demo.log" 2>&1 &
+    demo_pid=$!
+    timeout 30 "$client" wait "Camera Settings" 15
+    echo "ok: dialog shown"
+    kill "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null || true; xvfb_pid=""
+    status=""
+    for _ in $(seq 1 200); do
+      if ! kill -0 "$demo_pid" 2>/dev/null; then
+        set +e; wait "$demo_pid"; status=$?; set -e
+        break
+      fi
+      sleep 0.05
+    done
+    [[ -n "$status" ]] || { echo "FAILED: the demo did not end after the server went away" >&2; exit 1; }
+    demo_pid=""
+    cat "$work/demo.log"
+    if ((status >= 128)); then echo "FAILED: the demo died with signal $((status - 128))" >&2; exit 1; fi
+    echo "ok: the demo ended with status $status"
+    ;;
+  *) echo "unknown mode $mode" >&2; exit 2 ;;
+esac
