@@ -1,5 +1,6 @@
 #include "parameters/ToneCurveTables.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace csu {
@@ -27,6 +28,21 @@ void SecondDerivatives(const float (&x)[kKnots], const float (&y)[kKnots], float
 
 float Scale12(uint16_t u) { return static_cast<float>(uint32_t{u} * 4095u / 65535u); }
 
+// The knot interval that the bisection picks for input level xv: start with
+// the first and the sixth knot, halve while they are more than one apart, and
+// move the lower end up whenever the middle knot lies below xv.
+int Interval(const float (&x)[kKnots], float xv) {
+  int lo = 0, hi = kKnots - 1;
+  while (hi - lo > 1) {
+    const int k = (hi + lo) >> 1;
+    if (x[k] < xv)
+      lo = k;
+    else
+      hi = k;
+  }
+  return lo;
+}
+
 }  // namespace
 
 CurveTable ComputeCurveTable(const ChannelPoints& points) {
@@ -39,28 +55,37 @@ CurveTable ComputeCurveTable(const ChannelPoints& points) {
   x[kKnots - 1] = y[kKnots - 1] = 4095.0f;
   SecondDerivatives(x, y, y2);
 
+  // The bisection only compares the level with the four inner knots, whose x
+  // values are whole numbers. Between two neighbouring knot values it picks
+  // the same interval for every level, so it runs once per stretch and the
+  // levels of a stretch are evaluated in one straight loop, in exactly the
+  // same operations as level by level.
+  int ends[5] = {static_cast<int>(x[1]), static_cast<int>(x[2]), static_cast<int>(x[3]),
+                 static_cast<int>(x[4]), kCurveLevels - 1};
+  std::sort(ends, ends + 5);
+
   CurveTable s{};
-  for (int level = 0; level < kCurveLevels; ++level) {
-    const float xv = static_cast<float>(level);
-    int lo = 0, hi = kKnots - 1;
-    while (hi - lo > 1) {
-      const int k = (hi + lo) >> 1;
-      if (x[k] < xv)
-        lo = k;
-      else
-        hi = k;
-    }
+  int first = 0;
+  for (int end : ends) {
+    if (end < first) continue;
+    const int lo = Interval(x, static_cast<float>(first));
+    const int hi = lo + 1;
     // Repeated or falling knots give a zero or negative h; the resulting
     // infinities and NaNs are caught by the clamp below.
-    const float h = x[hi] - x[lo];
-    const float a = (x[hi] - xv) / h;
-    const float b = (xv - x[lo]) / h;
-    const float v = a * y[lo] + b * y[hi] +
-                    ((a * a * a - a) * y2[lo] + (b * b * b - b) * y2[hi]) * (h * h) * kOneSixth;
-    float clamped = v;
-    if (!(clamped >= 0.0f)) clamped = 0.0f;  // also NaN
-    if (clamped > 4095.0f) clamped = 4095.0f;
-    s[static_cast<size_t>(level)] = static_cast<uint16_t>(clamped);
+    const float xlo = x[lo], xhi = x[hi], ylo = y[lo], yhi = y[hi];
+    const float y2lo = y2[lo], y2hi = y2[hi];
+    const float h = xhi - xlo;
+    const float hh = h * h;
+    for (int level = first; level <= end; ++level) {
+      const float xv = static_cast<float>(level);
+      const float a = (xhi - xv) / h;
+      const float b = (xv - xlo) / h;
+      const float v = a * ylo + b * yhi + ((a * a * a - a) * y2lo + (b * b * b - b) * y2hi) * hh * kOneSixth;
+      float clamped = v >= 0.0f ? v : 0.0f;  // also NaN
+      clamped = clamped > 4095.0f ? 4095.0f : clamped;
+      s[static_cast<size_t>(level)] = static_cast<uint16_t>(static_cast<int>(clamped));
+    }
+    first = end + 1;
   }
   return s;
 }

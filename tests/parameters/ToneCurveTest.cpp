@@ -100,6 +100,57 @@ TEST(ToneCurveTables, LogPosition) {
   }
 }
 
+// The curve table computed level by level, each level with its own
+// bisection, as the camera's curve is defined.
+CurveTable LevelByLevel(const ChannelPoints& p) {
+  float x[6], y[6], y2[6], u[6] = {};
+  x[0] = y[0] = 0;
+  for (int i = 0; i < 4; ++i) {
+    x[i + 1] = static_cast<float>(uint32_t{p[2 * i]} * 4095u / 65535u);
+    y[i + 1] = static_cast<float>(uint32_t{p[2 * i + 1]} * 4095u / 65535u);
+  }
+  x[5] = y[5] = 4095;
+  y2[0] = 0;
+  for (int i = 1; i < 5; ++i) {
+    float sig = (x[i] - x[i - 1]) / (x[i + 1] - x[i - 1]);
+    float q = sig * y2[i - 1] + 2.0f;
+    y2[i] = (sig - 1.0f) / q;
+    u[i] = (y[i + 1] - y[i]) / (x[i + 1] - x[i]) - (y[i] - y[i - 1]) / (x[i] - x[i - 1]);
+    u[i] = (6.0f * u[i] / (x[i + 1] - x[i - 1]) - sig * u[i - 1]) / q;
+  }
+  y2[5] = 0;
+  for (int k = 4; k >= 0; --k) y2[k] = y2[k] * y2[k + 1] + u[k];
+  CurveTable s{};
+  for (int level = 0; level < 4096; ++level) {
+    float xv = static_cast<float>(level);
+    int lo = 0, hi = 5;
+    while (hi - lo > 1) {
+      int k = (hi + lo) >> 1;
+      if (x[k] < xv) lo = k; else hi = k;
+    }
+    float h = x[hi] - x[lo], a = (x[hi] - xv) / h, b = (xv - x[lo]) / h;
+    float v = a * y[lo] + b * y[hi] + ((a * a * a - a) * y2[lo] + (b * b * b - b) * y2[hi]) * (h * h) * 0.16666667f;
+    if (!(v >= 0)) v = 0;
+    if (v > 4095) v = 4095;
+    s[static_cast<size_t>(level)] = static_cast<uint16_t>(v);
+  }
+  return s;
+}
+
+TEST(ToneCurveTables, StretchwiseEvaluationEqualsLevelByLevel) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> value(0, 65535);
+  std::uniform_int_distribution<int> few(0, 3);  // repeats and extremes
+  for (int round = 0; round < 2000; ++round) {
+    ChannelPoints p{};
+    for (uint16_t& v : p) v = static_cast<uint16_t>(round % 2 ? value(random) : few(random) * 21845);
+    if (round % 3 == 0) std::sort(p.begin(), p.end());
+    CurveTable expected = LevelByLevel(p);
+    CurveTable s = ComputeCurveTable(p);
+    for (int x = 0; x < kCurveLevels; ++x) ASSERT_EQ(s[x], expected[x]) << "round " << round << " level " << x;
+  }
+}
+
 // Runs the SciPy helper on the knot sets; false when SciPy is missing.
 bool ReferenceSplines(const std::vector<std::array<float, 12>>& knotSets,
                       std::vector<std::vector<double>>& out, std::string& why) {
