@@ -78,8 +78,8 @@ class Edit : public Window {
   bool IsInputMethodEnabled() const { return inputMethod_; }
 
   // The up-down control whose buddy this edit is (arrow keys step it).
-  void SetBuddyUpDown(UpDown* upDown) { upDown_ = upDown; }
-  UpDown* BuddyUpDown() const { return upDown_; }
+  void SetBuddyUpDown(WindowHandle upDown) { upDown_ = upDown; }
+  UpDown* BuddyUpDown() const;
 
   bool AcceptsFocus() const override { return true; }
   bool WantsKey(Key key, Modifiers mods) const override;
@@ -101,7 +101,7 @@ class Edit : public Window {
   int firstLine_ = 0;
   bool inputMethod_ = true;
   bool selecting_ = false;
-  UpDown* upDown_ = nullptr;
+  WindowHandle upDown_ = 0;
 };
 
 }  // namespace csu::ui

@@ -45,7 +45,6 @@ class UpDown : public Window {
 
  protected:
   LResult HandleMessage(const Message& m) override;
-  void OnDestroyed();
 
  private:
   int min_ = 0;

@@ -169,8 +169,27 @@ ControlColors Window::QueryColors() {
 }
 
 LResult Window::HandleMessage(const Message& m) {
-  if (m.id == msg::Help && parent_ && !IsTopLevel()) return Send(parent_->handle_, m);
-  return 0;
+  switch (m.id) {
+    case msg::Help:
+      if (parent_ && !IsTopLevel()) return Send(parent_->handle_, m);
+      return 0;
+    case msg::SetFocus:
+      if (AcceptsFocus()) {
+        Invalidate();
+        NotifyParent(Notification::FocusGained);
+      }
+      return 0;
+    case msg::KillFocus:
+      if (AcceptsFocus()) {
+        Invalidate();
+        NotifyEvent e;
+        e.related = static_cast<WindowHandle>(m.wParam);
+        NotifyParent(Notification::FocusLost, e);
+      }
+      return 0;
+    default:
+      return 0;
+  }
 }
 
 }  // namespace csu::ui

@@ -103,7 +103,8 @@ class Window {
 
  protected:
   // The window procedure. The base gives default processing: Help goes to the
-  // parent; everything else answers 0.
+  // parent; a focusable window notifies FocusGained and FocusLost (related: the
+  // window gaining the focus); everything else answers 0.
   virtual LResult HandleMessage(const Message& m);
   // Called after the rectangle changed (controls that lay out their content).
   virtual void OnBoundsChanged() {}

@@ -1,0 +1,171 @@
+#include "ui/controls/TabControl.h"
+
+#include <algorithm>
+
+#include "ui/controls/ControlMetrics.h"
+#include "ui/controls/ImageList.h"
+#include "ui/core/WindowTable.h"
+
+namespace csu::ui {
+
+int TabControl::InsertItem(int index, std::string_view text, std::uintptr_t value, int image) {
+  index = std::clamp(index, 0, Count());
+  items_.insert(items_.begin() + index, Item{std::string(text), image, value});
+  if (selection_ >= index) {
+    ++selection_;
+  } else if (selection_ == -1 && Count() == 1) {
+    // The first item becomes the selected one.
+    selection_ = 0;
+  }
+  layoutValid_ = false;
+  Invalidate();
+  return index;
+}
+
+bool TabControl::RemoveItem(int index) {
+  if (index < 0 || index >= Count()) return false;
+  items_.erase(items_.begin() + index);
+  if (selection_ == index) {
+    selection_ = -1;
+  } else if (selection_ > index) {
+    --selection_;
+  }
+  layoutValid_ = false;
+  Invalidate();
+  return true;
+}
+
+void TabControl::Clear() {
+  items_.clear();
+  selection_ = -1;
+  layoutValid_ = false;
+  Invalidate();
+}
+
+const TabControl::Item* TabControl::ItemAt(int index) const {
+  if (index < 0 || index >= Count()) return nullptr;
+  return &items_[static_cast<std::size_t>(index)];
+}
+
+bool TabControl::SetItemText(int index, std::string_view text) {
+  if (!ItemAt(index)) return false;
+  items_[static_cast<std::size_t>(index)].text = std::string(text);
+  layoutValid_ = false;
+  Invalidate();
+  return true;
+}
+
+bool TabControl::SetItemValue(int index, std::uintptr_t value) {
+  if (!ItemAt(index)) return false;
+  items_[static_cast<std::size_t>(index)].value = value;
+  return true;
+}
+
+bool TabControl::SetItemImage(int index, int image) {
+  if (!ItemAt(index)) return false;
+  items_[static_cast<std::size_t>(index)].image = image;
+  layoutValid_ = false;
+  Invalidate();
+  return true;
+}
+
+bool TabControl::SetSelection(int index) {
+  if (index < -1 || index >= Count()) return false;
+  selection_ = index;
+  Invalidate();
+  return true;
+}
+
+bool TabControl::SelectByUser(int index) {
+  if (index < 0 || index >= Count() || index == selection_) return false;
+  NotifyEvent e;
+  e.position = selection_;
+  if (NotifyParent(Notification::SelectionChanging, e) != 0) return false;
+  if (!IsWindow(Handle()) || index >= Count()) return false;
+  selection_ = index;
+  Invalidate();
+  e.position = index;
+  NotifyParent(Notification::SelectionChanged, e);
+  return true;
+}
+
+void TabControl::SetImageList(const ImageList* images) {
+  images_ = images;
+  layoutValid_ = false;
+  Invalidate();
+}
+
+void TabControl::Layout() const {
+  if (layoutValid_) return;
+  const int margin = ScaledPixels(2);
+  const int padding = ScaledPixels(6);
+  const int height = TextLineHeight() + ScaledPixels(6);
+  const int limit = Bounds().width - margin;
+  rects_.clear();
+  rows_ = 1;
+  int x = margin;
+  int row = 0;
+  for (const Item& item : items_) {
+    int w = MeasureText(item.text) + 2 * padding;
+    if (images_ && item.image >= 0) w += images_->ImageSize().width + ScaledPixels(3);
+    if (HasStyle(style::TabMultiLine) && x > margin && x + w > limit) {
+      ++row;
+      x = margin;
+    }
+    rects_.push_back({x, margin + row * height, w, height});
+    x += w;
+  }
+  rows_ = row + 1;
+  layoutValid_ = true;
+}
+
+int TabControl::RowCount() const {
+  Layout();
+  return rows_;
+}
+
+Rect TabControl::ItemRect(int index) const {
+  Layout();
+  if (index < 0 || index >= Count()) return {};
+  return rects_[static_cast<std::size_t>(index)];
+}
+
+int TabControl::ItemIndexAt(Point p) const {
+  Layout();
+  for (int i = 0; i < Count(); ++i) {
+    if (rects_[static_cast<std::size_t>(i)].Contains(p)) return i;
+  }
+  return -1;
+}
+
+Rect TabControl::DisplayArea() const {
+  Layout();
+  int top = ScaledPixels(2) + rows_ * (TextLineHeight() + ScaledPixels(6));
+  int m = ScaledPixels(2);
+  return {m, top + m, std::max(0, Bounds().width - 2 * m), std::max(0, Bounds().height - top - 2 * m)};
+}
+
+bool TabControl::WantsKey(Key key, Modifiers) const { return key == Key::Left || key == Key::Right; }
+
+LResult TabControl::HandleMessage(const Message& m) {
+  switch (m.id) {
+    case msg::MouseDown:
+    case msg::DoubleClick: {
+      int i = ItemIndexAt(UnpackPoint(m.lParam));
+      if (i < 0 || MouseButtonOf(m.wParam) != MouseButton::Left) return 0;
+      SetFocus(this);
+      SelectByUser(i);
+      return 0;
+    }
+    case msg::KeyDown: {
+      Key k = static_cast<Key>(m.wParam);
+      if (k == Key::Left && selection_ > 0) SelectByUser(selection_ - 1);
+      if (k == Key::Right && selection_ + 1 < Count()) SelectByUser(selection_ + 1);
+      return 0;
+    }
+    default:
+      return Window::HandleMessage(m);
+  }
+}
+
+}  // namespace csu::ui

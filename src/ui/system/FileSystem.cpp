@@ -1,0 +1,298 @@
+#include "ui/system/FileSystem.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <random>
+
+namespace csu::ui {
+
+namespace {
+
+bool ReadFully(int fd, void* buffer, std::size_t bytes) {
+  auto* p = static_cast<unsigned char*>(buffer);
+  while (bytes > 0) {
+    ssize_t n = ::read(fd, p, bytes);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    bytes -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool WriteFully(int fd, const void* data, std::size_t bytes) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  while (bytes > 0) {
+    ssize_t n = ::write(fd, p, bytes);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    bytes -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+class PosixFile final : public File {
+ public:
+  explicit PosixFile(int fd) : fd_(fd) {}
+  ~PosixFile() override { Close(); }
+  bool Read(void* buffer, std::size_t bytes) override { return fd_ >= 0 && ReadFully(fd_, buffer, bytes); }
+  bool Write(const void* data, std::size_t bytes) override {
+    if (fd_ < 0) return false;
+    if (!WriteFully(fd_, data, bytes)) {
+      failed_ = true;
+      return false;
+    }
+    return true;
+  }
+  std::optional<std::uint64_t> Size() const override {
+    struct stat st {};
+    if (fd_ < 0 || fstat(fd_, &st) != 0) return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_size);
+  }
+  bool Close() override {
+    if (fd_ < 0) return !failed_;
+    int r = ::close(fd_);
+    fd_ = -1;
+    return r == 0 && !failed_;
+  }
+
+ private:
+  int fd_;
+  bool failed_ = false;
+};
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::unique_ptr<File> RealFileSystem::Open(const std::string& path, OpenMode mode) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      flock(fd, (mode == OpenMode::ReadExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<PosixFile>(fd);
+}
+
+std::unique_ptr<File> RealFileSystem::Create(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return nullptr;
+  // Take the lock before emptying the file, so that a reader holding it keeps its data.
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<PosixFile>(fd);
+}
+
+bool RealFileSystem::ReplaceAtomically(const std::string& path, const void* data, std::size_t bytes) {
+  std::string folder = FolderOf(path);
+  std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+  std::string temp = folder + "/." + base + ".XXXXXX";
+  std::vector<char> name(temp.begin(), temp.end());
+  name.push_back('\0');
+  int fd = mkstemp(name.data());
+  if (fd < 0) return false;
+  bool ok = WriteFully(fd, data, bytes) && fsync(fd) == 0;
+  struct stat st {};
+  // Keep the permissions of the file being replaced.
+  if (ok && ::stat(path.c_str(), &st) == 0) fchmod(fd, st.st_mode & 07777);
+  else if (ok) fchmod(fd, 0644);
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = std::rename(name.data(), path.c_str()) == 0;
+  if (!ok) ::unlink(name.data());
+  return ok;
+}
+
+bool RealFileSystem::Exists(const std::string& path) const {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+std::optional<std::uint64_t> RealFileSystem::FileSize(const std::string& path) const {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::string RealFileSystem::CurrentDirectory() const {
+  std::vector<char> buffer(PATH_MAX);
+  if (!getcwd(buffer.data(), buffer.size())) return {};
+  return buffer.data();
+}
+
+bool RealFileSystem::SetCurrentDirectory(const std::string& path) {
+  return !path.empty() && ::chdir(path.c_str()) == 0;
+}
+
+// ---- In memory ----
+
+struct MemoryFileSystem::State {
+  std::mutex mutex;
+  std::map<std::string, std::vector<std::uint8_t>> files;
+  std::set<std::string> failOpen;
+  std::map<std::string, std::size_t> writeBudget;
+  std::map<std::string, int> readers;
+  std::set<std::string> exclusive;
+  std::string cwd = "/";
+};
+
+namespace {
+
+class MemoryFile final : public File {
+ public:
+  MemoryFile(std::shared_ptr<MemoryFileSystem::State> s, std::string path, bool writing, bool exclusive)
+      : state_(std::move(s)), path_(std::move(path)), writing_(writing), exclusive_(exclusive) {}
+  ~MemoryFile() override { Close(); }
+
+  bool Read(void* buffer, std::size_t bytes) override {
+    std::lock_guard lock(state_->mutex);
+    if (closed_ || writing_) return false;
+    auto it = state_->files.find(path_);
+    if (it == state_->files.end() || it->second.size() - std::min(pos_, it->second.size()) < bytes) return false;
+    std::memcpy(buffer, it->second.data() + pos_, bytes);
+    pos_ += bytes;
+    return true;
+  }
+  bool Write(const void* data, std::size_t bytes) override {
+    std::lock_guard lock(state_->mutex);
+    if (closed_ || !writing_) return false;
+    auto budget = state_->writeBudget.find(path_);
+    if (budget != state_->writeBudget.end()) {
+      if (budget->second < bytes) {
+        budget->second = 0;
+        return false;
+      }
+      budget->second -= bytes;
+    }
+    auto& content = state_->files[path_];
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    content.insert(content.end(), p, p + bytes);
+    return true;
+  }
+  std::optional<std::uint64_t> Size() const override {
+    std::lock_guard lock(state_->mutex);
+    auto it = state_->files.find(path_);
+    if (it == state_->files.end()) return std::nullopt;
+    return it->second.size();
+  }
+  bool Close() override {
+    std::lock_guard lock(state_->mutex);
+    if (closed_) return true;
+    closed_ = true;
+    if (exclusive_) state_->exclusive.erase(path_);
+    else if (--state_->readers[path_] == 0) state_->readers.erase(path_);
+    return true;
+  }
+
+ private:
+  std::shared_ptr<MemoryFileSystem::State> state_;
+  std::string path_;
+  bool writing_;
+  bool exclusive_;
+  bool closed_ = false;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+MemoryFileSystem::MemoryFileSystem() : state_(std::make_shared<State>()) {}
+MemoryFileSystem::~MemoryFileSystem() = default;
+
+void MemoryFileSystem::AddFile(const std::string& path, std::vector<std::uint8_t> content) {
+  std::lock_guard lock(state_->mutex);
+  state_->files[path] = std::move(content);
+}
+
+std::optional<std::vector<std::uint8_t>> MemoryFileSystem::Content(const std::string& path) const {
+  std::lock_guard lock(state_->mutex);
+  auto it = state_->files.find(path);
+  if (it == state_->files.end()) return std::nullopt;
+  return it->second;
+}
+
+void MemoryFileSystem::RemoveFile(const std::string& path) {
+  std::lock_guard lock(state_->mutex);
+  state_->files.erase(path);
+}
+
+void MemoryFileSystem::FailOpen(const std::string& path) {
+  std::lock_guard lock(state_->mutex);
+  state_->failOpen.insert(path);
+}
+
+void MemoryFileSystem::FailWritesAfter(const std::string& path, std::size_t bytesAccepted) {
+  std::lock_guard lock(state_->mutex);
+  state_->writeBudget[path] = bytesAccepted;
+}
+
+std::unique_ptr<File> MemoryFileSystem::Open(const std::string& path, OpenMode mode) {
+  std::lock_guard lock(state_->mutex);
+  if (state_->failOpen.count(path) || !state_->files.count(path) || state_->exclusive.count(path)) return nullptr;
+  bool exclusive = mode == OpenMode::ReadExclusive;
+  if (exclusive && state_->readers.count(path)) return nullptr;
+  if (exclusive) state_->exclusive.insert(path);
+  else ++state_->readers[path];
+  return std::make_unique<MemoryFile>(state_, path, false, exclusive);
+}
+
+std::unique_ptr<File> MemoryFileSystem::Create(const std::string& path) {
+  std::lock_guard lock(state_->mutex);
+  if (state_->failOpen.count(path) || state_->exclusive.count(path) || state_->readers.count(path)) return nullptr;
+  state_->files[path].clear();
+  state_->exclusive.insert(path);
+  return std::make_unique<MemoryFile>(state_, path, true, true);
+}
+
+bool MemoryFileSystem::ReplaceAtomically(const std::string& path, const void* data, std::size_t bytes) {
+  std::lock_guard lock(state_->mutex);
+  if (state_->failOpen.count(path)) return false;
+  auto budget = state_->writeBudget.find(path);
+  if (budget != state_->writeBudget.end()) {
+    if (budget->second < bytes) return false;  // the old content stays
+    budget->second -= bytes;
+  }
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  state_->files[path].assign(p, p + bytes);
+  return true;
+}
+
+bool MemoryFileSystem::Exists(const std::string& path) const {
+  std::lock_guard lock(state_->mutex);
+  return state_->files.count(path) != 0;
+}
+
+std::optional<std::uint64_t> MemoryFileSystem::FileSize(const std::string& path) const {
+  std::lock_guard lock(state_->mutex);
+  auto it = state_->files.find(path);
+  if (it == state_->files.end()) return std::nullopt;
+  return it->second.size();
+}
+
+std::string MemoryFileSystem::CurrentDirectory() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->cwd;
+}
+
+bool MemoryFileSystem::SetCurrentDirectory(const std::string& path) {
+  if (path.empty()) return false;
+  std::lock_guard lock(state_->mutex);
+  state_->cwd = path;
+  return true;
+}
+
+}  // namespace csu::ui
