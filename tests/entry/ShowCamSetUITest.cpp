@@ -1,0 +1,169 @@
+// The exported entry point on the virtual camera, with small main dialogs
+// of the test's own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "camsetui/camsetui.h"
+#include "entry/CamSetUI.h"
+#include "entry/CameraPort.h"
+#include "entry/Messages.h"
+#include "entry/TestDialogs.h"
+#include "sim/VirtualCamera.h"
+#include "ui/core/Faults.h"
+#include "ui/testing/Driver.h"
+
+namespace csu {
+namespace {
+
+using sim::VirtualCamera;
+using ui::testing::Driver;
+
+class ShowCamSetUITest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(camera_.Load(VirtualCamera::BuiltInProfile("alpha"))); }
+
+  uint32_t Show(CsuNotifyWindowCallback callback) {
+    return ShowCamSetUI(camera_.Handle(), camera_.Table(), callback);
+  }
+
+  VirtualCamera camera_;
+};
+
+// Without a main dialog that opens a window the call returns at once; that is
+// enough to see what the entry point asks of the camera.
+TEST_F(ShowCamSetUITest, ClassifiesTheCameraByItsModelName) {
+  const std::pair<const char*, ModelKind> cases[] = {
+      {"alpha", ModelKind::Alpha}, {"beta", ModelKind::Beta},   {"gamma", ModelKind::Gamma},
+      {"delta", ModelKind::Delta}, {"other", ModelKind::Other},
+  };
+  for (const auto& [profile, kind] : cases) {
+    ASSERT_TRUE(camera_.Load(VirtualCamera::BuiltInProfile(profile))) << profile;
+    std::optional<ModelKind> seen;
+    ScopedMainDialog main([&](CameraPort&, ModelKind k) {
+      seen = k;
+      return 0;
+    });
+    EXPECT_EQ(Show(camera_.NotifyCallback()), CSU_RESULT_DONE);
+    EXPECT_EQ(seen, kind) << profile;
+  }
+  for (const char* name : {"Tervo Alpha ", "tervo alpha", "Tervo Delta\t"}) {
+    camera_.Modify([&](sim::CameraState& s) { s.modelName = name; });
+    std::optional<ModelKind> seen;
+    ScopedMainDialog main([&](CameraPort&, ModelKind k) {
+      seen = k;
+      return 0;
+    });
+    EXPECT_EQ(Show(nullptr), CSU_RESULT_DONE);
+    EXPECT_EQ(seen, ModelKind::Other) << '"' << name << '"';
+  }
+}
+
+TEST_F(ShowCamSetUITest, FailedDeviceInfoGivesOneAndNoDialog) {
+  camera_.FailSlot(CSU_SLOT_GET_DEVICE_INFO);
+  bool ran = false;
+  ScopedMainDialog main([&](CameraPort&, ModelKind) { return ran = true; });
+  EXPECT_EQ(Show(camera_.NotifyCallback()), CSU_RESULT_DEVICE_INFO_FAILED);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(camera_.CallCount(), 1u);
+  EXPECT_TRUE(camera_.NotifyWindows().empty());
+}
+
+TEST_F(ShowCamSetUITest, FailedRegistrationGivesTwoWithoutAskingTheCamera) {
+  bool ran = false;
+  ScopedMainDialog main([&](CameraPort&, ModelKind) { return ran = true; });
+  for (int skip = 0; skip < 7; ++skip) {
+    ui::ScopedFault fault(ui::Fault::MessageRegistration, skip);
+    EXPECT_EQ(Show(camera_.NotifyCallback()), CSU_RESULT_REGISTRATION_FAILED) << skip;
+  }
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(camera_.CallCount(), 0u);
+}
+
+TEST_F(ShowCamSetUITest, WithoutADisplayItReturnsThreeAtOnce) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string savedDisplay = display ? display : "";
+  unsetenv("DISPLAY");
+  unsetenv("CAMSETUI_DISPLAY");
+  bool ran = false;
+  uint32_t result;
+  {
+    ScopedMainDialog main([&](CameraPort&, ModelKind) { return ran = true; });
+    result = Show(camera_.NotifyCallback());
+  }
+  setenv("CAMSETUI_DISPLAY", "headless", 1);
+  if (display) setenv("DISPLAY", savedDisplay.c_str(), 1);
+  EXPECT_EQ(result, CSU_RESULT_NO_DISPLAY);
+  EXPECT_FALSE(ran);
+}
+
+TEST_F(ShowCamSetUITest, NullNotifyCallbackIsAccepted) {
+  Driver driver;
+  uint32_t result = 99;
+  CsuWindow registered = 1;
+  const bool ok = driver.RunScenario(
+      [&] {
+        ScopedMainDialog main([&](CameraPort& port, ModelKind) {
+          testdialogs::TestMainDialog dialog("Main", &port);
+          const int r = static_cast<int>(dialog.Run());
+          registered = port.SetNotifyWindow(77);
+          return r;
+        });
+        result = Show(nullptr);
+      },
+      [](Driver& d) {
+        ASSERT_NE(d.WaitForWindow("Main"), 0u);
+        d.PressKey(ui::Key::Escape);
+      });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(result, CSU_RESULT_DONE);
+  EXPECT_EQ(registered, 0u);
+}
+
+// A disconnect that reaches the innermost of three dialogs closes it, then
+// its parent, then the main dialog; ShowCamSetUI returns 0.
+TEST_F(ShowCamSetUITest, CompulsoryEndThreeLevelsDeepClosesEveryDialogInOrder) {
+  Driver driver;
+  testdialogs::DestroyedTitles().clear();
+  uint32_t result = 99;
+  int levelOneResult = -1, levelTwoResult = -1;
+  const bool ok = driver.RunScenario(
+      [&] {
+        ScopedMainDialog main([&](CameraPort& port, ModelKind) {
+          testdialogs::TestMainDialog dialog("Main", &port);
+          testdialogs::ProbeDialog levelOne("Level 1", &port);
+          testdialogs::ProbeDialog levelTwo("Level 2", &port);
+          dialog.next = &levelOne;
+          levelOne.next = &levelTwo;
+          const int r = static_cast<int>(dialog.Run());
+          levelOneResult = dialog.nextResult;
+          levelTwoResult = levelOne.nextResult;
+          return r;
+        });
+        result = Show(camera_.NotifyCallback());
+      },
+      [&](Driver& d) {
+        ASSERT_NE(d.WaitForWindow("Main"), 0u);
+        d.Click(testdialogs::kOpenButton);
+        ASSERT_NE(d.WaitForWindow("Level 1"), 0u);
+        d.Click(testdialogs::kOpenButton);
+        const ui::WindowHandle innermost = d.WaitForWindow("Level 2");
+        ASSERT_NE(innermost, 0u);
+        EXPECT_EQ(camera_.LastNotifyWindow(), innermost);
+        EXPECT_EQ(camera_.PostDisconnect(), 1);
+        d.WaitForWindowGone("Main");
+      });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(result, CSU_RESULT_DONE);
+  EXPECT_EQ(levelTwoResult, 100);
+  EXPECT_EQ(levelOneResult, 100);
+  EXPECT_EQ(testdialogs::DestroyedTitles(),
+            (std::vector<std::string>{"Level 2", "Level 1", "Main"}));
+  const auto windows = camera_.NotifyWindows();
+  ASSERT_GE(windows.size(), 5u) << "each dialog registers itself and gives the window back";
+}
+
+}  // namespace
+}  // namespace csu

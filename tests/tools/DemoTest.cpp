@@ -1,0 +1,62 @@
+// The demo host as a user runs it from a terminal.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct Run {
+  int status;
+  std::string output;
+};
+
+// Runs the demo with no display at all.
+Run Demo(const std::string& args) {
+  const std::string command =
+      "env -u DISPLAY -u CAMSETUI_DISPLAY " CAMSETUI_DEMO_PATH " " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  std::array<char, 256> chunk;
+  while (pipe && fgets(chunk.data(), chunk.size(), pipe)) output += chunk.data();
+  const int status = pipe ? pclose(pipe) : -1;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(DemoTest, WithoutADisplayItReportsThreeAndStillSavesTheState) {
+  const std::string state = ::testing::TempDir() + "/demo-state.json";
+  std::remove(state.c_str());
+  const Run run = Demo("--camera beta --state " + state);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("ShowCamSetUI returned 3"), std::string::npos) << run.output;
+  std::ifstream in(state);
+  ASSERT_TRUE(in) << "the state file is written";
+  const nlohmann::json saved = nlohmann::json::parse(in);
+  EXPECT_EQ(saved["modelName"], "Tervo Beta");
+
+  // The next run starts from the saved state, not from the profile.
+  nlohmann::json changed = saved;
+  changed["ownerName"] = "From The State File";
+  std::ofstream(state) << changed.dump();
+  EXPECT_EQ(Demo("--camera alpha --state " + state).status, 0);
+  std::ifstream again(state);
+  EXPECT_EQ(nlohmann::json::parse(again)["ownerName"], "From The State File");
+  std::remove(state.c_str());
+}
+
+TEST(DemoTest, BadArgumentsAndProfilesAreRefused) {
+  EXPECT_EQ(Demo("--bogus").status, 2);
+  EXPECT_EQ(Demo("--camera").status, 2);
+  const Run missing = Demo("--camera /nonexistent/camera.json");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.output.find("cannot open"), std::string::npos) << missing.output;
+}
+
+}  // namespace
