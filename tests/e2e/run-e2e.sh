@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one end-to-end case on a private virtual X server.
-#   run-e2e.sh scenario|lost|measure CLIENT DEMO PROFILE
+#   run-e2e.sh scenario|lost|measure|gtest CLIENT DEMO PROFILE
 # The server picks a free display number itself (-displayfd) and is stopped
 # whatever happens; every wait has a deadline.
 set -euo pipefail
@@ -60,6 +60,10 @@ case "$mode" in
     cat "$work/demo.log"
     if ((status >= 128)); then echo "FAILED: the demo died with signal $((status - 128))" >&2; exit 1; fi
     echo "ok: the demo ended with status $status"
+    ;;
+  gtest)
+    # A test program of the presenter (CLIENT); DEMO and PROFILE are unused.
+    timeout 100 "$client"
     ;;
   *) echo "unknown mode $mode" >&2; exit 2 ;;
 esac

@@ -344,6 +344,8 @@ void X11Presenter::Create(WindowHandle handle) {
   }
   byXWindow_[top->Id()] = handle;
   windows_[handle] = std::move(top);
+  // A window made visible from the start gets no Shown event.
+  if (w->IsVisible()) ShowWindow(handle);
 }
 
 void X11Presenter::Place(Window& window, XTopLevel& top) {

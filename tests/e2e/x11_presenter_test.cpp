@@ -1,0 +1,486 @@
+// The X11 presenter against a real (virtual) X server: run by run-e2e.sh,
+// which starts the server and sets DISPLAY.
+
+// The UI layer's and GoogleTest's headers come before Xlib's, whose macros
+// (None) would clash.
+#include <gtest/gtest.h>
+
+#include "ui/core/EventLoop.h"
+#include "ui/core/Messaging.h"
+#include "ui/core/Style.h"
+#include "ui/core/Timer.h"
+#include "ui/core/Window.h"
+#include "ui/core/WindowTable.h"
+#include "ui/display/x11/X11Presenter.h"
+#include "ui/display/x11/XKeyboard.h"
+#include "ui/display/x11/XTopLevel.h"
+#include "ui/graphics/Bitmap.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace csu::ui {
+namespace {
+
+using namespace std::chrono_literals;
+using x11::X11Presenter;
+using x11::XConnection;
+
+// A top-level window that records the messages it gets.
+class Probe : public Window {
+ public:
+  std::vector<Message> got;
+  int Count(std::uint32_t id) const {
+    int n = 0;
+    for (const Message& m : got) n += m.id == id ? 1 : 0;
+    return n;
+  }
+
+ protected:
+  LResult HandleMessage(const Message& m) override {
+    got.push_back(m);
+    return Window::HandleMessage(m);
+  }
+};
+
+std::string Property(Display* d, ::Window w, const char* name, Atom* typeOut = nullptr) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  std::string out;
+  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 4096, False, AnyPropertyType, &type, &format,
+                         &count, &remaining, &data) == Success && data != nullptr) {
+    out.assign(reinterpret_cast<char*>(data), count * (format == 8 ? 1 : sizeof(long)));
+  }
+  if (data != nullptr) XFree(data);
+  if (typeOut != nullptr) *typeOut = type;
+  return out;
+}
+
+std::vector<Atom> AtomsOf(Display* d, ::Window w, const char* name) {
+  const std::string raw = Property(d, w, name);
+  std::vector<Atom> atoms(raw.size() / sizeof(long));
+  for (std::size_t i = 0; i < atoms.size(); ++i) atoms[i] = reinterpret_cast<const long*>(raw.data())[i];
+  return atoms;
+}
+
+class X11PresenterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto connection = XConnection::Open();
+    ASSERT_NE(connection, nullptr) << "no X server: run through run-e2e.sh";
+    presenter_ = std::make_unique<X11Presenter>(std::move(connection));
+    previous_ = InstallBackend(presenter_.get());
+    outside_ = XOpenDisplay(nullptr);
+    ASSERT_NE(outside_, nullptr);
+  }
+  void TearDown() override {
+    for (WindowHandle h : made_) DestroyWindow(h);
+    EventLoop::RunUntilIdle();
+    InstallBackend(previous_);
+    presenter_.reset();
+    if (outside_ != nullptr) XCloseDisplay(outside_);
+  }
+
+  Probe* MakeWindow(const std::string& title, Rect bounds, std::uint32_t extraStyle = 0, Window* owner = nullptr) {
+    auto probe = std::make_unique<Probe>();
+    probe->SetText(title);
+    probe->SetBounds(bounds);
+    probe->SetStyle(style::TopLevel | style::Caption | extraStyle);
+    auto* w = CreateWindowAs(std::move(probe), owner);
+    if (w != nullptr) made_.push_back(w->Handle());
+    return w;
+  }
+
+  // Runs the loop until cond holds (false after the deadline).
+  template <class F>
+  bool PumpUntil(F cond, std::chrono::milliseconds timeout = 3000ms) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+      XSync(outside_, False);
+      EventLoop::RunUntilIdle();
+      if (cond()) return true;
+      presenter_->Wait(5ms, EventLoop::WakeFd());
+    }
+    return false;
+  }
+
+  bool Viewable(::Window w) {
+    XWindowAttributes a;
+    return XGetWindowAttributes(outside_, w, &a) && a.map_state == IsViewable;
+  }
+
+  Probe* ShowWindow(const std::string& title, Rect bounds, std::uint32_t extraStyle = 0, Window* owner = nullptr) {
+    Probe* w = MakeWindow(title, bounds, extraStyle, owner);
+    if (w == nullptr) return nullptr;
+    w->Show(true);
+    Activate(w);
+    if (!PumpUntil([&] { return Viewable(presenter_->XWindowOf(w->Handle())); })) return nullptr;
+    return w;
+  }
+
+  // Bottom to top.
+  std::vector<::Window> RootChildren() {
+    ::Window root = 0, parent = 0, *kids = nullptr;
+    unsigned int count = 0;
+    std::vector<::Window> order;
+    if (XQueryTree(outside_, DefaultRootWindow(outside_), &root, &parent, &kids, &count)) {
+      order.assign(kids, kids + count);
+      XFree(kids);
+    }
+    return order;
+  }
+
+  ::Window XOf(Window* w) const { return presenter_->XWindowOf(w->Handle()); }
+
+  void ClickAt(::Window target, int x, int y, int times = 1) {
+    ::Window child = 0;
+    int rx = 0, ry = 0;
+    XTranslateCoordinates(outside_, target, DefaultRootWindow(outside_), x, y, &rx, &ry, &child);
+    XTestFakeMotionEvent(outside_, -1, rx, ry, CurrentTime);
+    for (int i = 0; i < times; ++i) {
+      XTestFakeButtonEvent(outside_, Button1, True, CurrentTime);
+      XTestFakeButtonEvent(outside_, Button1, False, CurrentTime);
+    }
+    XSync(outside_, False);
+  }
+
+  std::unique_ptr<X11Presenter> presenter_;
+  Backend* previous_ = nullptr;
+  Display* outside_ = nullptr;
+  std::vector<WindowHandle> made_;
+};
+
+TEST(X11Keyboard, KeySymbolsBecomeUiKeysAndCharacters) {
+  struct Case {
+    KeySym keysym;
+    unsigned int state;
+    Key key;
+    Modifiers modifiers;
+    char32_t codepoint;
+  };
+  const Case cases[] = {
+      {XK_a, 0, LetterKey('A'), Modifiers{}, U'a'},
+      {XK_A, ShiftMask, LetterKey('A'), Modifiers::Shift, U'A'},
+      {XK_c, ControlMask, LetterKey('C'), Modifiers::Control, 0},  // Ctrl+C types nothing
+      {XK_7, 0, LetterKey('7'), Modifiers{}, U'7'},
+      {XK_KP_7, Mod2Mask, LetterKey('7'), Modifiers{}, U'7'},  // Num Lock is no modifier
+      {XK_ISO_Left_Tab, ShiftMask, Key::Tab, Modifiers::Shift, 0},
+      {XK_Tab, ControlMask, Key::Tab, Modifiers::Control, 0},
+      {XK_Return, 0, Key::Enter, Modifiers{}, 0},
+      {XK_KP_Enter, 0, Key::Enter, Modifiers{}, 0},
+      {XK_Escape, 0, Key::Escape, Modifiers{}, 0},
+      {XK_F1, 0, Key::F1, Modifiers{}, 0},
+      {XK_BackSpace, 0, Key::Backspace, Modifiers{}, 0},
+      {XK_Delete, 0, Key::Delete, Modifiers{}, 0},
+      {XK_KP_Home, 0, Key::Home, Modifiers{}, 0},
+      {XK_End, 0, Key::End, Modifiers{}, 0},
+      {XK_Left, 0, Key::Left, Modifiers{}, 0},
+      {XK_Down, 0, Key::Down, Modifiers{}, 0},
+      {XK_space, 0, Key::Space, Modifiers{}, U' '},
+      {XK_eacute, 0, Key{}, Modifiers{}, U'\u00E9'},
+      {0x01000416, 0, Key{}, Modifiers{}, U'\u0416'},  // a Unicode key symbol
+      {XK_a, Mod1Mask, LetterKey('A'), Modifiers::Alt, 0},
+  };
+  for (const Case& c : cases) {
+    const auto t = x11::TranslateKeysym(c.keysym, c.state);
+    EXPECT_EQ(t.key, c.key) << std::hex << c.keysym;
+    EXPECT_EQ(t.modifiers, c.modifiers) << std::hex << c.keysym;
+    EXPECT_EQ(t.codepoint, c.codepoint) << std::hex << c.keysym;
+  }
+}
+
+TEST_F(X11PresenterTest, WindowCarriesTitleTypeOwnerAndCloseProtocol) {
+  Probe* owner = ShowWindow("Owner", {0, 0, 400, 300}, style::CloseBox);
+  ASSERT_NE(owner, nullptr);
+  Probe* dialog = ShowWindow("Réglages", {0, 0, 120, 80}, style::CloseBox, owner);
+  ASSERT_NE(dialog, nullptr);
+  const ::Window x = XOf(dialog);
+
+  Atom type = 0;
+  EXPECT_EQ(Property(outside_, x, "_NET_WM_NAME", &type), "Réglages");
+  EXPECT_EQ(type, XInternAtom(outside_, "UTF8_STRING", False));
+  EXPECT_EQ(Property(outside_, x, "WM_NAME", &type), "R\xE9glages");
+  EXPECT_EQ(type, XA_STRING);
+  ::Window transient = 0;
+  ASSERT_TRUE(XGetTransientForHint(outside_, x, &transient));
+  EXPECT_EQ(transient, XOf(owner));
+  EXPECT_EQ(AtomsOf(outside_, x, "_NET_WM_WINDOW_TYPE"),
+            std::vector<Atom>{XInternAtom(outside_, "_NET_WM_WINDOW_TYPE_DIALOG", False)});
+  Atom* protocols = nullptr;
+  int count = 0;
+  ASSERT_TRUE(XGetWMProtocols(outside_, x, &protocols, &count));
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(protocols[0], XInternAtom(outside_, "WM_DELETE_WINDOW", False));
+  XFree(protocols);
+
+  // The dialog's client size, centred on its owner.
+  XWindowAttributes a, o;
+  ASSERT_TRUE(XGetWindowAttributes(outside_, x, &a));
+  ASSERT_TRUE(XGetWindowAttributes(outside_, XOf(owner), &o));
+  EXPECT_EQ(a.width, 120);
+  EXPECT_EQ(a.height, 80);
+  EXPECT_EQ(a.x + a.width / 2, o.x + o.width / 2);
+  EXPECT_EQ(a.y + a.height / 2, o.y + o.height / 2);
+  // A window without an owner is centred on the screen.
+  EXPECT_EQ(o.x + o.width / 2, DisplayWidth(outside_, DefaultScreen(outside_)) / 2);
+
+  dialog->SetText("Renamed");
+  EXPECT_TRUE(PumpUntil([&] { return Property(outside_, x, "_NET_WM_NAME") == "Renamed"; }));
+  DestroyWindow(dialog->Handle());
+  XSync(presenter_->Connection().Dpy(), False);
+  const auto left = RootChildren();
+  EXPECT_EQ(std::count(left.begin(), left.end(), x), 0) << "the X window is destroyed";
+}
+
+TEST_F(X11PresenterTest, ClicksKeysAndDoubleClicksArriveInClientCoordinates) {
+  Probe* w = ShowWindow("Input", {0, 0, 200, 100});
+  ASSERT_NE(w, nullptr);
+  ClickAt(XOf(w), 30, 40);
+  ASSERT_TRUE(PumpUntil([&] { return w->Count(msg::MouseUp) == 1; }));
+  const auto down = std::find_if(w->got.begin(), w->got.end(), [](const Message& m) { return m.id == msg::MouseDown; });
+  ASSERT_NE(down, w->got.end());
+  EXPECT_EQ(UnpackPoint(down->lParam), (Point{30, 40}));
+  EXPECT_EQ(MouseButtonOf(down->wParam), MouseButton::Left);
+
+  ClickAt(XOf(w), 50, 50, 2);
+  EXPECT_TRUE(PumpUntil([&] { return w->Count(msg::DoubleClick) == 1; }));
+
+  XSetInputFocus(outside_, XOf(w), RevertToParent, CurrentTime);
+  XTestFakeKeyEvent(outside_, XKeysymToKeycode(outside_, XK_q), True, CurrentTime);
+  XTestFakeKeyEvent(outside_, XKeysymToKeycode(outside_, XK_q), False, CurrentTime);
+  ASSERT_TRUE(PumpUntil([&] { return w->Count(msg::Char) == 1; }));
+  const auto key = std::find_if(w->got.begin(), w->got.end(), [](const Message& m) { return m.id == msg::KeyDown; });
+  ASSERT_NE(key, w->got.end());
+  EXPECT_EQ(static_cast<Key>(key->wParam), LetterKey('Q'));
+  const auto ch = std::find_if(w->got.begin(), w->got.end(), [](const Message& m) { return m.id == msg::Char; });
+  EXPECT_EQ(ch->wParam, static_cast<WParam>(U'q'));
+}
+
+TEST_F(X11PresenterTest, CloseButtonIsTheCloseCommandOnlyWithACloseBox) {
+  struct Case {
+    std::uint32_t style;
+    int closes;
+  };
+  for (const Case c : {Case{style::CloseBox, 1}, Case{0, 0}}) {
+    Probe* w = ShowWindow("Close", {0, 0, 100, 60}, c.style);
+    ASSERT_NE(w, nullptr);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = XOf(w);
+    e.xclient.message_type = XInternAtom(outside_, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(outside_, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(outside_, XOf(w), False, NoEventMask, &e);
+    PumpUntil([&] { return w->Count(msg::Close) > 0; }, 300ms);
+    EXPECT_EQ(w->Count(msg::Close), c.closes) << "style " << std::hex << c.style;
+  }
+}
+
+TEST_F(X11PresenterTest, DisabledOwnerIgnoresInputWhileItsDialogRuns) {
+  Probe* owner = ShowWindow("Owner", {0, 0, 300, 200});
+  ASSERT_NE(owner, nullptr);
+  Probe* dialog = ShowWindow("Modal", {0, 0, 80, 40}, 0, owner);
+  ASSERT_NE(dialog, nullptr);
+  owner->Enable(false);
+  owner->got.clear();
+  ClickAt(XOf(owner), 5, 5);
+  PumpUntil([] { return false; }, 200ms);
+  EXPECT_EQ(owner->Count(msg::MouseDown), 0);
+  // The dialog was brought to the front: it is the last (topmost) child of the root.
+  const std::vector<::Window> order = RootChildren();
+  const auto d = std::find(order.begin(), order.end(), XOf(dialog));
+  const auto o = std::find(order.begin(), order.end(), XOf(owner));
+  ASSERT_NE(d, order.end());
+  EXPECT_GT(d, o);
+}
+
+TEST_F(X11PresenterTest, PostFromAnotherThreadAndTimersEndAWaitOnTheConnection) {
+  Probe* w = ShowWindow("Wake", {0, 0, 60, 40});
+  ASSERT_NE(w, nullptr);
+  // Neither would arrive while the loop sits in the X wait if it did not wake.
+  const WindowHandle h = w->Handle();
+  std::thread poster([h] {
+    std::this_thread::sleep_for(100ms);
+    Post(h, msg::FirstApplication + 1);
+  });
+  LoopFrame frame;
+  ASSERT_TRUE(SetTimer(h, 7, 250));
+  w->SetMessageHook([&](Window&, const Message& m) -> std::optional<LResult> {
+    if (m.id == msg::Timer && w->Count(msg::FirstApplication + 1) == 1) frame.ended = true;
+    return std::nullopt;
+  });
+  // A watchdog, so that a loop that never wakes fails instead of hanging.
+  std::thread watchdog([] {
+    std::this_thread::sleep_for(5s);
+    EventLoop::EndAll();
+  });
+  EventLoop::Run(frame);
+  poster.join();
+  watchdog.detach();
+  EXPECT_EQ(frame.result, 0) << "the watchdog ended the loop";
+  EXPECT_EQ(w->Count(msg::FirstApplication + 1), 1);
+  KillTimer(h, 7);
+}
+
+TEST(X11Frames, BitmapReachesTheScreenWithAndWithoutSharedMemory) {
+  for (const bool shm : {true, false}) {
+    if (shm) {
+      unsetenv("CAMSETUI_NO_SHM");
+    } else {
+      setenv("CAMSETUI_NO_SHM", "1", 1);
+    }
+    auto connection = XConnection::Open();
+    ASSERT_NE(connection, nullptr);
+    if (shm) {
+      EXPECT_TRUE(connection->HasShm()) << "the virtual server offers shared memory";
+    } else {
+      EXPECT_FALSE(connection->HasShm());
+    }
+    auto top = x11::XTopLevel::Create(*connection, {1, "Frame", {10, 10, 64, 32}});
+    ASSERT_NE(top, nullptr);
+    top->Show();
+    XSync(connection->Dpy(), False);
+    Bitmap frame(64, 32, Color::Rgb(10, 20, 30));
+    frame.Set(63, 31, Color::Rgb(250, 128, 1));
+    ASSERT_TRUE(top->Present(frame));
+    XImage* image = XGetImage(connection->Dpy(), top->Id(), 0, 0, 64, 32, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(XGetPixel(image, 0, 0), 0x0A141Eu) << "shm " << shm;
+    EXPECT_EQ(XGetPixel(image, 63, 31), 0xFA8001u) << "shm " << shm;
+    XDestroyImage(image);
+  }
+  unsetenv("CAMSETUI_NO_SHM");
+}
+
+TEST(X11Connection, RefusedRequestsAreReportedAndNotFatal) {
+  auto connection = XConnection::Open();
+  ASSERT_NE(connection, nullptr);
+  connection->BeginTrap();
+  XMapWindow(connection->Dpy(), 0x7FFFFFF);  // no such window
+  EXPECT_EQ(connection->EndTrap(), BadWindow);
+  connection->BeginTrap();
+  XSync(connection->Dpy(), False);
+  EXPECT_EQ(connection->EndTrap(), Success);
+  EXPECT_FALSE(connection->IsLost());
+}
+
+TEST(X11Connection, CopiedTextReachesAnotherClient) {
+  auto a = XConnection::Open();
+  auto b = XConnection::Open();
+  ASSERT_TRUE(a && b);
+  x11::XSelection owner(*a);
+  x11::XSelection reader(*b);
+  owner.Offer(a->Atoms().clipboard, "Grüße 42", CurrentTime);
+  std::optional<std::string> got;
+  bool done = false;
+  reader.Request(b->Atoms().clipboard, CurrentTime, [&](std::optional<std::string> t) {
+    got = std::move(t);
+    done = true;
+  });
+  const auto end = std::chrono::steady_clock::now() + 3s;
+  while (!done && std::chrono::steady_clock::now() < end) {
+    for (XConnection* c : {a.get(), b.get()}) {
+      XSync(c->Dpy(), False);
+      while (XPending(c->Dpy()) > 0) {
+        XEvent e;
+        XNextEvent(c->Dpy(), &e);
+        (c == a.get() ? owner : reader).HandleEvent(e);
+      }
+    }
+  }
+  ASSERT_TRUE(done);
+  EXPECT_EQ(got, std::optional<std::string>("Grüße 42"));
+}
+
+// A server of the test's own, so that it can go away under the presenter.
+struct PrivateServer {
+  pid_t pid = -1;
+  std::string display;
+  PrivateServer() {
+    char path[] = "/tmp/csu-x11-test-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) return;
+    const std::string fdArg = std::to_string(fd);
+    std::vector<std::string> args = {"Xvfb", "-displayfd", fdArg, "-screen", "0", "320x240x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& s : args) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&pid, "Xvfb", &quiet, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&quiet);
+    for (int i = 0; i < 200 && pid > 0 && display.empty(); ++i) {
+      std::this_thread::sleep_for(25ms);
+      std::ifstream in(path);
+      std::string n;
+      if (std::getline(in, n) && !n.empty()) display = ":" + n;
+    }
+    close(fd);
+    unlink(path);
+  }
+  void Stop() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+      pid = -1;
+    }
+  }
+  ~PrivateServer() { Stop(); }
+};
+
+TEST(X11Connection, LostServerEndsTheDialogsOnceAndNeverExits) {
+  PrivateServer server;
+  ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+  auto connection = XConnection::Open(server.display.c_str());
+  ASSERT_NE(connection, nullptr);
+  int lostCalls = 0;
+  SetDisplayLostHandler([&] { ++lostCalls; });
+  {
+    X11Presenter presenter(std::move(connection));
+    Backend* previous = InstallBackend(&presenter);
+    auto probe = std::make_unique<Probe>();
+    probe->SetText("Doomed");
+    probe->SetBounds({0, 0, 50, 50});
+    probe->SetStyle(style::TopLevel);
+    Window* w = CreateWindow(std::move(probe), nullptr);
+    ASSERT_NE(w, nullptr);
+    w->Show(true);
+    server.Stop();
+    for (int i = 0; i < 20 && lostCalls == 0; ++i) {
+      presenter.Wait(50ms, EventLoop::WakeFd());
+      presenter.PumpInput();
+    }
+    EXPECT_TRUE(presenter.Connection().IsLost());
+    // Everything after the loss is harmless: painting, titles, destroying.
+    w->SetText("Still here");
+    presenter.Paint(w->Handle());
+    presenter.PumpInput();
+    DestroyWindow(w->Handle());
+    InstallBackend(previous);
+  }
+  SetDisplayLostHandler(nullptr);
+  EXPECT_EQ(lostCalls, 1);
+}
+
+}  // namespace
+}  // namespace csu::ui
