@@ -10,6 +10,7 @@
 #include "entry/ReportError.h"
 #include "entry/TestDialogs.h"
 #include "ui/controls/Button.h"
+#include "ui/core/Messaging.h"
 #include "ui/core/WindowTable.h"
 #include "ui/display/Display.h"
 #include "ui/system/Services.h"

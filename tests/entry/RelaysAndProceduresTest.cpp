@@ -147,7 +147,9 @@ TEST_F(RelayTest, StandardProcedureOfModalDialogs) {
       EXPECT_EQ(parent_->received[0].wParam, c.relayedWParam);
     }
     EXPECT_EQ(dialog.IsEnded(), c.ends);
-    if (c.message == Field::PortionEnd) EXPECT_EQ(dialog.GetEndCode().Value(), c.wParam);
+    if (c.message == Field::PortionEnd) {
+      EXPECT_EQ(dialog.GetEndCode().Value(), c.wParam);
+    }
     dialog.Destroy();
   }
 }

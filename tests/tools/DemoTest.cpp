@@ -13,13 +13,13 @@
 
 namespace {
 
-struct Run {
+struct DemoRun {
   int status;
   std::string output;
 };
 
 // Runs the demo with no display at all.
-Run Demo(const std::string& args) {
+DemoRun Demo(const std::string& args) {
   const std::string command =
       "env -u DISPLAY -u CAMSETUI_DISPLAY " CAMSETUI_DEMO_PATH " " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
@@ -33,7 +33,7 @@ Run Demo(const std::string& args) {
 TEST(DemoTest, WithoutADisplayItReportsThreeAndStillSavesTheState) {
   const std::string state = ::testing::TempDir() + "/demo-state.json";
   std::remove(state.c_str());
-  const Run run = Demo("--camera beta --state " + state);
+  const DemoRun run = Demo("--camera beta --state " + state);
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("ShowCamSetUI returned 3"), std::string::npos) << run.output;
   std::ifstream in(state);
@@ -54,7 +54,7 @@ TEST(DemoTest, WithoutADisplayItReportsThreeAndStillSavesTheState) {
 TEST(DemoTest, BadArgumentsAndProfilesAreRefused) {
   EXPECT_EQ(Demo("--bogus").status, 2);
   EXPECT_EQ(Demo("--camera").status, 2);
-  const Run missing = Demo("--camera /nonexistent/camera.json");
+  const DemoRun missing = Demo("--camera /nonexistent/camera.json");
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.output.find("cannot open"), std::string::npos) << missing.output;
 }
