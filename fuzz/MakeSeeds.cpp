@@ -1,0 +1,113 @@
+// Writes a seed corpus of valid inputs for every fuzz target, one folder per
+// target, made with the same encoders that the library saves with.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "parameters/ParameterSetFile.h"
+#include "personal/ByteOrder.h"
+#include "personal/PersonalFunctionCatalogue.h"
+#include "personal/PersonalFunctionFile.h"
+#include "personal/PersonalFunctionRecord.h"
+
+namespace fs = std::filesystem;
+using namespace csu;
+
+namespace {
+
+void Write(const fs::path& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
+  fs::create_directories(dir);
+  std::ofstream out(dir / name, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+template <typename Array>
+std::vector<uint8_t> Bytes(const Array& a) {
+  return std::vector<uint8_t>(a.begin(), a.end());
+}
+
+// Camera data with one entry per function; `types` cycles through value types.
+std::vector<uint8_t> CameraData(bool withForeign) {
+  std::vector<uint8_t> d(2);
+  uint16_t count = 0;
+  const uint16_t types[] = {3, 4, 5, 6, 0};
+  for (uint16_t n : kDataFunctionNumbers) {
+    const uint16_t values = n == 25 ? 10 : 4;  // even counts keep 32-bit types whole
+    const size_t at = d.size();
+    d.resize(at + 14 + 2 * values);
+    const uint16_t header[7] = {static_cast<uint16_t>(14 + 2 * values), n, n, 1, static_cast<uint16_t>(n % 2u), 0,
+                                types[count % 5]};
+    for (int f = 0; f < 7; ++f) bytes::StoreU16LE(d, at + 2 * f, header[f]);
+    for (uint16_t k = 0; k < values; ++k) bytes::StoreU16LE(d, at + 14 + 2 * k, static_cast<uint16_t>(n * 16 + k));
+    ++count;
+  }
+  if (withForeign) {
+    const size_t at = d.size();
+    d.resize(at + 16);
+    const uint16_t header[8] = {16, 12, 12, 1, 1, 0, 3, 7};
+    for (int f = 0; f < 8; ++f) bytes::StoreU16LE(d, at + 2 * f, header[f]);
+    ++count;
+  }
+  bytes::StoreU16LE(d, 0, count);
+  return d;
+}
+
+std::vector<uint8_t> WordsFile(uint32_t first, int wordsAfter, uint32_t salt) {
+  std::vector<uint8_t> b(4 + 4 * static_cast<size_t>(wordsAfter));
+  bytes::StoreU32BE(b, 0, first);
+  for (int i = 0; i < wordsAfter; ++i) bytes::StoreU32BE(b, 4 + 4 * static_cast<size_t>(i), salt * (i + 1) * 2731u);
+  return b;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s CORPUS_FOLDER\n", argv[0]);
+    return 2;
+  }
+  const fs::path root = argv[1];
+
+  PersonalFunctionValues values;
+  ApplyDefaults(values);
+  values.setState(4, FunctionState::Checked);
+  values.setState(25, FunctionState::Grey);
+  Write(root / "pfd_values", "defaults.pfd", Bytes(EncodeValuesFile(values)));
+  Write(root / "pfd_values", "record.bin", Bytes(PackRecord(values)));
+
+  for (bool foreign : {false, true}) {
+    const auto data = CameraData(foreign);
+    const std::string name = foreign ? "foreign" : "plain";
+    Write(root / "pfd_data", name + ".pfd", EncodeDataFile(PersonalFunctionData::MakeData(data)).image);
+    Write(root / "camera_data", name + ".bin", data);
+  }
+  Write(root / "pfd_data", "empty.pfd", EncodeDataFile(PersonalFunctionData::MakeData({0, 0})).image);
+
+  Write(root / "cps", "low-normal-high.cps", Bytes(EncodeParameterSetFile({-1, 0, 1})));
+  Write(root / "cps", "wide.cps", Bytes(EncodeParameterSetFile({5, -7, 32767})));
+
+  Write(root / "tcd", "curve.tcd", WordsFile(1, 24, 1));
+  Write(root / "tcd", "diagonal.tcd", [] {
+    std::vector<uint8_t> b(100);
+    bytes::StoreU32BE(b, 0, 1);
+    const uint32_t p[8] = {16384, 16384, 32768, 32768, 49152, 49152, 57344, 57344};
+    for (int i = 0; i < 24; ++i) bytes::StoreU32BE(b, 4 + 4 * static_cast<size_t>(i), p[i % 8]);
+    return b;
+  }());
+  Write(root / "wbd", "slot.wbd", WordsFile(1, 24, 3));
+  Write(root / "wbd", "long.wbd", WordsFile(1, 29, 5));
+
+  std::vector<uint8_t> volumes(4);
+  bytes::StoreU32LE(volumes, 0, 2);
+  for (const char* name : {"CF", "SD card"}) {
+    const size_t at = volumes.size();
+    volumes.resize(at + 12);
+    bytes::StoreU32LE(volumes, at + 4, 1000);
+    bytes::StoreU32LE(volumes, at + 8, 400);
+    volumes.insert(volumes.end(), name, name + std::char_traits<char>::length(name) + 1);
+  }
+  Write(root / "volume_list", "two.bin", volumes);
+  return 0;
+}

@@ -1,0 +1,24 @@
+// The kind-1 personal-function file, and the camera record it shares its
+// words with.
+#include <cstring>
+
+#include "FuzzCheck.h"
+#include "personal/PersonalFunctionFile.h"
+#include "personal/PersonalFunctionRecord.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace csu;
+  ValuesFileResult r = DecodeValuesFile({data, size});
+  if (r.error == ErrorNumber::None) {
+    auto image = EncodeValuesFile(r.values);
+    FUZZ_CHECK(std::memcmp(image.data(), data, image.size()) == 0);
+  }
+  if (size >= 114) {
+    PersonalFunctionRecord record;
+    std::memcpy(record.data(), data, record.size());
+    PersonalFunctionValues v = UnpackRecord(record);
+    FUZZ_CHECK(v.words[0] == 0 && v.words[1] == 1);
+    FUZZ_CHECK(UnpackRecord(PackRecord(v)) == v);
+  }
+  return 0;
+}
