@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui/core/Types.h"
+#include "ui/render/ClassicLook.h"
+
+namespace csu::ui {
+
+class Static;
+class Button;
+class Edit;
+class ComboBox;
+class ListBox;
+class UpDown;
+class Trackbar;
+class TabControl;
+struct ControlColors;
+
+namespace render {
+
+// Each paints one control in its own client coordinates (the painter's origin
+// is the control's top-left corner, clipped to it). colors are the parent's
+// answer to the control's colour request.
+void PaintStatic(const Static& c, Painter& p, const PaintContext& ctx, const ControlColors& colors);
+void PaintButton(const Button& c, Painter& p, const PaintContext& ctx);
+void PaintEdit(const Edit& c, Painter& p, const PaintContext& ctx, const ControlColors& colors);
+void PaintComboBox(const ComboBox& c, Painter& p, const PaintContext& ctx);
+// The open list, with its top-left corner at the painter's origin.
+void PaintComboList(const ComboBox& c, Painter& p, const PaintContext& ctx, const Size& size);
+void PaintListBox(const ListBox& c, Painter& p, const PaintContext& ctx);
+void PaintUpDown(const UpDown& c, Painter& p, const PaintContext& ctx);
+void PaintTrackbar(const Trackbar& c, Painter& p, const PaintContext& ctx);
+void PaintTabControl(const TabControl& c, Painter& p, const PaintContext& ctx);
+
+// A vertical scroll bar in r: arrow buttons at both ends and a thumb showing
+// `visible` of `total` items from `first` on.
+void PaintVerticalScrollBar(Painter& p, const Rect& r, int first, int visible, int total, bool disabled,
+                            int scale);
+// Width of a vertical scroll bar at scale 1.
+inline constexpr int kScrollBarWidth = 16;
+
+}  // namespace render
+}  // namespace csu::ui

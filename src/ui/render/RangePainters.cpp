@@ -1,0 +1,78 @@
+#include <algorithm>
+
+#include "ui/controls/Trackbar.h"
+#include "ui/controls/UpDown.h"
+#include "ui/render/ControlPainters.h"
+
+namespace csu::ui::render {
+
+namespace {
+
+void ArrowButton(Painter& p, const Rect& r, Arrow arrow, bool pressed, bool disabled, int s) {
+  const Rect face = DrawEdge(p, r, pressed ? Edge::Pressed : Edge::Raised, s);
+  p.Fill(face, Sys(SystemColor::Face));
+  const int shift = pressed ? s : 0;
+  DrawArrow(p, face.Translated(shift, shift), arrow, Sys(disabled ? SystemColor::GrayText : SystemColor::WindowText), s);
+}
+
+}  // namespace
+
+void PaintVerticalScrollBar(Painter& p, const Rect& r, int first, int visible, int total, bool disabled, int s) {
+  if (r.IsEmpty()) return;
+  const int button = std::min(r.width, r.height / 2);
+  ArrowButton(p, {r.x, r.y, r.width, button}, Arrow::Up, false, disabled, s);
+  ArrowButton(p, {r.x, r.Bottom() - button, r.width, button}, Arrow::Down, false, disabled, s);
+  const Rect track{r.x, r.y + button, r.width, std::max(0, r.height - 2 * button)};
+  // The track is a fine checkerboard of the face and light colours.
+  const Painter::State saved = p.Save();
+  p.ClipTo(track);
+  for (int y = track.y; y < track.Bottom(); y += s) {
+    for (int x = track.x; x < track.Right(); x += s) {
+      const bool light = (((x - track.x) / s + (y - track.y) / s) & 1) == 0;
+      p.Fill({x, y, s, s}, Sys(light ? SystemColor::Highlight3d : SystemColor::Face));
+    }
+  }
+  p.Restore(saved);
+  if (disabled || total <= visible || track.height < 8 * s) return;
+  const int thumbHeight = std::max(8 * s, track.height * visible / std::max(1, total));
+  const int range = std::max(1, total - visible);
+  const int thumbTop = track.y + (track.height - thumbHeight) * std::clamp(first, 0, range) / range;
+  const Rect thumb{track.x, thumbTop, track.width, thumbHeight};
+  p.Fill(DrawEdge(p, thumb, Edge::Raised, s), Sys(SystemColor::Face));
+}
+
+void PaintUpDown(const UpDown& c, Painter& p, const PaintContext& ctx) {
+  const int s = ctx.scale;
+  const bool disabled = !c.IsEnabledInTree();
+  const bool horizontal = c.HasStyle(style::UpDownHorizontal);
+  ArrowButton(p, c.PartRect(UpDown::Part::Up), horizontal ? Arrow::Right : Arrow::Up,
+              c.PressedPart() == UpDown::Part::Up, disabled, s);
+  ArrowButton(p, c.PartRect(UpDown::Part::Down), horizontal ? Arrow::Left : Arrow::Down,
+              c.PressedPart() == UpDown::Part::Down, disabled, s);
+}
+
+void PaintTrackbar(const Trackbar& c, Painter& p, const PaintContext& ctx) {
+  const int s = ctx.scale;
+  const bool disabled = !c.IsEnabledInTree();
+  const Rect channel = c.ChannelRect();
+  p.Fill(DrawEdge(p, channel, Edge::SunkenThin, s), Sys(SystemColor::Window));
+  if (!c.HasStyle(style::TrackNoTicks)) {
+    const int span = std::max(1, c.Maximum() - c.Minimum());
+    const Rect thumb = c.ThumbRect();
+    for (int tick : c.Ticks()) {
+      const int x = channel.x + static_cast<int>(static_cast<long long>(tick - c.Minimum()) * channel.width / span);
+      const int y = c.TicksAbove() ? thumb.y - 4 * s : thumb.Bottom() + s;
+      p.Fill({x, y, s, 3 * s}, Sys(SystemColor::WindowText));
+    }
+  }
+  const Rect thumb = c.ThumbRect();
+  const Rect face = DrawEdge(p, thumb, Edge::Raised, s);
+  p.Fill(face, Sys(SystemColor::Face));
+  if (disabled) {
+    // A disabled thumb shows the light checkerboard of an inactive control.
+    for (int y = face.y; y < face.Bottom(); y += 2 * s) p.Fill({face.x, y, face.width, s}, Sys(SystemColor::Highlight3d));
+  }
+  if (ctx.focus == &c) DrawFocus(p, c.ClientRect());
+}
+
+}  // namespace csu::ui::render

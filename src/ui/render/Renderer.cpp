@@ -1,0 +1,123 @@
+#include "ui/render/Renderer.h"
+
+#include "ui/controls/Button.h"
+#include "ui/controls/ComboBox.h"
+#include "ui/controls/Edit.h"
+#include "ui/controls/ListBox.h"
+#include "ui/controls/Static.h"
+#include "ui/controls/TabControl.h"
+#include "ui/controls/Trackbar.h"
+#include "ui/controls/UpDown.h"
+#include "ui/core/DisplayScale.h"
+#include "ui/core/Message.h"
+#include "ui/core/Window.h"
+#include "ui/core/WindowTable.h"
+#include "ui/dialog/DialogWindow.h"
+#include "ui/graphics/Font.h"
+#include "ui/render/ControlPainters.h"
+
+namespace csu::ui::render {
+
+namespace {
+
+void PaintOne(Window& w, Painter& p, const PaintContext& ctx) {
+  if (auto* b = dynamic_cast<Button*>(&w)) return PaintButton(*b, p, ctx);
+  if (auto* st = dynamic_cast<Static*>(&w)) return PaintStatic(*st, p, ctx, w.QueryColors());
+  if (auto* e = dynamic_cast<Edit*>(&w)) return PaintEdit(*e, p, ctx, w.QueryColors());
+  if (auto* cb = dynamic_cast<ComboBox*>(&w)) return PaintComboBox(*cb, p, ctx);
+  if (auto* lb = dynamic_cast<ListBox*>(&w)) return PaintListBox(*lb, p, ctx);
+  if (auto* ud = dynamic_cast<UpDown*>(&w)) return PaintUpDown(*ud, p, ctx);
+  if (auto* tb = dynamic_cast<Trackbar*>(&w)) return PaintTrackbar(*tb, p, ctx);
+  if (auto* tc = dynamic_cast<TabControl*>(&w)) return PaintTabControl(*tc, p, ctx);
+  // Dialogs and pages show the face colour; other windows paint nothing of their own.
+  if (dynamic_cast<DialogWindow*>(&w)) p.FillAll(Sys(SystemColor::Face));
+}
+
+void PaintChildren(Window& parent, Painter& p, const PaintContext& ctx) {
+  for (Window* child : parent.Children()) {
+    if (!child->IsVisible()) continue;
+    const Painter::State saved = p.Save();
+    p.Translate(child->Bounds().x, child->Bounds().y);
+    p.ClipTo(child->ClientRect());
+    if (!p.ClipRect().IsEmpty()) {
+      PaintOne(*child, p, ctx);
+      PaintChildren(*child, p, ctx);
+    }
+    p.Restore(saved);
+  }
+}
+
+// The push button that shows the default look: a focused push button, else
+// the dialog's default push button.
+const Button* FindDefault(Window& w, const Window* focus) {
+  if (auto* b = dynamic_cast<const Button*>(focus); b && b->IsPushButton()) return b;
+  const Button* found = nullptr;
+  auto visit = [&](auto&& self, Window& node) -> void {
+    for (Window* child : node.Children()) {
+      if (found || !child->IsVisible()) continue;
+      if (auto* b = dynamic_cast<Button*>(child); b && b->Kind() == ButtonKind::DefaultPush) {
+        found = b;
+        return;
+      }
+      self(self, *child);
+    }
+  };
+  visit(visit, w);
+  return found;
+}
+
+ComboBox* FindDropped(Window& w) {
+  for (Window* child : w.Children()) {
+    if (!child->IsVisible()) continue;
+    if (auto* c = dynamic_cast<ComboBox*>(child); c && c->IsDropped()) return c;
+    if (ComboBox* inner = FindDropped(*child)) return inner;
+  }
+  return nullptr;
+}
+
+Size DropListSize(const ComboBox& c) {
+  const int rows = std::max(1, c.Count());
+  return {c.Bounds().width, rows * c.ItemHeight() + DisplayScale()};
+}
+
+}  // namespace
+
+void PaintTopLevel(Window& topLevel, Bitmap& frame) { PaintTopLevel(topLevel, frame, DisplayScale(), Font::Dialog()); }
+
+void PaintTopLevel(Window& topLevel, Bitmap& frame, int scale, const Font& font) {
+  const Rect client = topLevel.ClientRect();
+  if (frame.Width() != client.width || frame.Height() != client.height) frame.Reset(client.width, client.height);
+  Painter p(frame, scale);
+  p.FillAll(Sys(SystemColor::Face));
+  Window* focus = FocusedWindow();
+  if (focus && !focus->IsDescendantOf(&topLevel)) focus = nullptr;
+  const PaintContext ctx{font, scale, focus, FindDefault(topLevel, focus)};
+  PaintChildren(topLevel, p, ctx);
+  if (ComboBox* dropped = FindDropped(topLevel)) {
+    const Rect list = DropListRect(*dropped);
+    const Painter::State saved = p.Save();
+    p.Translate(list.x, list.y);
+    p.ClipTo({0, 0, list.width, list.height});
+    PaintComboList(*dropped, p, ctx, list.Extent());
+    p.Restore(saved);
+  }
+}
+
+Rect DropListRect(const ComboBox& combo) {
+  if (!combo.IsDropped()) return {};
+  const Rect box = combo.BoundsInTopLevel();
+  const Size size = DropListSize(combo);
+  return {box.x, box.Bottom(), size.width, size.height};
+}
+
+void PaintDropList(const ComboBox& combo, Bitmap& target) {
+  const Rect list = DropListRect(combo);
+  target.Reset(list.width, list.height);
+  if (list.IsEmpty()) return;
+  Painter p(target, DisplayScale());
+  const Window* focus = FocusedWindow();
+  const PaintContext ctx{Font::Dialog(), DisplayScale(), focus, nullptr};
+  PaintComboList(combo, p, ctx, list.Extent());
+}
+
+}  // namespace csu::ui::render

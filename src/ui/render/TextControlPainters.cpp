@@ -1,0 +1,139 @@
+#include <algorithm>
+#include <string>
+
+#include "ui/controls/Edit.h"
+#include "ui/controls/Static.h"
+#include "ui/core/Message.h"
+#include "ui/graphics/Font.h"
+#include "ui/render/ControlPainters.h"
+
+namespace csu::ui::render {
+
+void PaintStatic(const Static& c, Painter& p, const PaintContext& ctx, const ControlColors& colors) {
+  const int s = ctx.scale;
+  const Rect r = c.ClientRect();
+  if (colors.backgroundSet) p.Fill(r, FromRgb(colors.background));
+  switch (c.Kind()) {
+    case StaticKind::Icon:
+    case StaticKind::Bitmap:
+      if (c.Image()) p.DrawImage(*c.Image(), 0, 0);
+      return;
+    case StaticKind::EtchedLine:
+      if (r.width >= r.height) {
+        p.Fill({0, 0, r.width, s}, Sys(SystemColor::Shadow));
+        p.Fill({0, s, r.width, s}, Sys(SystemColor::Highlight3d));
+      } else {
+        p.Fill({0, 0, s, r.height}, Sys(SystemColor::Shadow));
+        p.Fill({s, 0, s, r.height}, Sys(SystemColor::Highlight3d));
+      }
+      return;
+    case StaticKind::Frame:
+      DrawEdge(p, r, c.IsSunken() ? Edge::SunkenThin : Edge::Etched, s);
+      return;
+    case StaticKind::Text: break;
+  }
+  TextLayoutOptions layout;
+  switch (c.Alignment()) {
+    case TextAlign::Left: layout.align = TextHAlign::Left; break;
+    case TextAlign::Center: layout.align = TextHAlign::Center; break;
+    case TextAlign::Right: layout.align = TextHAlign::Right; break;
+  }
+  layout.multiLine = c.WrapsText();
+  const Color text = colors.textSet ? FromRgb(colors.text) : Sys(SystemColor::WindowText);
+  DrawControlText(p, ctx, r, c.Text(), layout, !c.IsEnabledInTree(), text);
+}
+
+namespace {
+
+struct LineSpan {
+  std::size_t start;
+  std::size_t end;  // without the line break
+};
+
+std::vector<LineSpan> EditLines(const std::string& text, bool multiLine) {
+  std::vector<LineSpan> lines;
+  std::size_t start = 0;
+  while (multiLine) {
+    const std::size_t nl = text.find('\n', start);
+    if (nl == std::string::npos) break;
+    lines.push_back({start, nl > start && text[nl - 1] == '\r' ? nl - 1 : nl});
+    start = nl + 1;
+  }
+  lines.push_back({start, text.size()});
+  return lines;
+}
+
+}  // namespace
+
+void PaintEdit(const Edit& c, Painter& p, const PaintContext& ctx, const ControlColors& colors) {
+  const int s = ctx.scale;
+  const bool disabled = !c.IsEnabledInTree();
+  const bool focused = ctx.focus == &c;
+  Rect r = c.ClientRect();
+  Color background = Sys(disabled || c.IsReadOnly() ? SystemColor::Face : SystemColor::Window);
+  if (colors.backgroundSet) background = FromRgb(colors.background);
+  Color ink = Sys(disabled ? SystemColor::GrayText : SystemColor::WindowText);
+  if (colors.textSet) ink = FromRgb(colors.text);
+
+  if (c.HasStyle(style::Border)) r = DrawEdge(p, r, Edge::Sunken, s);
+  p.Fill(r, background);
+  const bool multiLine = c.IsMultiLine();
+  if (multiLine && c.HasVerticalScrollBar()) {
+    const int bar = kScrollBarWidth * s;
+    PaintVerticalScrollBar(p, {r.Right() - bar, r.y, bar, r.height}, c.FirstVisibleLine(), c.VisibleLineCount(),
+                           c.LineCount(), disabled, s);
+    r.width = std::max(0, r.width - bar);
+  }
+  const int margin = c.HasStyle(style::Border) ? s : 2 * s;
+  const Rect area = {r.x + margin, r.y, std::max(0, r.width - 2 * margin), r.height};
+  const Painter::State saved = p.Save();
+  p.ClipTo(area);
+
+  const std::string& text = c.Text();
+  const int lineHeight = ctx.font.LineHeight(s);
+  const TextSelection sel = c.Selection();
+  const std::size_t selFrom = std::min({sel.start, sel.end, text.size()});
+  const std::size_t selTo = std::min(std::max(sel.start, sel.end), text.size());
+  const std::size_t caret = std::min(sel.end, text.size());
+  const std::vector<LineSpan> lines = EditLines(text, multiLine);
+  const int first = multiLine ? std::clamp(c.FirstVisibleLine(), 0, static_cast<int>(lines.size()) - 1) : 0;
+  int y = multiLine ? 2 * s : r.y + (r.height - lineHeight) / 2;
+
+  for (std::size_t i = static_cast<std::size_t>(first); i < lines.size() && y < r.Bottom(); ++i, y += lineHeight) {
+    const LineSpan line = lines[i];
+    const std::string_view content = std::string_view(text).substr(line.start, line.end - line.start);
+    auto xOf = [&](std::size_t offset) {
+      return ctx.font.TextWidth(content.substr(0, std::min(offset, line.end) - line.start), s);
+    };
+    const int width = ctx.font.TextWidth(content, s);
+    int x = area.x;
+    if (c.IsRightAligned()) x = area.Right() - width - s;
+    if (c.IsCentered()) x = area.x + (area.width - width) / 2;
+    // A single line longer than the field scrolls so that the caret stays in view.
+    if (!multiLine && !c.IsRightAligned() && !c.IsCentered()) {
+      const int caretX = xOf(caret);
+      if (caretX > area.width - s) x -= caretX - (area.width - s);
+    }
+    const bool hasSelection = focused && selFrom < selTo && selFrom <= line.end && selTo >= line.start;
+    if (hasSelection) {
+      const std::size_t a = std::max(selFrom, line.start);
+      const std::size_t b = std::min(selTo, line.end);
+      const int xa = x + xOf(a);
+      const int xb = x + xOf(b);
+      p.DrawTextLine(ctx.font, x, y, content, ink);
+      const Painter::State inner = p.Save();
+      p.ClipTo({xa, y, xb - xa, lineHeight});
+      p.Fill({xa, y, xb - xa, lineHeight}, Sys(SystemColor::Selection));
+      p.DrawTextLine(ctx.font, x, y, content, Sys(SystemColor::SelectionText));
+      p.Restore(inner);
+    } else {
+      p.DrawTextLine(ctx.font, x, y, content, ink);
+    }
+    if (focused && selFrom == selTo && caret >= line.start && caret <= line.end) {
+      p.Fill({x + xOf(caret), y, s, lineHeight}, Sys(SystemColor::WindowText));
+    }
+  }
+  p.Restore(saved);
+}
+
+}  // namespace csu::ui::render

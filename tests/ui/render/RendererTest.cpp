@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ui/controls/Button.h"
+#include "ui/controls/ComboBox.h"
+#include "ui/controls/Edit.h"
+#include "ui/controls/ListBox.h"
+#include "ui/controls/Static.h"
+#include "ui/controls/TabControl.h"
+#include "ui/controls/Trackbar.h"
+#include "ui/controls/UpDown.h"
+#include "ui/core/DisplayScale.h"
+#include "ui/core/Message.h"
+#include "ui/core/WindowTable.h"
+#include "ui/dialog/Dialog.h"
+#include "ui/dialog/DialogTemplate.h"
+#include "ui/graphics/Font.h"
+#include "ui/graphics/Png.h"
+#include "ui/render/Renderer.h"
+
+namespace csu::ui {
+namespace {
+
+using namespace style;
+
+enum : int {
+  kPush = 10, kDefault, kDisabled, kCheck, kThree, kRadio, kGroup, kEdit, kMulti, kCombo, kList, kSpin,
+  kTrack, kTab, kLabel, kLine, kFrame, kWhiteEdit
+};
+
+DialogTemplate Gallery() {
+  DialogTemplate t;
+  t.id = 1;
+  t.title = "Gallery";
+  t.rect = {0, 0, 260, 200};
+  t.style = Visible;
+  auto add = [&](ControlClass cls, int id, std::string text, UnitRect r, std::uint32_t st) {
+    t.controls.push_back({cls, id, std::move(text), r, st | Visible});
+  };
+  add(ControlClass::Button, kPush, "Format...", {7, 7, 50, 14}, ButtonPush | TabStop);
+  add(ControlClass::Button, kDefault, "OK", {62, 7, 50, 14}, ButtonDefaultPush | TabStop);
+  add(ControlClass::Button, kDisabled, "Apply", {117, 7, 50, 14}, ButtonPush | TabStop | Disabled);
+  add(ControlClass::Button, kGroup, "Status", {7, 26, 120, 50}, ButtonGroupBox);
+  add(ControlClass::Button, kCheck, "Checked box", {14, 38, 100, 10}, ButtonAutoCheckBox | TabStop);
+  add(ControlClass::Button, kThree, "Grey box", {14, 50, 100, 10}, ButtonAutoThreeState | TabStop);
+  add(ControlClass::Button, kRadio, "Slot 1", {14, 62, 100, 10}, ButtonAutoRadio | TabStop | Group);
+  add(ControlClass::Edit, kEdit, "Owner name", {134, 26, 100, 12}, Border | TabStop);
+  add(ControlClass::Edit, kMulti, "line 1\r\nline 2\r\nline 3\r\nline 4\r\nline 5\r\nline 6", {134, 42, 100, 34},
+      Border | EditMultiLine | EditReadOnly | VerticalScroll);
+  add(ControlClass::ComboBox, kCombo, "", {7, 82, 60, 12}, TabStop);
+  add(ControlClass::ListBox, kList, "", {72, 82, 60, 36}, Border | TabStop);
+  add(ControlClass::Edit, kWhiteEdit, "12", {137, 82, 20, 12}, Border);
+  add(ControlClass::UpDown, kSpin, "", {157, 82, 10, 14}, 0);
+  add(ControlClass::Trackbar, kTrack, "", {172, 82, 80, 20}, TrackAutoTicks | TabStop);
+  add(ControlClass::TabControl, kTab, "", {7, 122, 160, 60}, TabStop);
+  add(ControlClass::Static, kLabel, "Camera Model:", {172, 110, 80, 8}, StaticRight);
+  add(ControlClass::Static, kLine, "", {172, 122, 80, 1}, StaticEtchedLine);
+  add(ControlClass::Static, kFrame, "", {172, 130, 80, 40}, StaticFrame | StaticSunken);
+  return t;
+}
+
+class GalleryDialog : public Dialog {
+ protected:
+  bool OnInitDialog() override {
+    ControlAs<Button>(kCheck)->SetCheck(CheckState::Checked);
+    ControlAs<Button>(kThree)->SetCheck(CheckState::Indeterminate);
+    ControlAs<Button>(kRadio)->SetCheck(CheckState::Checked);
+    auto* combo = ControlAs<ComboBox>(kCombo);
+    for (const char* s : {"RGB", "R", "G", "B"}) combo->AddItem(s);
+    combo->SetSelection(0);
+    auto* list = ControlAs<ListBox>(kList);
+    for (const char* s : {"P.Fn-01", "P.Fn-02", "P.Fn-03", "P.Fn-04", "P.Fn-05"}) list->AddItem(s);
+    list->SetSelection(1);
+    ControlAs<Edit>(kEdit)->SetSelection(0, 5);
+    auto* tabs = ControlAs<TabControl>(kTab);
+    tabs->AddItem("Basic Settings");
+    tabs->AddItem("Detailed Settings");
+    tabs->SetSelection(0);
+    ControlAs<Trackbar>(kTrack)->SetRange(0, 2);
+    ControlAs<Trackbar>(kTrack)->SetPosition(1);
+    return true;
+  }
+  void OnColorRequest(Window& control, ControlColors& colors) override {
+    if (control.Id() != kWhiteEdit) return;
+    colors.textSet = true;
+    colors.text = 0x000000;
+    colors.backgroundSet = true;
+    colors.background = 0xFFFFFF;
+  }
+};
+
+class RendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The gallery is a page inside a plain top-level window, as pages are.
+    auto host = std::make_unique<Window>();
+    host->SetStyle(TopLevel | Visible);
+    host->SetBounds({0, 0, 400 * DisplayScale(), 340 * DisplayScale()});
+    window_ = CreateWindow(std::move(host), nullptr);
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(dialog_.CreateModeless(Gallery(), window_->Handle()));
+    dialog_.GetWindow()->Show(true);
+  }
+  void TearDown() override {
+    dialog_.Destroy();
+    DestroyWindow(window_->Handle());
+  }
+
+  Bitmap Paint(int scale = 1) {
+    Bitmap frame;
+    render::PaintTopLevel(*window_, frame, scale, Font::Dialog());
+    if (const char* dir = std::getenv("CAMSETUI_RENDER_DUMP")) {
+      WritePngFile(frame, std::string(dir) + "/gallery-" + std::to_string(scale) + ".png");
+    }
+    return frame;
+  }
+  // The control's rectangle in the frame at scale 1.
+  Rect RectOf(int id) { return dialog_.Control(id)->BoundsInTopLevel(); }
+  static int CountColor(const Bitmap& b, const Rect& r, Color c) {
+    int n = 0;
+    for (int y = r.y; y < r.Bottom(); ++y)
+      for (int x = r.x; x < r.Right(); ++x) n += b.At(x, y) == c ? 1 : 0;
+    return n;
+  }
+  static bool SameArea(const Bitmap& a, const Bitmap& b, const Rect& r) {
+    for (int y = r.y; y < r.Bottom(); ++y)
+      for (int x = r.x; x < r.Right(); ++x)
+        if (!(a.At(x, y) == b.At(x, y))) return false;
+    return true;
+  }
+
+  GalleryDialog dialog_;
+  Window* window_ = nullptr;
+};
+
+TEST_F(RendererTest, FrameCoversTheClientAreaInTheFaceColour) {
+  const Bitmap frame = Paint();
+  EXPECT_EQ(frame.Width(), window_->ClientRect().width);
+  EXPECT_EQ(frame.Height(), window_->ClientRect().height);
+  EXPECT_EQ(frame.At(frame.Width() - 1, frame.Height() - 1), SystemColorValue(SystemColor::Face));
+}
+
+TEST_F(RendererTest, DefaultButtonHasABlackFrameAndOthersDoNot) {
+  const Bitmap frame = Paint();
+  const Rect ok = RectOf(kDefault);
+  const Rect push = RectOf(kPush);
+  EXPECT_EQ(frame.At(ok.x, ok.y + ok.height / 2), colors::Black);
+  EXPECT_NE(frame.At(push.x, push.y + push.height / 2), colors::Black);
+  // Focusing another push button moves the default look to it.
+  SetFocus(dialog_.Control(kPush));
+  const Bitmap focused = Paint();
+  EXPECT_EQ(focused.At(push.x, push.y + push.height / 2), colors::Black);
+  EXPECT_NE(focused.At(ok.x, ok.y + ok.height / 2), colors::Black);
+}
+
+TEST_F(RendererTest, StatesChangeTheLookOfTheirControl) {
+  const Bitmap before = Paint();
+  // Every state change shows, and only inside its own control.
+  struct Case {
+    int id;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {kCheck, [&] { dialog_.ControlAs<Button>(kCheck)->SetCheck(CheckState::Unchecked); }},
+      {kThree, [&] { dialog_.ControlAs<Button>(kThree)->SetCheck(CheckState::Checked); }},
+      {kRadio, [&] { dialog_.ControlAs<Button>(kRadio)->SetCheck(CheckState::Unchecked); }},
+      {kEdit, [&] { SetFocus(dialog_.Control(kEdit)); }},  // selection shows with the focus
+      {kCombo, [&] { dialog_.ControlAs<ComboBox>(kCombo)->SetSelection(2); }},
+      {kList, [&] { dialog_.ControlAs<ListBox>(kList)->SetSelection(3); }},
+      {kTrack, [&] { dialog_.ControlAs<Trackbar>(kTrack)->SetPosition(2); }},
+      {kTab, [&] { dialog_.ControlAs<TabControl>(kTab)->SetSelection(1); }},
+      {kPush, [&] { dialog_.Control(kPush)->Enable(false); }},
+      {kLabel, [&] { dialog_.Control(kLabel)->SetText("Firmware Version:"); }},
+  };
+  Bitmap previous = before;
+  for (const Case& c : cases) {
+    c.change();
+    const Bitmap after = Paint();
+    EXPECT_FALSE(SameArea(previous, after, RectOf(c.id))) << "control " << c.id;
+    // Outside the control (and away from the focus, which may have moved) nothing changed.
+    const Rect below{0, RectOf(kTab).Bottom() + 2, after.Width(), after.Height() - RectOf(kTab).Bottom() - 2};
+    if (!below.IsEmpty()) {
+      EXPECT_TRUE(SameArea(previous, after, below)) << "control " << c.id;
+    }
+    previous = after;
+  }
+}
+
+TEST_F(RendererTest, ColourRequestPaintsBlackOnWhite) {
+  // The edit has no focus and is not read-only either way: only the answer decides its colours.
+  dialog_.Control(kWhiteEdit)->Enable(false);
+  const Bitmap frame = Paint();
+  const Rect r = RectOf(kWhiteEdit);
+  const Rect inside{r.x + 3, r.y + 3, r.width - 6, r.height - 6};
+  EXPECT_GT(CountColor(frame, inside, colors::White), inside.width * inside.height / 2);
+  // The text is black, not the grey of disabled text.
+  int dark = 0;
+  for (int y = inside.y; y < inside.Bottom(); ++y)
+    for (int x = inside.x; x < inside.Right(); ++x) dark += frame.At(x, y).r < 60 ? 1 : 0;
+  EXPECT_GT(dark, 3);
+}
+
+TEST_F(RendererTest, OpenDropDownListIsPaintedOverTheControlsBelow) {
+  auto* combo = dialog_.ControlAs<ComboBox>(kCombo);
+  const Bitmap closed = Paint();
+  combo->ShowDropDown(true);
+  ASSERT_TRUE(combo->IsDropped());
+  const Rect list = render::DropListRect(*combo);
+  EXPECT_EQ(list.y, RectOf(kCombo).Bottom());
+  EXPECT_EQ(list.height, 4 * combo->ItemHeight() + 1);
+  const Bitmap open = Paint();
+  EXPECT_FALSE(SameArea(closed, open, list));
+  EXPECT_GT(CountColor(open, list, SystemColorValue(SystemColor::Selection)), 0);  // the current item
+  Bitmap alone;
+  render::PaintDropList(*combo, alone);
+  EXPECT_EQ(alone.Width(), list.width);
+  EXPECT_EQ(alone.Height(), list.height);
+  combo->ShowDropDown(false);
+}
+
+TEST_F(RendererTest, ScaleTwoLayoutPaintsTwiceAsLargeWithDoubleEdges) {
+  const Bitmap one = Paint(1);
+  TearDown();
+  SetDisplayScale(2);
+  SetUp();
+  const Bitmap two = Paint(2);
+  SetDisplayScale(1);
+  EXPECT_NEAR(two.Width(), 2 * one.Width(), 2);
+  const Rect ok = RectOf(kDefault);  // at scale 2 now
+  // Every edge line is two pixels thick: the default frame, then the light edge.
+  EXPECT_EQ(two.At(ok.x, ok.y + ok.height / 2), colors::Black);
+  EXPECT_EQ(two.At(ok.x + 1, ok.y + ok.height / 2), colors::Black);
+  EXPECT_EQ(two.At(ok.x + 2, ok.y + ok.height / 2), colors::White);
+}
+
+}  // namespace
+}  // namespace csu::ui
