@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -92,9 +93,10 @@ class Driver {
   void Fail(std::string what);
 
  private:
-  bool Invoke(const std::function<void()>& action, bool waitIdleAfter);
+  bool Invoke(const std::function<void()>& action, bool waitIdleAfter, std::string_view what);
   bool IdleHook();
-  bool SendInput(int controlId, const std::function<void(class Window&)>& make);
+  // Queues a mouse down and up at a point of the control (its coordinates; centre when unset).
+  bool ClickControl(int controlId, std::optional<Point> point, int clickCount, std::string_view what);
   void Abort();
 
   std::chrono::milliseconds timeout_;
@@ -102,6 +104,7 @@ class Driver {
   csu::ui::Clock* previousClock_ = nullptr;
   std::function<bool()> previousHook_;
   bool scenario_ = false;
+  std::thread::id uiThread_;
 
   mutable std::mutex mutex_;
   std::condition_variable cv_;
@@ -109,7 +112,11 @@ class Driver {
   std::uint64_t requested_ = 0;
   std::uint64_t done_ = 0;
   std::uint64_t idleSeen_ = 0;
+  std::uint64_t idleAtDone_ = 0;
+  bool actionRunning_ = false;
   bool aborted_ = false;
+  bool endAllRequested_ = false;
+  bool uiFinished_ = false;
   std::vector<std::string> failures_;
 };
 

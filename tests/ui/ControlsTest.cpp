@@ -1,0 +1,380 @@
+#include <gtest/gtest.h>
+
+#include "UiTestSupport.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/ComboBox.h"
+#include "ui/controls/Edit.h"
+#include "ui/controls/ImageList.h"
+#include "ui/controls/ListBox.h"
+#include "ui/controls/Static.h"
+#include "ui/controls/TabControl.h"
+#include "ui/controls/Trackbar.h"
+#include "ui/controls/UpDown.h"
+#include "ui/core/EventLoop.h"
+#include "ui/graphics/Bitmap.h"
+
+namespace csu::ui {
+namespace {
+
+using testsupport::RecordingWindow;
+
+// A parent that records the notifications of its controls and answers them.
+class ControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    parent_ = testsupport::MakeTopLevel();
+    parent_->SetBounds({0, 0, 400, 300});
+    parent_->Show(true);
+    parent_->answer = [this](const Message& m) -> LResult {
+      if (m.id != msg::Notify) return 0;
+      const auto* e = reinterpret_cast<const NotifyEvent*>(m.lParam);
+      events_.push_back(*e);
+      texts_.push_back(FromHandle(e->source) ? FromHandle(e->source)->Text() : "");
+      return answer_;
+    };
+  }
+  void TearDown() override {
+    DestroyWindow(parent_->Handle());
+    EventLoop::RunUntilIdle();
+  }
+
+  template <class T>
+  T* Add(int id, Rect r, std::uint32_t style = 0) {
+    auto c = std::make_unique<T>();
+    c->SetId(id);
+    c->SetStyle(style);
+    c->Show(true);
+    c->SetBounds(r);
+    return CreateWindowAs(std::move(c), parent_);
+  }
+
+  void Input(InputKind kind, Point at, int clicks = 1) {
+    InputEvent e;
+    e.kind = kind;
+    e.window = parent_->Handle();
+    e.position = at;
+    e.clickCount = clicks;
+    QueueInput(e);
+    EventLoop::RunUntilIdle();
+  }
+  void ClickAt(Point at, int clicks = 1) {
+    for (int i = 1; i <= clicks; ++i) {
+      Input(InputKind::MouseDown, at, i);
+      Input(InputKind::MouseUp, at);
+    }
+  }
+  void TypeChars(std::string_view s) {
+    for (char c : s) {
+      InputEvent e;
+      e.kind = InputKind::Char;
+      e.window = parent_->Handle();
+      e.codepoint = static_cast<unsigned char>(c);
+      QueueInput(e);
+    }
+    EventLoop::RunUntilIdle();
+  }
+  void Key(csu::ui::Key k, Modifiers mods = Modifiers::None) {
+    InputEvent e;
+    e.kind = InputKind::KeyDown;
+    e.window = parent_->Handle();
+    e.key = k;
+    e.modifiers = mods;
+    QueueInput(e);
+    EventLoop::RunUntilIdle();
+  }
+  int Count(Notification code) const {
+    return static_cast<int>(std::count_if(events_.begin(), events_.end(),
+                                          [code](const NotifyEvent& e) { return e.code == code; }));
+  }
+
+  RecordingWindow* parent_ = nullptr;
+  std::vector<NotifyEvent> events_;
+  std::vector<std::string> texts_;
+  LResult answer_ = 0;
+};
+
+TEST_F(ControlsTest, EditNotifiesEveryChangeIncludingTheProgramsButNotSilentOnes) {
+  Edit* e = Add<Edit>(10, {10, 10, 100, 20});
+  e->SetText("12");
+  e->SetTextSilently("34");
+  e->SetText("56");
+  ASSERT_EQ(Count(Notification::EditChanged), 2);
+  // The notification sees the new text already.
+  EXPECT_EQ(texts_[0], "12");
+  EXPECT_EQ(texts_[1], "56");
+}
+
+TEST_F(ControlsTest, EditUndoRestoresTheTextBeforeTheLastEditOnce) {
+  Edit* e = Add<Edit>(10, {10, 10, 100, 20});
+  e->SetTextSilently("3");
+  EXPECT_FALSE(e->Undo());
+  SetFocus(e);
+  e->SetSelection(1, 1);
+  TypeChars("2");
+  EXPECT_EQ(e->Text(), "32");
+  EXPECT_TRUE(e->Undo());
+  EXPECT_EQ(e->Text(), "3");
+  // A second undo puts the edit back, as the one-step undo of a text field does.
+  EXPECT_TRUE(e->Undo());
+  EXPECT_EQ(e->Text(), "32");
+  EXPECT_EQ(Count(Notification::EditChanged), 3);
+}
+
+TEST_F(ControlsTest, TypedInputHonoursDigitsOnlyLimitReadOnlyAndSelection) {
+  struct Case {
+    std::uint32_t style;
+    std::size_t limit;
+    std::string start;
+    TextSelection selection;
+    std::string typed;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {style::EditDigitsOnly, 0, "", {0, 0}, "1a2-3", "123"},
+      {0, 4, "ab", {2, 2}, "cdef", "abcd"},
+      {0, 2, "ab", {0, 2}, "xy", "xy"},  // typing over the selection stays within the limit
+      {style::EditReadOnly, 0, "fixed", {5, 5}, "x", "fixed"},
+      {0, 0, "hello", {1, 4}, "EY", "hEYo"},
+  };
+  for (const Case& c : cases) {
+    Edit* e = Add<Edit>(10, {10, 10, 100, 20}, c.style);
+    e->SetLimit(c.limit);
+    e->SetTextSilently(c.start);
+    SetFocus(e);
+    e->SetSelection(c.selection.start, c.selection.end);
+    TypeChars(c.typed);
+    EXPECT_EQ(e->Text(), c.expected) << c.typed;
+    DestroyWindow(e->Handle());
+  }
+}
+
+TEST_F(ControlsTest, EditKeysEditAndMoveTheCaret) {
+  Edit* e = Add<Edit>(10, {10, 10, 100, 20});
+  e->SetTextSilently("abc");
+  SetFocus(e);
+  e->SetSelection(3, 3);
+  Key(csu::ui::Key::Backspace);
+  EXPECT_EQ(e->Text(), "ab");
+  Key(csu::ui::Key::Home);
+  Key(csu::ui::Key::Delete);
+  EXPECT_EQ(e->Text(), "b");
+  Key(csu::ui::Key::End, Modifiers::None);
+  Key(csu::ui::Key::Left, Modifiers::Shift);
+  EXPECT_EQ(e->Selection(), (TextSelection{1, 0}));
+}
+
+TEST_F(ControlsTest, MultiLineEditScrollsToTheCaretAndReportsScrolling) {
+  Edit* e = Add<Edit>(10, {10, 10, 100, 30},
+                      style::EditMultiLine | style::EditReadOnly | style::EditAutoVScroll | style::VerticalScroll);
+  std::string text;
+  for (int i = 0; i < 20; ++i) text += "line " + std::to_string(i) + "\r\n";
+  e->SetText(text);
+  EXPECT_EQ(e->LineCount(), 21);
+  EXPECT_GT(e->FirstVisibleLine(), 0);
+  EXPECT_LE(e->LineOfOffset(e->Selection().end), e->FirstVisibleLine() + e->VisibleLineCount());
+  e->ScrollLines(-100);
+  EXPECT_EQ(e->FirstVisibleLine(), 0);
+}
+
+TEST_F(ControlsTest, ClickingAButtonCentreNotifiesClickedButReleasingOutsideDoesNot) {
+  Button* b = Add<Button>(1305, {50, 50, 80, 24}, style::TabStop);
+  ClickAt(b->Bounds().Center());
+  EXPECT_EQ(Count(Notification::Clicked), 1);
+  EXPECT_EQ(FocusedWindow(), b);
+  Input(InputKind::MouseDown, b->Bounds().Center());
+  EXPECT_TRUE(b->IsPressed());
+  Input(InputKind::MouseMove, {300, 250});
+  EXPECT_FALSE(b->IsPressed());
+  Input(InputKind::MouseUp, {300, 250});
+  EXPECT_EQ(Count(Notification::Clicked), 1);
+  // A disabled button lets the click reach its parent and stays silent.
+  b->Enable(false);
+  ClickAt(b->Bounds().Center());
+  EXPECT_EQ(Count(Notification::Clicked), 1);
+}
+
+TEST_F(ControlsTest, CheckBoxesCycleTheirStatesAndTheStyleCanChange) {
+  Button* b = Add<Button>(20, {10, 10, 100, 16}, style::ButtonAutoThreeState);
+  std::vector<CheckState> seen;
+  for (int i = 0; i < 4; ++i) {
+    ClickAt(b->Bounds().Center());
+    seen.push_back(b->Check());
+  }
+  EXPECT_EQ(seen, (std::vector<CheckState>{CheckState::Checked, CheckState::Indeterminate,
+                                           CheckState::Unchecked, CheckState::Checked}));
+  b->SetCheck(CheckState::Indeterminate);
+  b->SetKind(ButtonKind::AutoCheckBox);
+  EXPECT_EQ(b->Check(), CheckState::Checked);
+  ClickAt(b->Bounds().Center());
+  ClickAt(b->Bounds().Center());
+  EXPECT_EQ(b->Check(), CheckState::Checked);  // two-state now: checked, empty, checked
+  b->SetCheck(CheckState::Indeterminate);
+  EXPECT_EQ(b->Check(), CheckState::Checked);
+}
+
+TEST_F(ControlsTest, AutomaticRadioButtonsKeepOneCheckedPerGroup) {
+  Button* a = Add<Button>(1, {10, 10, 80, 16}, style::ButtonAutoRadio | style::Group);
+  Button* b = Add<Button>(2, {10, 30, 80, 16}, style::ButtonAutoRadio);
+  Button* other = Add<Button>(3, {10, 50, 80, 16}, style::ButtonAutoRadio | style::Group);
+  other->SetCheck(CheckState::Checked);
+  ClickAt(a->Bounds().Center());
+  ClickAt(b->Bounds().Center());
+  EXPECT_FALSE(a->IsChecked());
+  EXPECT_TRUE(b->IsChecked());
+  EXPECT_TRUE(other->IsChecked());
+}
+
+TEST_F(ControlsTest, UpDownAsksItsParentFirstAndANonzeroAnswerKeepsThePosition) {
+  Edit* buddy = Add<Edit>(30, {10, 10, 40, 20});
+  UpDown* u = Add<UpDown>(31, {50, 10, 16, 20}, style::UpDownSetBuddyText);
+  u->SetRange(0, 3);
+  u->SetBuddy(buddy->Handle());
+  Point up = u->BoundsInTopLevel().Translated(0, 0).Origin();
+  up = {up.x + 8, up.y + 3};
+  ClickAt(up);
+  ASSERT_EQ(Count(Notification::Delta), 1);
+  auto delta = std::find_if(events_.begin(), events_.end(),
+                            [](const NotifyEvent& e) { return e.code == Notification::Delta; });
+  EXPECT_EQ(delta->position, 0);
+  EXPECT_EQ(delta->delta, 1);
+  EXPECT_EQ(u->Position(), 1);
+  EXPECT_EQ(buddy->Text(), "1");
+  answer_ = 1;
+  ClickAt(up);
+  EXPECT_EQ(u->Position(), 1);
+  EXPECT_EQ(buddy->Text(), "1");
+  answer_ = 0;
+  ClickAt({up.x, up.y + 14});
+  EXPECT_EQ(u->Position(), 0);
+  u->Step(-1);  // clamped at the minimum without wrapping
+  EXPECT_EQ(u->Position(), 0);
+  u->ModifyStyle(0, style::UpDownWrap);
+  u->Step(-1);
+  EXPECT_EQ(u->Position(), 3);
+}
+
+TEST_F(ControlsTest, TabChangeIsVetoedByAnAnswerOfOne) {
+  TabControl* t = Add<TabControl>(1049, {0, 0, 300, 200});
+  t->AddItem("Basic Settings", 11);
+  t->AddItem("Detailed Settings", 22);
+  EXPECT_EQ(t->Selection(), 0);
+  answer_ = 1;
+  ClickAt(t->ItemRect(1).Center());
+  EXPECT_EQ(t->Selection(), 0);
+  EXPECT_EQ(Count(Notification::SelectionChanging), 1);
+  EXPECT_EQ(Count(Notification::SelectionChanged), 0);
+  answer_ = 0;
+  ClickAt(t->ItemRect(1).Center());
+  EXPECT_EQ(t->Selection(), 1);
+  ASSERT_EQ(events_.back().code, Notification::SelectionChanged);
+  EXPECT_EQ(events_.back().position, 1);
+  // The program's selection sends nothing.
+  std::size_t before = events_.size();
+  t->SetSelection(0);
+  EXPECT_EQ(events_.size(), before);
+  EXPECT_FALSE(t->SetSelection(2));
+}
+
+TEST_F(ControlsTest, TabItemsWrapIntoRowsAndKeepSelectionAcrossRemoval) {
+  TabControl* t = Add<TabControl>(1, {0, 0, 120, 200}, style::TabMultiLine);
+  for (const char* name : {"One", "Two", "Three", "Four", "Five"}) t->AddItem(name);
+  EXPECT_GT(t->RowCount(), 1);
+  for (int i = 0; i < t->Count(); ++i) {
+    Rect r = t->ItemRect(i);
+    EXPECT_LE(r.Right(), 120) << i;
+    EXPECT_EQ(t->ItemIndexAt(r.Center()), i);
+  }
+  EXPECT_GE(t->DisplayArea().y, t->ItemRect(t->Count() - 1).Bottom());
+  t->SetSelection(3);
+  EXPECT_TRUE(t->RemoveItem(1));
+  EXPECT_EQ(t->Selection(), 2);
+  EXPECT_TRUE(t->RemoveItem(2));
+  EXPECT_EQ(t->Selection(), -1);
+  EXPECT_FALSE(t->RemoveItem(10));
+}
+
+TEST_F(ControlsTest, ListBoxReportsUserSelectionAndDoubleClickAndAllowsNoSelection) {
+  ListBox* l = Add<ListBox>(1174, {10, 10, 150, 80}, style::ListNotify);
+  l->AddItem("Set 1", 0);
+  l->AddItem("Set 2", 1);
+  l->AddItem("Set 3", 2);
+  EXPECT_EQ(l->Selection(), -1);
+  Rect item = l->ItemRect(1).Translated(l->Bounds().x, l->Bounds().y);
+  ClickAt(item.Center());
+  EXPECT_EQ(l->Selection(), 1);
+  EXPECT_EQ(l->ItemData(l->Selection()), 1u);
+  ClickAt(item.Center(), 2);
+  EXPECT_EQ(Count(Notification::SelectionChanged), 1);
+  EXPECT_EQ(Count(Notification::DoubleClicked), 1);
+  EXPECT_TRUE(l->SetSelection(-1));
+  EXPECT_FALSE(l->SetSelection(3));
+  EXPECT_EQ(l->Selection(), -1);
+}
+
+TEST_F(ControlsTest, DropDownListOpensAndTakesTheClickedItem) {
+  ComboBox* c = Add<ComboBox>(40, {10, 10, 120, 20});
+  c->AddItem("Low", 10);
+  c->AddItem("Normal", 20);
+  c->AddItem("High", 30);
+  ClickAt(c->Bounds().Center());
+  EXPECT_TRUE(c->IsDropped());
+  Rect item = c->DropItemRect(2).Translated(c->Bounds().x, c->Bounds().y);
+  ClickAt(item.Center());
+  EXPECT_FALSE(c->IsDropped());
+  EXPECT_EQ(c->Selection(), 2);
+  EXPECT_EQ(c->ItemData(2), 30u);
+  EXPECT_EQ(Count(Notification::SelectionChanged), 1);
+  SetFocus(c);
+  Key(csu::ui::Key::Up);
+  EXPECT_EQ(c->Selection(), 1);
+  EXPECT_EQ(Count(Notification::SelectionChanged), 2);
+  EXPECT_TRUE(c->RemoveItem(1));
+  EXPECT_EQ(c->Selection(), -1);
+}
+
+TEST_F(ControlsTest, TrackbarMovesByUserInputWithinItsRangeAndTicksEveryStep) {
+  Trackbar* t = Add<Trackbar>(1255, {10, 10, 200, 30}, style::TrackAutoTicks | style::TrackTicksAbove);
+  t->SetRange(0, 2);
+  t->SetPosition(1);
+  EXPECT_EQ(t->Ticks(), (std::vector<int>{0, 1, 2}));
+  SetFocus(t);
+  Key(csu::ui::Key::Right);
+  Key(csu::ui::Key::Right);
+  EXPECT_EQ(t->Position(), 2);
+  EXPECT_EQ(Count(Notification::Scrolled), 1);
+  Rect c = t->ChannelRect().Translated(t->Bounds().x, t->Bounds().y);
+  ClickAt({c.x + 1, c.y + c.height / 2});
+  EXPECT_EQ(t->Position(), 1);  // one page towards the click
+  t->SetPosition(7);
+  EXPECT_EQ(t->Position(), 2);
+}
+
+TEST_F(ControlsTest, StaticsLetTheMouseThroughUnlessTheyReportMovement) {
+  Static* plain = Add<Static>(1, {0, 0, 200, 100});
+  Static* hover = Add<Static>(1267, {0, 100, 200, 20}, style::ReportMouseMove);
+  Input(InputKind::MouseMove, {5, 5});
+  EXPECT_EQ(Count(Notification::MouseMoved), 0);
+  EXPECT_TRUE(plain->IsTransparentToMouse());
+  Input(InputKind::MouseMove, {5, 105});
+  ASSERT_EQ(Count(Notification::MouseMoved), 1);
+  EXPECT_EQ(events_.back().controlId, 1267);
+  EXPECT_EQ(events_.back().point, (Point{5, 5}));
+  (void)hover;
+}
+
+TEST(ImageListTest, CutsAStripIntoImagesWithATransparentColour) {
+  Bitmap strip(24, 12, Color::Rgb(0, 128, 128));
+  strip.Set(13, 0, colors::Black);
+  auto list = ImageList::FromStrip(strip, 12, 0x008080);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->Count(), 2);
+  EXPECT_EQ(list->ImageSize(), (Size{12, 12}));
+  EXPECT_EQ(list->Image(1)->At(1, 0), colors::Black);
+  EXPECT_EQ(list->Image(0)->At(0, 0).a, 0);
+  EXPECT_EQ(list->Image(2), nullptr);
+  EXPECT_EQ(ImageList::FromStrip(strip, 0, 0), nullptr);
+  EXPECT_EQ(ImageList::FromStrip(Bitmap(), 12, 0), nullptr);
+}
+
+}  // namespace
+}  // namespace csu::ui
