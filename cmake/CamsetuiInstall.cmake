@@ -24,5 +24,6 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/camsetuiConfigVersi
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/camsetuiConfig.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/camsetuiConfigVersion.cmake DESTINATION ${CAMSETUI_CMAKE_DIR})
 
+file(RELATIVE_PATH CAMSETUI_PC_UP /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/camsetui.pc.in ${CMAKE_CURRENT_BINARY_DIR}/camsetui.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/camsetui.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

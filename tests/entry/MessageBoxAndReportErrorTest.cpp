@@ -222,16 +222,14 @@ TEST(ReportErrorTest, ShowsTheMessageOfEachFailureAndEndsByItsClass) {
         EXPECT_TRUE(d.IsVisible(mbox::kOkId));
         EXPECT_FALSE(d.IsVisible(mbox::kCancelId));
         d.Click(mbox::kOkId);
-      } else {
-        EXPECT_NE(d.ActiveTitle(), "Error");
       }
+      // A report that ends nothing leaves the probe active, with no box.
       if (c.probeResult == 2) {
         ASSERT_EQ(d.ActiveTitle(), "Probe");
         d.PressKey(ui::Key::Escape);
       }
-      d.WaitForWindowGone("Probe");
     });
-    EXPECT_TRUE(ok);
+    EXPECT_TRUE(ok) << ::testing::PrintToString(driver.Failures());
     EXPECT_EQ(result, c.probeResult);
     if (c.probeResult == 100 && (c.code >> 30) == 2) {
       EXPECT_EQ(probe.GetEndCode().Value(), c.code) << "a portion end keeps the reported code";

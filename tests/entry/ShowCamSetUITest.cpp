@@ -117,7 +117,7 @@ TEST_F(ShowCamSetUITest, NullNotifyCallbackIsAccepted) {
         ASSERT_NE(d.WaitForWindow("Main"), 0u);
         d.PressKey(ui::Key::Escape);
       });
-  EXPECT_TRUE(ok);
+  EXPECT_TRUE(ok) << ::testing::PrintToString(driver.Failures());
   EXPECT_EQ(result, CSU_RESULT_DONE);
   EXPECT_EQ(registered, 0u);
 }
@@ -129,6 +129,7 @@ TEST_F(ShowCamSetUITest, CompulsoryEndThreeLevelsDeepClosesEveryDialogInOrder) {
   testdialogs::DestroyedTitles().clear();
   uint32_t result = 99;
   int levelOneResult = -1, levelTwoResult = -1;
+  ui::WindowHandle innermost = 0;
   const bool ok = driver.RunScenario(
       [&] {
         ScopedMainDialog main([&](CameraPort& port, ModelKind) {
@@ -149,20 +150,24 @@ TEST_F(ShowCamSetUITest, CompulsoryEndThreeLevelsDeepClosesEveryDialogInOrder) {
         d.Click(testdialogs::kOpenButton);
         ASSERT_NE(d.WaitForWindow("Level 1"), 0u);
         d.Click(testdialogs::kOpenButton);
-        const ui::WindowHandle innermost = d.WaitForWindow("Level 2");
+        innermost = d.WaitForWindow("Level 2");
         ASSERT_NE(innermost, 0u);
         EXPECT_EQ(camera_.LastNotifyWindow(), innermost);
         EXPECT_EQ(camera_.PostDisconnect(), 1);
-        d.WaitForWindowGone("Main");
       });
-  EXPECT_TRUE(ok);
+  EXPECT_TRUE(ok) << ::testing::PrintToString(driver.Failures());
   EXPECT_EQ(result, CSU_RESULT_DONE);
   EXPECT_EQ(levelTwoResult, 100);
   EXPECT_EQ(levelOneResult, 100);
   EXPECT_EQ(testdialogs::DestroyedTitles(),
             (std::vector<std::string>{"Level 2", "Level 1", "Main"}));
+  // Each dialog registered itself and gave the earlier window back.
   const auto windows = camera_.NotifyWindows();
-  ASSERT_GE(windows.size(), 5u) << "each dialog registers itself and gives the window back";
+  ASSERT_EQ(windows.size(), 6u);
+  EXPECT_EQ(windows[2], innermost);
+  EXPECT_EQ(windows[3], windows[1]);
+  EXPECT_EQ(windows[4], windows[0]);
+  EXPECT_EQ(windows[5], 0u);
 }
 
 }  // namespace
