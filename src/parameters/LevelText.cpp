@@ -1,5 +1,7 @@
 #include "parameters/LevelText.h"
 
+#include "entry/ResourceStrings.h"
+
 namespace csu {
 
 uint32_t LevelTextId(int level) {
@@ -11,5 +13,7 @@ uint32_t LevelTextId(int level) {
     default: return 3005;
   }
 }
+
+std::string LevelText(int level) { return LoadResourceString(static_cast<int>(LevelTextId(level))); }
 
 }  // namespace csu

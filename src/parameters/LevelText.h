@@ -11,4 +11,7 @@ namespace csu {
 //   +2 -> 3006 " High", anything else -> 3005 " Normal".
 uint32_t LevelTextId(int level);
 
+// The text itself, from the string table (empty when the table lacks it).
+std::string LevelText(int level);
+
 }  // namespace csu

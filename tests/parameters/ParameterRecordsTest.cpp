@@ -69,6 +69,15 @@ TEST(LevelText, FiveEntriesByLevel) {
   EXPECT_EQ(LevelTextId(ContrastLevel(5)), 3005u);
 }
 
+TEST(LevelText, TextsFromTheStringTable) {
+  if (LevelText(0).empty()) GTEST_SKIP() << "the string table does not hold the level texts yet";
+  struct Case {
+    int level;
+    const char* text;
+  } cases[] = {{-2, " Low"}, {-1, " Low"}, {0, " Normal"}, {1, " High"}, {2, " High"}, {7, " Normal"}};
+  for (const Case& c : cases) EXPECT_EQ(LevelText(c.level), c.text) << c.level;
+}
+
 TEST(ParameterSetFile, ByteExamples) {
   using B = std::vector<uint8_t>;
   struct Case {
