@@ -1,6 +1,8 @@
 #include "entry/ContextHelp.h"
 
 #include <dlfcn.h>
+#include <limits.h>
+#include <stdlib.h>
 
 
 #include "entry/ResourceStrings.h"
@@ -17,7 +19,10 @@ std::string ModuleFolder() {
   if (dladdr(reinterpret_cast<const void*>(&ShowContextHelp), &info) == 0 || !info.dli_fname) {
     return {};
   }
-  std::string path = info.dli_fname;
+  // The loader may give a relative name (the main program's, say); the
+  // viewer needs the real place.
+  char resolved[PATH_MAX];
+  std::string path = realpath(info.dli_fname, resolved) ? resolved : info.dli_fname;
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }

@@ -5,12 +5,18 @@
 #include <cstring>
 #include <vector>
 
+#include "entry/ContextHelp.h"
 #include "entry/EndCode.h"
 #include "entry/ExtendedInfo.h"
 #include "entry/ModelKind.h"
 #include "entry/ResourceStrings.h"
 #include "resources/DialogTemplates.h"
 #include "resources/StringTable.h"
+#include "ui/system/HelpService.h"
+#include "ui/system/Services.h"
+
+#include <unistd.h>
+#include <climits>
 
 namespace csu {
 namespace {
@@ -106,6 +112,23 @@ TEST(ResourceStringTest, EveryIdIsDefinedOnce) {
   ASSERT_NE(FindDialogTemplate(1061), nullptr);
   EXPECT_EQ(FindDialogTemplate(1061)->title, "Daialog");
   EXPECT_EQ(FindDialogTemplate(99999), nullptr);
+}
+
+// The help target names the help file in the folder of the module that holds
+// the library's code (here the test program itself) with window type "main".
+TEST(ContextHelpTest, AsksForTheTopicInTheHelpFileBesideTheLibrary) {
+  char self[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  std::string folder(self, static_cast<size_t>(n));
+  folder.erase(folder.rfind('/') + 1);
+
+  ui::RecordingHelpService help;
+  ui::ScopedServices services({.help = &help});
+  ShowContextHelp(0, 3);
+  ASSERT_EQ(help.requests.size(), 1u);
+  EXPECT_EQ(help.requests[0].document, folder + "CAMSETUI.chm>main");
+  EXPECT_EQ(help.requests[0].context, 3u);
 }
 
 }  // namespace
