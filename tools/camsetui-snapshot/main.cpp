@@ -1,0 +1,206 @@
+// camsetui-snapshot: runs the camera-settings dialogs headless on the virtual
+// camera, walks through every dialog the profile reaches and writes each one
+// as a PNG file.
+//
+//   camsetui-snapshot DIR [--camera PROFILE-or-FILE] [--scale N] [--first-frame]
+//
+// A first pass opens the main dialog the profile's camera gets and visits its
+// tabs and the formatting dialogs; a second pass shows the message boxes with
+// each icon. With --first-frame it stops after the main dialog's first frame
+// (for timing the start-up).
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "camsetui/camsetui.h"
+#include "entry/CamSetUI.h"
+#include "entry/MessageBoxDialog.h"
+#include "sim/VirtualCamera.h"
+#include "ui/core/DisplayScale.h"
+#include "ui/core/Window.h"
+#include "ui/core/WindowTable.h"
+#include "ui/graphics/Png.h"
+#include "ui/render/Renderer.h"
+#include "ui/testing/Driver.h"
+
+namespace {
+
+using csu::ui::Key;
+using csu::ui::testing::Driver;
+
+struct Options {
+  std::string dir;
+  std::string camera = "alpha";
+  int scale = 1;
+  bool firstFrameOnly = false;
+};
+
+bool ParseArguments(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--camera" && i + 1 < argc) {
+      o.camera = argv[++i];
+    } else if (arg == "--scale" && i + 1 < argc) {
+      o.scale = std::atoi(argv[++i]);
+    } else if (arg == "--first-frame") {
+      o.firstFrameOnly = true;
+    } else if (!arg.empty() && arg[0] != '-' && o.dir.empty()) {
+      o.dir = arg;
+    } else {
+      return false;
+    }
+  }
+  return !o.dir.empty() && o.scale >= 1 && o.scale <= 4;
+}
+
+// Walks through the dialogs like a user and saves a picture of each.
+class Tour {
+ public:
+  Tour(Driver& d, const Options& o, std::vector<std::string>& written) : d_(d), o_(o), written_(written) {}
+
+  void MainDialogs() {
+    if (!d_.WaitForWindow("Camera Settings")) return;
+    Snap("main-dialog");
+    if (o_.firstFrameOnly) return Close();
+    if (d_.Exists(kTabs)) {
+      for (int tab = 1; tab < d_.ItemCount(kTabs); ++tab) {
+        d_.ChooseItem(kTabs, tab);
+        Snap("main-dialog-tab" + std::to_string(tab + 1));
+      }
+      d_.ChooseItem(kTabs, 0);
+    }
+    FormatCard();
+    Close();
+  }
+
+  // The boxes MessageBoxes() opens, in order, one for each icon.
+  struct Box {
+    const char* name;
+    const char* text;
+    const char* caption;
+    std::uint32_t style;
+  };
+  static constexpr Box kBoxes[] = {
+      {"message-stop", "Communication error occurred.", "Error", csu::mbstyle::kIconStop | csu::mbstyle::kOk},
+      {"message-exclamation", "Contents were modified. OK to exit?", "Confirm",
+       csu::mbstyle::kIconExclamation | csu::mbstyle::kYesNo},
+      {"message-question",
+       "A parameter set has not been set on the camera.\r\nDo you still wish to exit parameter setting?",
+       "Confirmation", csu::mbstyle::kIconQuestion | csu::mbstyle::kOkCancel},
+      {"message-information", "Finished formatting Memory card.", "Format complete.",
+       csu::mbstyle::kIconInformation | csu::mbstyle::kYesNoCancel},
+  };
+
+  // The user's side of the message-box pass: a picture of each box, then Escape.
+  void MessageBoxes() {
+    for (const Box& box : kBoxes) {
+      if (!d_.WaitForWindow(box.caption)) return;
+      Snap(box.name);
+      d_.PressKey(Key::Escape);
+      if (o_.firstFrameOnly) break;
+    }
+  }
+
+ private:
+  static constexpr int kTabs = 1049;
+  static constexpr int kFormat = 1062;
+  static constexpr int kFormatOk = 1236;
+
+  void FormatCard() {
+    if (!d_.Exists(kFormat) || !d_.IsEnabled(kFormat)) return;
+    d_.Click(kFormat);
+    if (d_.ActiveTitle() == "Select Slot") {
+      Snap("select-slot");
+      d_.Click(1);
+    }
+    if (d_.ActiveTitle() == "Confirm") {
+      Snap("format-confirm");
+      d_.Click(1);
+    }
+    if (d_.ActiveTitle() == "Formatting") {
+      Snap("format-progress");
+      for (int tick = 0; tick < 62 && !d_.IsEnabled(kFormatOk); ++tick) d_.AdvanceClock(std::chrono::seconds(1));
+      Snap("format-finished");
+      d_.Click(kFormatOk);
+    }
+  }
+
+  void Close() {
+    for (int i = 0; i < 5 && !d_.ActiveTitle().empty(); ++i) d_.PressKey(Key::Escape);
+  }
+
+  void Snap(const std::string& name) {
+    const std::string path = o_.dir + "/" + name + (o_.scale > 1 ? "@" + std::to_string(o_.scale) + "x" : "") + ".png";
+    bool ok = false;
+    d_.OnUiThread([&] {
+      csu::ui::Window* w = csu::ui::FromHandle(d_.ActiveWindowHandle());
+      if (!w) return;
+      csu::ui::Bitmap frame;
+      csu::ui::render::PaintTopLevel(*w, frame);
+      ok = csu::ui::WritePngFile(frame, path);
+    });
+    if (ok) {
+      written_.push_back(path);
+    } else {
+      std::fprintf(stderr, "camsetui-snapshot: could not write %s\n", path.c_str());
+    }
+  }
+
+  Driver& d_;
+  const Options& o_;
+  std::vector<std::string>& written_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseArguments(argc, argv, options)) {
+    std::fprintf(stderr,
+                 "usage: camsetui-snapshot DIR [--camera PROFILE-or-FILE] [--scale N] [--first-frame]\n");
+    return 2;
+  }
+  setenv("CAMSETUI_DISPLAY", "headless", 1);
+  csu::ui::SetDisplayScale(options.scale);
+
+  csu::sim::VirtualCamera camera;
+  std::string error;
+  const std::string profile = csu::sim::VirtualCamera::BuiltInProfile(options.camera);
+  if (!(profile.empty() ? camera.LoadFile(options.camera, &error) : camera.Load(profile, &error))) {
+    std::fprintf(stderr, "camsetui-snapshot: %s\n", error.c_str());
+    return 2;
+  }
+
+  std::vector<std::string> written;
+  std::uint32_t result = 0;
+  auto showCamSetUI = [&] { result = ShowCamSetUI(camera.Handle(), camera.Table(), camera.NotifyCallback()); };
+  {
+    Driver driver(std::chrono::seconds(20));
+    Tour tour(driver, options, written);
+    if (!driver.RunScenario(showCamSetUI, [&](Driver&) { tour.MainDialogs(); })) {
+      std::fprintf(stderr, "camsetui-snapshot: the main dialog did not run through (result %u)\n", result);
+      for (const std::string& f : driver.Failures()) std::fprintf(stderr, "  %s\n", f.c_str());
+    }
+  }
+  // For timing, the first frame may also be a message box when no main dialog is built in.
+  if (!options.firstFrameOnly || written.empty()) {
+    csu::ScopedMainDialog boxes([&options](csu::CameraPort& port, csu::ModelKind) {
+      for (const Tour::Box& box : Tour::kBoxes) {
+        csu::MessageBoxDialog dialog;
+        dialog.Run(box.text, box.caption, box.style, &port);
+        if (options.firstFrameOnly) break;
+      }
+      return 0;
+    });
+    Driver driver(std::chrono::seconds(20));
+    Tour tour(driver, options, written);
+    if (!driver.RunScenario(showCamSetUI, [&](Driver&) { tour.MessageBoxes(); })) {
+      std::fprintf(stderr, "camsetui-snapshot: the message boxes did not run through\n");
+      for (const std::string& f : driver.Failures()) std::fprintf(stderr, "  %s\n", f.c_str());
+    }
+  }
+  for (const std::string& path : written) std::printf("%s\n", path.c_str());
+  return written.empty() ? 1 : 0;
+}
