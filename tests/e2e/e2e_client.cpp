@@ -3,6 +3,7 @@
 //
 //   e2e_client scenario DEMO PROFILE WORKDIR   the camera-settings session
 //   e2e_client wait TITLE SECONDS              waits for a painted window
+//   e2e_client shot TITLE SECONDS FILE.png     ... and saves what it shows
 //   e2e_client measure DEMO PROFILE WORKDIR    start-up, click-to-frame and memory figures
 
 // The UI layer's headers come before Xlib's, whose macros (None) would clash.
@@ -171,10 +172,12 @@ int Scenario(const std::string& demo, const std::string& profile, const std::str
   return failures == 0 ? 0 : 1;
 }
 
-int WaitTitle(const std::string& title, int seconds) {
+int WaitTitle(const std::string& title, int seconds, const std::string& png = {}) {
   XTestClient x;
   if (!x.Open()) return 2;
-  return x.WaitFor(title, std::chrono::seconds(seconds)) ? 0 : 1;
+  auto w = x.WaitFor(title, std::chrono::seconds(seconds));
+  if (!w) return 1;
+  return png.empty() || x.SavePng(*w, png) ? 0 : 1;
 }
 
 
@@ -248,7 +251,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> a(argv + 1, argv + argc);
   if (a.size() == 4 && a[0] == "scenario") return Scenario(a[1], a[2], a[3]);
   if (a.size() == 3 && a[0] == "wait") return WaitTitle(a[1], std::atoi(a[2].c_str()));
+  if (a.size() == 4 && a[0] == "shot") return WaitTitle(a[1], std::atoi(a[2].c_str()), a[3]);
   if (a.size() == 4 && a[0] == "measure") return Measure(a[1], a[2], a[3]);
-  std::fprintf(stderr, "usage: e2e_client scenario|measure DEMO PROFILE WORKDIR | wait TITLE SECONDS\n");
+  std::fprintf(stderr, "usage: e2e_client scenario|measure DEMO PROFILE WORKDIR | wait TITLE SECONDS | shot TITLE SECONDS FILE\n");
   return 2;
 }

@@ -5,12 +5,16 @@
 // (None) would clash.
 #include <gtest/gtest.h>
 
+#include "ui/controls/ComboBox.h"
+#include "ui/controls/Edit.h"
 #include "ui/core/EventLoop.h"
 #include "ui/core/Messaging.h"
 #include "ui/core/Style.h"
 #include "ui/core/Timer.h"
 #include "ui/core/Window.h"
 #include "ui/core/WindowTable.h"
+#include "ui/dialog/Dialog.h"
+#include "ui/dialog/DialogTemplate.h"
 #include "ui/display/x11/X11Presenter.h"
 #include "ui/display/x11/XKeyboard.h"
 #include "ui/display/x11/XTopLevel.h"
@@ -25,6 +29,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -249,6 +254,16 @@ TEST_F(X11PresenterTest, WindowCarriesTitleTypeOwnerAndCloseProtocol) {
   EXPECT_EQ(std::count(left.begin(), left.end(), x), 0) << "the X window is destroyed";
 }
 
+TEST_F(X11PresenterTest, WindowTheServerRefusesIsNotCreated) {
+  // 65536 pixels do not fit the protocol's 16-bit width: the server refuses it.
+  EXPECT_EQ(MakeWindow("Too wide", {0, 0, 65536, 10}), nullptr);
+  const std::size_t before = WindowCount();
+  Probe* fine = MakeWindow("Fine", {0, 0, 10, 10});
+  ASSERT_NE(fine, nullptr);
+  EXPECT_EQ(WindowCount(), before + 1);
+  EXPECT_NE(XOf(fine), 0u);
+}
+
 TEST_F(X11PresenterTest, ClicksKeysAndDoubleClicksArriveInClientCoordinates) {
   Probe* w = ShowWindow("Input", {0, 0, 200, 100});
   ASSERT_NE(w, nullptr);
@@ -338,6 +353,165 @@ TEST_F(X11PresenterTest, PostFromAnotherThreadAndTimersEndAWaitOnTheConnection) 
   EXPECT_EQ(frame.result, 0) << "the watchdog ended the loop";
   EXPECT_EQ(w->Count(msg::FirstApplication + 1), 1);
   KillTimer(h, 7);
+}
+
+// A dialog with the controls whose X-specific behaviour matters: typing,
+// copy and paste, the drop-down popup and a button.
+class ScreenDialog : public Dialog {
+ public:
+  ScreenDialog() {
+    On(20, Notification::Clicked, &ScreenDialog::Pressed);
+  }
+  int presses = 0;
+  std::string pasted;
+  std::string typed;
+  int chosen = -1;
+  std::atomic<int> itemHeight{0};
+  std::atomic<int> comboHeight{0};
+
+ protected:
+  bool OnInitDialog() override {
+    auto* digits = ControlAs<Edit>(11);
+    digits->SetDigitsOnly(true);
+    digits->SetLimit(4);
+    auto* combo = ControlAs<ComboBox>(30);
+    for (const char* item : {"One", "Two", "Three"}) combo->AddItem(item);
+    itemHeight = combo->ItemHeight();
+    comboHeight = combo->Bounds().height;
+    return true;
+  }
+  void OnDestroy() override {
+    typed = ControlAs<Edit>(10)->Text();
+    pasted = ControlAs<Edit>(11)->Text();
+    chosen = ControlAs<ComboBox>(30)->Selection();
+  }
+
+ private:
+  void Pressed() { ++presses; }
+};
+
+DialogTemplate ScreenTemplate() {
+  const std::uint32_t tab = style::Visible | style::TabStop;
+  return DialogTemplate{
+      .id = 1, .title = "On Screen", .rect = {0, 0, 160, 100},
+      .style = style::Caption | style::CloseBox,
+      .controls = {
+          {ControlClass::Edit, 10, "", {10, 10, 60, 12}, tab},
+          {ControlClass::Edit, 11, "", {80, 10, 60, 12}, tab},
+          {ControlClass::ComboBox, 30, "", {10, 30, 60, 12}, tab},
+          {ControlClass::Button, 20, "Press", {10, 80, 50, 14}, tab},
+      }};
+}
+
+TEST_F(X11PresenterTest, DialogIsUsableWithMouseAndKeyboard) {
+  ScreenDialog dialog;
+  std::string clipboardSeenOutside;
+  std::thread script([&] {
+    Display* d = XOpenDisplay(nullptr);
+    auto find = [&](bool popup) -> ::Window {
+      ::Window root = 0, parent = 0, *kids = nullptr;
+      unsigned int count = 0;
+      ::Window found = 0;
+      XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &count);
+      for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(d, kids[i], &a) || a.map_state != IsViewable) continue;
+        char* name = nullptr;
+        const bool titled = XFetchName(d, kids[i], &name) && name != nullptr && std::string(name) == "On Screen";
+        if (name != nullptr) XFree(name);
+        if ((popup && a.override_redirect) || (!popup && titled)) found = kids[i];
+      }
+      if (kids != nullptr) XFree(kids);
+      return found;
+    };
+    auto waitFor = [&](bool popup) {
+      for (int i = 0; i < 300; ++i) {
+        if (::Window w = find(popup)) return w;
+        std::this_thread::sleep_for(10ms);
+      }
+      return ::Window{0};
+    };
+    auto click = [&](::Window w, int x, int y) {
+      ::Window child = 0;
+      int rx = 0, ry = 0;
+      XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rx, &ry, &child);
+      XTestFakeMotionEvent(d, -1, rx, ry, CurrentTime);
+      XTestFakeButtonEvent(d, Button1, True, CurrentTime);
+      XTestFakeButtonEvent(d, Button1, False, CurrentTime);
+      XSync(d, False);
+      std::this_thread::sleep_for(50ms);
+    };
+    auto tap = [&](KeySym sym, bool shift = false, bool control = false) {
+      const KeyCode shiftCode = XKeysymToKeycode(d, XK_Shift_L);
+      const KeyCode controlCode = XKeysymToKeycode(d, XK_Control_L);
+      if (shift) XTestFakeKeyEvent(d, shiftCode, True, CurrentTime);
+      if (control) XTestFakeKeyEvent(d, controlCode, True, CurrentTime);
+      XTestFakeKeyEvent(d, XKeysymToKeycode(d, sym), True, CurrentTime);
+      XTestFakeKeyEvent(d, XKeysymToKeycode(d, sym), False, CurrentTime);
+      if (control) XTestFakeKeyEvent(d, controlCode, False, CurrentTime);
+      if (shift) XTestFakeKeyEvent(d, shiftCode, False, CurrentTime);
+      XSync(d, False);
+      std::this_thread::sleep_for(30ms);
+    };
+    const ::Window w = waitFor(false);
+    if (w != 0) {
+      // Pixels of dialog units (6 x 13 base units, scale 1).
+      const int ex = 20 * 6 / 4, ey = 16 * 13 / 8;
+      click(w, ex, ey);  // the first edit
+      for (KeySym k : {XK_1, XK_2, XK_3, XK_4, XK_5, XK_6}) tap(k);
+      tap(XK_Home, true);      // select all of it
+      tap(XK_c, false, true);  // copy
+      tap(XK_Tab);             // the digits-only edit, limit 4
+      tap(XK_v, false, true);  // paste: cut to the limit
+      std::this_thread::sleep_for(100ms);
+      // What another client gets from the clipboard.
+      Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+      Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+      ::Window me = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+      XConvertSelection(d, clipboard, utf8, utf8, me, CurrentTime);
+      XSync(d, False);
+      for (int i = 0; i < 200; ++i) {
+        XEvent e;
+        if (XCheckTypedWindowEvent(d, me, SelectionNotify, &e)) {
+          Atom type = 0;
+          int format = 0;
+          unsigned long n = 0, rest = 0;
+          unsigned char* data = nullptr;
+          if (e.xselection.property != 0 &&
+              XGetWindowProperty(d, me, utf8, 0, 1024, True, AnyPropertyType, &type, &format, &n, &rest, &data) ==
+                  Success && data != nullptr) {
+            clipboardSeenOutside.assign(reinterpret_cast<char*>(data), n);
+            XFree(data);
+          }
+          break;
+        }
+        std::this_thread::sleep_for(10ms);
+      }
+      XDestroyWindow(d, me);
+      // The drop-down list opens as a popup of its own; pick the third item.
+      click(w, ex, 36 * 13 / 8);
+      if (::Window popup = waitFor(true)) click(popup, 10, dialog.itemHeight * 2 + dialog.itemHeight / 2);
+      click(w, 35 * 6 / 4, 87 * 13 / 8);  // the button
+      tap(XK_Escape);
+    }
+    XCloseDisplay(d);
+  });
+  std::atomic<bool> finished{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 300 && !finished; ++i) std::this_thread::sleep_for(50ms);
+    if (!finished) EventLoop::EndAll();
+  });
+  const LResult result = dialog.RunModal(ScreenTemplate());
+  finished = true;
+  script.join();
+  watchdog.join();
+  EventLoop::ClearEndAll();
+  EXPECT_EQ(result, 2) << "Escape ends the dialog";
+  EXPECT_EQ(dialog.typed, "123456");
+  EXPECT_EQ(dialog.pasted, "1234");
+  EXPECT_EQ(clipboardSeenOutside, "123456");
+  EXPECT_EQ(dialog.chosen, 2);
+  EXPECT_EQ(dialog.presses, 1);
 }
 
 TEST(X11Frames, BitmapReachesTheScreenWithAndWithoutSharedMemory) {

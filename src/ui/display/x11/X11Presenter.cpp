@@ -2,6 +2,7 @@
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/Edit.h"
 #include "ui/core/EventLoop.h"
+#include "ui/core/Message.h"
 #include "ui/core/Style.h"
 #include "ui/core/Window.h"
 #include "ui/core/WindowTable.h"
@@ -53,6 +54,8 @@ X11Presenter::X11Presenter(std::unique_ptr<XConnection> connection) : connection
 }
 
 X11Presenter::~X11Presenter() {
+  // Without a handler the loss ended every loop; the next session starts afresh.
+  if (lostReported_ && !LostHandler()) EventLoop::ClearEndAll();
   ClosePopup();
   windows_.clear();
   selection_.reset();
@@ -337,9 +340,17 @@ void X11Presenter::Create(WindowHandle handle) {
   }
   auto top = XTopLevel::Create(*connection_, params);
   if (!top) {
-    // The server refused the window: the window fails to exist, so its
-    // creator sees the failure as it sees any other failed creation.
-    DestroyWindow(handle);
+    // The server refused the window. It must fail to exist, so that its
+    // creator sees the failure as any other failed creation; it is destroyed
+    // from its creation message, when the window table can let it go.
+    if (!w->HasMessageHook()) {
+      w->SetMessageHook([](Window& self, const Message& m) -> std::optional<LResult> {
+        if (m.id != msg::Create) return std::nullopt;
+        self.SetMessageHook(nullptr);
+        DestroyWindow(self.Handle());
+        return 0;
+      });
+    }
     return;
   }
   byXWindow_[top->Id()] = handle;

@@ -3,6 +3,7 @@
 // The UI layer's headers come before Xlib's, whose macros (None) would clash.
 #include "ui/core/Window.h"
 #include "ui/display/Presenter.h"
+#include "ui/display/x11/DisplayLost.h"
 #include "ui/graphics/Bitmap.h"
 
 #include <X11/Xlib.h>
@@ -21,11 +22,6 @@ namespace csu::ui {
 
 class Window;
 class ComboBox;
-
-// Called once, on the UI thread, when the connection to the X server breaks
-// while dialogs are shown. The application ends its dialogs from here; without
-// a handler every running loop is ended.
-void SetDisplayLostHandler(std::function<void()> handler);
 
 namespace x11 {
 
