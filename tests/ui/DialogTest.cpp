@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+
+#include "ui/controls/Button.h"
+#include "ui/controls/Edit.h"
+#include "ui/controls/TabControl.h"
+#include "ui/core/Faults.h"
+#include "ui/core/Messaging.h"
+#include "ui/core/WindowTable.h"
+#include "ui/dialog/ControlFactory.h"
+#include "ui/dialog/Dialog.h"
+#include "ui/dialog/DialogUnits.h"
+#include "ui/testing/Driver.h"
+
+namespace csu::ui {
+namespace {
+
+using testing::Driver;
+
+constexpr std::uint32_t kTabStop = style::Visible | style::TabStop;
+constexpr int kEditA = 101, kEditB = 102, kCheck = 103, kRadio1 = 104, kRadio2 = 105, kPush = 106,
+              kHidden = 107, kDisabled = 108, kTabs = 109;
+
+DialogTemplate FormTemplate() {
+  return {1, "Form", {0, 0, 200, 120}, style::Caption | style::CloseBox,
+          {
+              {ControlClass::Edit, kEditA, "", {5, 5, 50, 12}, kTabStop},
+              {ControlClass::Edit, kHidden, "", {60, 5, 50, 12}, style::TabStop},
+              {ControlClass::Edit, kEditB, "", {5, 20, 50, 12}, kTabStop},
+              {ControlClass::Edit, kDisabled, "", {60, 20, 50, 12}, kTabStop | style::Disabled},
+              {ControlClass::Button, kCheck, "Check", {5, 35, 60, 10}, kTabStop | style::ButtonAutoCheckBox},
+              {ControlClass::Button, kRadio1, "One", {5, 50, 60, 10},
+               kTabStop | style::Group | style::ButtonAutoRadio},
+              {ControlClass::Button, kRadio2, "Two", {5, 62, 60, 10}, style::Visible | style::ButtonAutoRadio},
+              {ControlClass::Button, kPush, "Push", {5, 80, 50, 14}, kTabStop | style::Group},
+              {ControlClass::Button, 1, "OK", {80, 100, 50, 14}, kTabStop | style::ButtonDefaultPush},
+              {ControlClass::Button, 2, "Cancel", {140, 100, 50, 14}, kTabStop},
+          }};
+}
+
+// A dialog that records what reaches it.
+class FormDialog : public Dialog {
+ public:
+  FormDialog() {
+    On(kPush, Notification::Clicked, &FormDialog::PushClicked);
+    On(1, Notification::Clicked, &FormDialog::Accept);
+    On(kEditA, Notification::FocusLost, &FormDialog::EditALeft);
+  }
+  std::vector<std::string> log;
+  std::vector<WindowHandle> leftTo;
+  WindowHandle helpNamed = 0;
+  std::function<bool()> init;
+  std::function<void()> onPush;
+  std::function<LResult(const Message&)> procedure;
+
+  LResult HandleMessage(const Message& m) override {
+    if (procedure && m.id >= msg::FirstApplication && m.id < msg::FirstRegistered) return procedure(m);
+    return Dialog::HandleMessage(m);
+  }
+
+ protected:
+  bool OnInitDialog() override { return init ? init() : true; }
+  void OnHelp(WindowHandle named, int) override { helpNamed = named; }
+  void OnCommand(int id, Notification code) override {
+    log.push_back("command " + std::to_string(id));
+    Dialog::OnCommand(id, code);
+  }
+
+ private:
+  void PushClicked() {
+    log.push_back("push");
+    if (onPush) onPush();
+  }
+  void Accept() {
+    log.push_back("accept");
+    End(1);
+  }
+  void EditALeft(const NotifyEvent& e) { leftTo.push_back(e.related); }
+};
+
+TEST(DialogUnitsTest, ConvertWithBaseUnitsSixByThirteenAndTheScale) {
+  struct Case {
+    int units;
+    int x1, y1, x2;
+  };
+  const Case cases[] = {{0, 0, 0, 0}, {1, 2, 2, 4}, {2, 3, 3, 6}, {3, 5, 5, 10}, {4, 6, 7, 12},
+                        {8, 12, 13, 24}, {14, 21, 23, 42}, {236, 354, 384, 708}, {-3, -5, -5, -10}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(DialogUnits(1).ToPixelsX(c.units), c.x1) << c.units;
+    EXPECT_EQ(DialogUnits(1).ToPixelsY(c.units), c.y1) << c.units;
+    EXPECT_EQ(DialogUnits(2).ToPixelsX(c.units), c.x2) << c.units;
+    EXPECT_EQ(DialogUnits(2).ToPixelsY(c.units), 2 * c.y1) << c.units;
+  }
+}
+
+TEST(DialogTest, NestedModalIsOwnedByTheActiveDialogWhichIsDisabledMeanwhile) {
+  Driver d;
+  FormDialog outer;
+  FormDialog inner;
+  bool ownerDisabledInside = false;
+  WindowHandle innerParent = 0;
+  LResult innerResult = 0;
+  outer.onPush = [&] { innerResult = inner.RunModal(DialogTemplate{2, "Inner", {0, 0, 100, 50}, 0,
+                                                                  FormTemplate().controls}); };
+  inner.init = [&] {
+    innerParent = inner.GetWindow()->ParentHandle();
+    ownerDisabledInside = !outer.GetWindow()->IsEnabled();
+    return true;
+  };
+  LResult outerResult = 0;
+  bool ok = d.RunScenario([&] { outerResult = outer.RunModal(FormTemplate()); },
+                          [&](Driver& d) {
+                            d.WaitForWindow("Form");
+                            d.Click(kPush);
+                            EXPECT_EQ(d.ActiveTitle(), "Inner");
+                            d.PressKey(Key::Escape);
+                            EXPECT_EQ(d.ActiveTitle(), "Form");
+                            EXPECT_TRUE(d.IsEnabled(kPush));
+                            EXPECT_EQ(d.FocusedId(), kPush);  // the owner's focus comes back
+                            d.Click(1);
+                          });
+  EXPECT_TRUE(ok);
+  EXPECT_NE(innerParent, 0u);
+  EXPECT_TRUE(ownerDisabledInside);
+  EXPECT_EQ(innerResult, 2);
+  EXPECT_EQ(outerResult, 1);
+  EXPECT_EQ(outer.Handle(), 0u);
+}
+
+TEST(DialogTest, MessagePostedToTheParentBeforeEndIsHandledAfterTheChildIsGone) {
+  constexpr std::uint32_t kDone = msg::FirstApplication + 7;
+  Driver d;
+  FormDialog outer;
+  FormDialog inner;
+  WindowHandle innerHandle = 0;
+  std::vector<std::string> order;
+  outer.onPush = [&] {
+    inner.RunModal(FormTemplate());
+    order.push_back("inner returned");
+  };
+  inner.onPush = [&] {
+    innerHandle = inner.Handle();
+    Post(inner.GetWindow()->ParentHandle(), kDone);
+    inner.End(100);
+    order.push_back("inner ended");
+  };
+  outer.procedure = [&](const Message& m) -> LResult {
+    if (m.id == kDone) order.push_back(IsWindow(innerHandle) ? "posted while child alive" : "posted after child gone");
+    return 0;
+  };
+  bool ok = d.RunScenario([&] { outer.RunModal(FormTemplate()); },
+                          [&](Driver& d) {
+                            d.WaitForWindow("Form");
+                            d.Click(kPush);  // opens the inner dialog
+                            d.Click(kPush);  // the inner dialog posts and ends
+                            d.PressKey(Key::Escape);
+                          });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(order, (std::vector<std::string>{"inner ended", "inner returned", "posted after child gone"}));
+}
+
+TEST(DialogTest, EndingTwiceOrWhenNotRunningIsRefused) {
+  Driver d;
+  FormDialog dialog;
+  EXPECT_FALSE(dialog.End(1));
+  std::vector<bool> ends;
+  dialog.onPush = [&] {
+    ends.push_back(dialog.End(7));
+    ends.push_back(dialog.End(8));
+  };
+  LResult result = 0;
+  EXPECT_TRUE(d.RunScenario([&] { result = dialog.RunModal(FormTemplate()); },
+                            [](Driver& d) { d.Click(kPush); }));
+  EXPECT_EQ(ends, (std::vector<bool>{true, false}));
+  EXPECT_EQ(result, 7);
+  EXPECT_FALSE(dialog.End(1));
+}
+
+TEST(DialogTest, TemplatesThatCannotBeBuiltFailWithoutLeavingWindows) {
+  std::size_t before = WindowCount();
+  FormDialog dialog;
+  DialogTemplate unknown = FormTemplate();
+  unknown.controls[3].cls = ControlClass::Custom;
+  unknown.controls[3].className = "NoSuchClass";
+  EXPECT_EQ(dialog.RunModal(unknown), -1);
+  EXPECT_EQ(WindowCount(), before);
+  {
+    ScopedFault fault(Fault::WindowCreation, 4);
+    EXPECT_EQ(dialog.RunModal(FormTemplate()), -1);
+  }
+  EXPECT_EQ(WindowCount(), before);
+
+  RegisterControlClass("PlainEdit", [](const ControlTemplate&) { return std::make_unique<Edit>(); });
+  auto* host = CreateWindow(std::make_unique<Window>(), nullptr);
+  DialogTemplate page{3, "", {0, 0, 50, 50}, 0, {{ControlClass::Custom, 5, "x", {0, 0, 10, 10}, 0, "PlainEdit"}}};
+  FormDialog good;
+  ASSERT_TRUE(good.CreateModeless(page, host->Handle()));
+  EXPECT_NE(good.ControlAs<Edit>(5), nullptr);
+  FormDialog refusing;
+  refusing.init = [] { return false; };
+  EXPECT_FALSE(refusing.CreateModeless(page, host->Handle()));
+  EXPECT_EQ(refusing.Handle(), 0u);
+  EXPECT_FALSE(good.CreateModeless(page, 0xFFFFFFF0u));
+  DestroyWindow(host->Handle());
+  EXPECT_EQ(good.Handle(), 0u);
+  EXPECT_EQ(WindowCount(), before);
+}
+
+TEST(DialogTest, KeyboardRulesOfDialogs) {
+  Driver d;
+  FormDialog dialog;
+  LResult result = 0;
+  bool ok = d.RunScenario(
+      [&] { result = dialog.RunModal(FormTemplate()); },
+      [&](Driver& d) {
+        d.WaitForWindow("Form");
+        // The first enabled, visible tab stop has the focus.
+        EXPECT_EQ(d.FocusedId(), kEditA);
+        d.PressKey(Key::Tab);  // skips the hidden edit
+        EXPECT_EQ(d.FocusedId(), kEditB);
+        d.PressKey(Key::Tab);  // skips the disabled edit
+        EXPECT_EQ(d.FocusedId(), kCheck);
+        d.PressKey(Key::Space);
+        EXPECT_EQ(d.Check(kCheck), CheckState::Checked);
+        d.PressKey(Key::Tab);
+        EXPECT_EQ(d.FocusedId(), kRadio1);
+        d.PressKey(Key::Down);  // arrows move within the group and check the radio button
+        EXPECT_EQ(d.FocusedId(), kRadio2);
+        EXPECT_EQ(d.Check(kRadio2), CheckState::Checked);
+        EXPECT_EQ(d.Check(kRadio1), CheckState::Unchecked);
+        d.PressKey(Key::Tab, Modifiers::Shift);
+        EXPECT_EQ(d.FocusedId(), kCheck);
+        d.PressKey(Key::Tab);  // into the group: the checked button takes the focus
+        EXPECT_EQ(d.FocusedId(), kRadio2);
+        d.PressKey(Key::Tab);
+        EXPECT_EQ(d.FocusedId(), kPush);
+        d.PressKey(Key::Enter);  // a focused push button is pressed
+        d.PressKey(Key::F1);
+        d.Focus(kEditB);
+        d.PressKey(Key::Enter);  // elsewhere Enter is command 1
+      });
+  EXPECT_TRUE(ok) << (d.Failures().empty() ? "" : d.Failures()[0]);
+  // Clicks without a table entry reach OnCommand; the push button and Enter reach the table.
+  EXPECT_EQ(dialog.log, (std::vector<std::string>{"command 103", "command 105", "push", "accept"}));
+  EXPECT_NE(dialog.helpNamed, 0u);
+  EXPECT_EQ(result, 1);
+}
+
+TEST(DialogTest, EscapeAndTheCloseBoxGiveCommandTwo) {
+  for (bool closeBox : {false, true}) {
+    Driver d;
+    FormDialog dialog;
+    LResult result = 0;
+    EXPECT_TRUE(d.RunScenario([&] { result = dialog.RunModal(FormTemplate()); },
+                              [&](Driver& d) {
+                                if (closeBox) {
+                                  d.CloseActiveWindow();
+                                } else {
+                                  d.PressKey(Key::Escape);
+                                }
+                              }));
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(dialog.log, (std::vector<std::string>{"command 2"}));
+  }
+}
+
+TEST(DialogTest, FocusLeftCarriesTheWindowThatGainsTheFocus) {
+  Driver d;
+  FormDialog dialog;
+  WindowHandle editB = 0;
+  WindowHandle push = 0;
+  EXPECT_TRUE(d.RunScenario([&] { dialog.RunModal(FormTemplate()); },
+                            [&](Driver& d) {
+                              editB = d.ControlHandle(kEditB);
+                              push = d.ControlHandle(kPush);
+                              d.Click(kEditB);
+                              d.Click(kEditA);
+                              d.Click(kPush);
+                              d.PressKey(Key::Escape);
+                            }));
+  EXPECT_EQ(dialog.leftTo, (std::vector<WindowHandle>{editB, push}));
+}
+
+// A page without handlers of its own.
+class PageDialog : public Dialog {
+ public:
+  std::vector<std::string> log;
+
+ protected:
+  void OnCommand(int id, Notification code) override {
+    log.push_back("command " + std::to_string(id));
+    Dialog::OnCommand(id, code);
+  }
+};
+
+// A page inside a tab control: Enter goes to the page, which passes it to the main dialog.
+TEST(DialogTest, PagesPassEnterToTheirDialogAndCtrlTabMovesTabsWithTheVeto) {
+  Driver d;
+  FormDialog main;
+  PageDialog page1;
+  PageDialog page2;
+  int changing = 0;
+  main.init = [&] {
+    auto* tabs = main.ControlAs<TabControl>(kTabs);
+    DialogTemplate pageTemplate{0, "", {0, 0, 100, 60}, 0,
+                                {{ControlClass::Edit, kEditA, "", {5, 5, 50, 12}, kTabStop}}};
+    if (!page1.CreateModeless(pageTemplate, tabs->Handle()) || !page2.CreateModeless(pageTemplate, tabs->Handle())) {
+      return false;
+    }
+    page1.GetWindow()->Show(true);
+    tabs->AddItem("First");
+    tabs->AddItem("Second");
+    return true;
+  };
+  int veto = 1;
+  DialogTemplate t{1, "Tabs", {0, 0, 200, 150}, 0,
+                   {{ControlClass::TabControl, kTabs, "", {5, 5, 190, 110}, kTabStop},
+                    {ControlClass::Button, 1, "OK", {80, 125, 50, 14}, kTabStop}}};
+  LResult result = 0;
+  EXPECT_TRUE(d.RunScenario(
+      [&] { result = main.RunModal(t); },
+      [&](Driver& d) {
+        d.WaitForWindow("Tabs");
+        d.OnUiThread([&] {
+          // Counts and vetoes tab changes in front of the main dialog's procedure.
+          main.GetWindow()->SetMessageHook([&](Window&, const Message& m) -> std::optional<LResult> {
+            if (m.id == msg::Notify) {
+              const auto* e = reinterpret_cast<const NotifyEvent*>(m.lParam);
+              if (e->code == Notification::SelectionChanging) {
+                ++changing;
+                return veto;
+              }
+            }
+            return std::nullopt;
+          });
+        });
+        d.PressKey(Key::Tab, Modifiers::Control);
+        EXPECT_EQ(d.Selection(kTabs), 0);  // vetoed
+        veto = 0;
+        d.PressKey(Key::Tab, Modifiers::Control);
+        EXPECT_EQ(d.Selection(kTabs), 1);
+        d.Focus(kEditA);
+        d.PressKey(Key::Enter);
+      }));
+  EXPECT_EQ(changing, 2);
+  EXPECT_EQ(page1.log, (std::vector<std::string>{"command 1"}));
+  EXPECT_EQ(main.log, (std::vector<std::string>{"accept"}));
+  EXPECT_EQ(result, 1);
+}
+
+}  // namespace
+}  // namespace csu::ui
