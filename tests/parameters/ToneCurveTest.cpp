@@ -155,7 +155,8 @@ TEST(ToneCurveTables, StretchwiseEvaluationEqualsLevelByLevel) {
 bool ReferenceSplines(const std::vector<std::array<float, 12>>& knotSets,
                       std::vector<std::vector<double>>& out, std::string& why) {
   const char* source = std::getenv("CAMSETUI_SOURCE_DIR");
-  const std::string script = std::string(source ? source : ".") + "/tests/parameters/natural_spline.py";
+  const std::string script =
+      std::string(source && *source ? source : CSU_TEST_SOURCE_DIR) + "/tests/parameters/natural_spline.py";
   const std::string base = ::testing::TempDir() + "csu-spline-" + std::to_string(::getpid());
   {
     std::ofstream in(base + ".in");
@@ -168,7 +169,7 @@ bool ReferenceSplines(const std::vector<std::array<float, 12>>& knotSets,
   int status = -1;
   for (const char* python : {"/usr/bin/python3", "python3"}) {
     const std::string command =
-        std::string(python) + " '" + script + "' '" + base + ".in' '" + base + ".out' 2>/dev/null";
+        std::string(python) + " '" + script + "' '" + base + ".in' '" + base + ".out' 2>'" + base + ".err'";
     status = std::system(command.c_str());
     if (status != -1 && WIFEXITED(status) && WEXITSTATUS(status) != 77 && WEXITSTATUS(status) != 127) break;
   }
@@ -176,7 +177,11 @@ bool ReferenceSplines(const std::vector<std::array<float, 12>>& knotSets,
     why = "no python3 with SciPy (Debian package python3-scipy) is available";
     return false;
   }
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  if (WEXITSTATUS(status) != 0) {
+    std::ifstream err(base + ".err");
+    ADD_FAILURE() << "the spline helper failed: " << std::string(std::istreambuf_iterator<char>(err), {});
+  }
+  std::remove((base + ".err").c_str());
   std::ifstream result(base + ".out");
   std::string line;
   while (std::getline(result, line)) {
