@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "ui/core/Faults.h"
+#include "ui/graphics/Bitmap.h"
+#include "ui/system/FileSystem.h"
+#include "ui/system/HelpService.h"
+#include "ui/system/LocalTime.h"
+#include "ui/system/Locale.h"
+#include "ui/system/Services.h"
+#include "ui/system/StockIcons.h"
+
+namespace csu::ui {
+namespace {
+
+TEST(CalendarTest, LeapYearsAndMonthLengths) {
+  struct Case {
+    int year, month, days;
+  };
+  const Case cases[] = {{2004, 2, 29}, {2000, 2, 29}, {2001, 2, 28}, {2100, 2, 28},
+                        {2030, 12, 31}, {2030, 4, 30}, {2030, 13, 0}};
+  for (const Case& c : cases) EXPECT_EQ(DaysInMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
+  EXPECT_FALSE(IsValidDateTime({2001, 2, 29, 0, 0, 0}));
+  EXPECT_TRUE(IsValidDateTime({2004, 2, 29, 23, 59, 59}));
+  EXPECT_EQ(UtcSecondsOf({1970, 1, 1, 0, 0, 0}), 0);
+  EXPECT_EQ(UtcSecondsOf({2000, 3, 1, 0, 0, 0}), 951868800);
+  EXPECT_EQ(UtcDateTimeOf(951868800 - 1), (DateTime{2000, 2, 29, 23, 59, 59}));
+  EXPECT_EQ(UtcDateTimeOf(-1), (DateTime{1969, 12, 31, 23, 59, 59}));
+}
+
+// Both local-time implementations convert the same way for the same rules.
+void ExpectCentralEuropeanRules(const LocalTime& t) {
+  // Winter: UTC+1; summer: UTC+2 (change on the last Sundays of March and October, 2004).
+  EXPECT_EQ(t.ToSecondsSince1970({2004, 1, 15, 12, 0, 0}), UtcSecondsOf({2004, 1, 15, 11, 0, 0}));
+  EXPECT_EQ(t.ToSecondsSince1970({2004, 7, 15, 12, 0, 0}), UtcSecondsOf({2004, 7, 15, 10, 0, 0}));
+  EXPECT_EQ(t.FromSecondsSince1970(UtcSecondsOf({2004, 3, 28, 0, 59, 59})), (DateTime{2004, 3, 28, 1, 59, 59}));
+  EXPECT_EQ(t.FromSecondsSince1970(UtcSecondsOf({2004, 3, 28, 1, 0, 0})), (DateTime{2004, 3, 28, 3, 0, 0}));
+  EXPECT_EQ(t.FromSecondsSince1970(UtcSecondsOf({2004, 10, 31, 1, 0, 0})), (DateTime{2004, 10, 31, 2, 0, 0}));
+  for (std::int64_t s : {std::int64_t{0}, std::int64_t{1080000000}, std::int64_t{1900000000}}) {
+    EXPECT_EQ(t.ToSecondsSince1970(*t.FromSecondsSince1970(s)), s);
+  }
+  EXPECT_EQ(t.ToSecondsSince1970({2004, 2, 30, 0, 0, 0}), std::nullopt);
+}
+
+TEST(LocalTimeTest, FakeFollowsTheEuropeanDaylightSavingRule) {
+  FakeLocalTime fake(60, true);
+  ExpectCentralEuropeanRules(fake);
+  EXPECT_EQ(fake.ToSecondsSince1970({2004, 3, 28, 2, 30, 0}), std::nullopt);  // in the spring gap
+}
+
+TEST(LocalTimeTest, SystemUsesTheZoneOfTheEnvironment) {
+  const char* old = std::getenv("TZ");
+  std::string saved = old ? old : "";
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  tzset();
+  ExpectCentralEuropeanRules(SystemLocalTime());
+  if (old) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+}
+
+TEST(LocalTimeTest, FakeNowMovesWithTheInstalledClock) {
+  VirtualClock clock;
+  ScopedClock scoped(clock);
+  FakeLocalTime fake;
+  fake.SetNow({2030, 12, 31, 23, 59, 30});
+  clock.Advance(Milliseconds(45000));
+  EXPECT_EQ(fake.Now(), (DateTime{2031, 1, 1, 0, 0, 15}));
+}
+
+TEST(LocaleTest, DateOrderAndClockComeFromTheFormats) {
+  struct Case {
+    const char* format;
+    DateOrder order;
+  };
+  const Case cases[] = {{"%m/%d/%Y", DateOrder::MonthDayYear}, {"%d.%m.%Y", DateOrder::DayMonthYear},
+                        {"%d/%m/%y", DateOrder::DayMonthYear}, {"%Y-%m-%d", DateOrder::YearMonthDay},
+                        {"%F", DateOrder::YearMonthDay},       {"%D", DateOrder::MonthDayYear},
+                        {"%Y年%m月%d日", DateOrder::YearMonthDay}, {"%e %b %Y", DateOrder::DayMonthYear}};
+  for (const Case& c : cases) EXPECT_EQ(SystemLocale::OrderOfFormat(c.format), c.order) << c.format;
+  EXPECT_TRUE(SystemLocale::Is24HourFormat("%H:%M:%S"));
+  EXPECT_TRUE(SystemLocale::Is24HourFormat("%T"));
+  EXPECT_FALSE(SystemLocale::Is24HourFormat("%I:%M:%S %p"));
+  EXPECT_FALSE(SystemLocale::Is24HourFormat("%r"));
+}
+
+class RealFileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("csu_fs_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Path(const char* name) const { return (dir_ / name).string(); }
+  std::filesystem::path dir_;
+  RealFileSystem fs_;
+};
+
+TEST_F(RealFileSystemTest, ReadsAndWritesExactCountsAndHonoursExclusiveOpens) {
+  std::string path = Path("a.pfd");
+  EXPECT_FALSE(fs_.Exists(path));
+  EXPECT_EQ(fs_.Open(path, OpenMode::ReadShared), nullptr);
+  auto out = fs_.Create(path);
+  ASSERT_NE(out, nullptr);
+  ASSERT_TRUE(out->Write("\x01\x02\x03\x04", 4));
+  ASSERT_TRUE(out->Close());
+  EXPECT_EQ(fs_.FileSize(path), 4u);
+
+  auto shared1 = fs_.Open(path, OpenMode::ReadShared);
+  auto shared2 = fs_.Open(path, OpenMode::ReadShared);
+  ASSERT_NE(shared1, nullptr);
+  EXPECT_NE(shared2, nullptr);
+  EXPECT_EQ(fs_.Open(path, OpenMode::ReadExclusive), nullptr);
+  unsigned char buf[4] = {};
+  EXPECT_TRUE(shared1->Read(buf, 3));
+  EXPECT_EQ(buf[2], 3);
+  EXPECT_FALSE(shared1->Read(buf, 2));  // only one byte is left: short reads fail
+  shared1.reset();
+  shared2.reset();
+  EXPECT_NE(fs_.Open(path, OpenMode::ReadExclusive), nullptr);
+  EXPECT_EQ(fs_.Open(dir_.string(), OpenMode::ReadShared), nullptr);  // a folder is not a file
+}
+
+TEST_F(RealFileSystemTest, AtomicReplaceLeavesEitherTheOldOrTheNewContent) {
+  std::string path = Path("settings.wbd");
+  ASSERT_TRUE(fs_.ReplaceAtomically(path, "old", 3));
+  ASSERT_TRUE(fs_.ReplaceAtomically(path, "newer", 5));
+  std::ifstream in(path);
+  std::string content((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(content, "newer");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);  // no temporary left
+  EXPECT_FALSE(fs_.ReplaceAtomically(Path("missing/x.wbd"), "x", 1));
+}
+
+TEST_F(RealFileSystemTest, CurrentDirectoryCanBeSavedAndRestored) {
+  std::string saved = fs_.CurrentDirectory();
+  ASSERT_FALSE(saved.empty());
+  ASSERT_TRUE(fs_.SetCurrentDirectory(dir_.string()));
+  EXPECT_EQ(std::filesystem::path(fs_.CurrentDirectory()), std::filesystem::canonical(dir_));
+  EXPECT_FALSE(fs_.SetCurrentDirectory(Path("nowhere")));
+  EXPECT_TRUE(fs_.SetCurrentDirectory(saved));
+}
+
+TEST(MemoryFileSystemTest, FailsOnDemandAndKeepsOldContentOnAFailedReplace) {
+  MemoryFileSystem fs;
+  fs.AddFile("/a", {1, 2, 3});
+  fs.FailOpen("/locked");
+  EXPECT_EQ(fs.Create("/locked"), nullptr);
+  fs.FailWritesAfter("/b", 2);
+  auto b = fs.Create("/b");
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(b->Write("xy", 2));
+  EXPECT_FALSE(b->Write("z", 1));
+  fs.FailWritesAfter("/a", 1);
+  EXPECT_FALSE(fs.ReplaceAtomically("/a", "long", 4));
+  EXPECT_EQ(fs.Content("/a"), (std::vector<std::uint8_t>{1, 2, 3}));
+  auto reader = fs.Open("/a", OpenMode::ReadShared);
+  EXPECT_EQ(fs.Open("/a", OpenMode::ReadExclusive), nullptr);
+  EXPECT_EQ(fs.Create("/a"), nullptr);
+}
+
+TEST(ServicesTest, DoublesAreInstalledForAScopeAndTheRealOnesComeBack) {
+  LocalTime* realTime = Services().localTime;
+  RecordingHelpService help;
+  FakeLocale locale(DateOrder::DayMonthYear, false);
+  {
+    ScopedServices scoped({.locale = &locale, .help = &help});
+    EXPECT_EQ(Services().localTime, realTime);
+    EXPECT_EQ(Services().locale->Order(), DateOrder::DayMonthYear);
+    EXPECT_TRUE(Services().help->ShowTopic("CAMSETUI.chm", 3));
+  }
+  EXPECT_NE(Services().help, &help);
+  ASSERT_EQ(help.requests.size(), 1u);
+  EXPECT_EQ(help.requests[0].context, 3u);
+  EXPECT_EQ(ViewerHelpService::TopicUrl("/usr/lib/CAMSETUI.chm", 2), "file:///usr/lib/CAMSETUI.chm#context-2");
+  EXPECT_FALSE(ViewerHelpService("/nonexistent/viewer").ShowTopic("/x", 1));
+}
+
+TEST(StockIconsTest, EveryIconIsDrawnAndLoadingCanFail) {
+  BuiltinStockIcons icons;
+  for (StockIcon i : {StockIcon::Information, StockIcon::Warning, StockIcon::Error, StockIcon::Question}) {
+    auto b = icons.Load(i);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Width(), 32);
+    EXPECT_EQ(b->At(0, 0).a, 0);     // transparent corner
+    EXPECT_EQ(b->At(16, 16).a, 255); // opaque centre
+  }
+  ScopedFault fault(Fault::IconLoad);
+  EXPECT_EQ(icons.Load(StockIcon::Warning), nullptr);
+  EXPECT_NE(icons.Load(StockIcon::Warning), nullptr);
+}
+
+}  // namespace
+}  // namespace csu::ui
