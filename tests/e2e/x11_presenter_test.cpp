@@ -20,6 +20,7 @@
 #include "ui/display/x11/XTopLevel.h"
 #include "ui/graphics/Bitmap.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -491,6 +492,25 @@ TEST_F(X11PresenterTest, DialogIsUsableWithMouseAndKeyboard) {
       // The drop-down list opens as a popup of its own; pick the third item.
       click(w, ex, 36 * 13 / 8);
       if (::Window popup = waitFor(true)) click(popup, 10, dialog.itemHeight * 2 + dialog.itemHeight / 2);
+      // A character beyond ASCII, from a key the test maps to it.
+      int low = 0, high = 0;
+      XDisplayKeycodes(d, &low, &high);
+      KeyCode spare = 0;
+      for (int code = high; code >= low && spare == 0; --code) {
+        if (XkbKeycodeToKeysym(d, static_cast<KeyCode>(code), 0, 0) == NoSymbol) spare = static_cast<KeyCode>(code);
+      }
+      if (spare != 0) {
+        KeySym eacute = XK_eacute;
+        XChangeKeyboardMapping(d, spare, 1, &eacute, 1);
+        XSync(d, False);
+        std::this_thread::sleep_for(100ms);
+        click(w, ex, ey);
+        tap(XK_End);
+        XTestFakeKeyEvent(d, spare, True, CurrentTime);
+        XTestFakeKeyEvent(d, spare, False, CurrentTime);
+        XSync(d, False);
+        std::this_thread::sleep_for(50ms);
+      }
       click(w, 35 * 6 / 4, 87 * 13 / 8);  // the button
       tap(XK_Escape);
     }
@@ -507,7 +527,7 @@ TEST_F(X11PresenterTest, DialogIsUsableWithMouseAndKeyboard) {
   watchdog.join();
   EventLoop::ClearEndAll();
   EXPECT_EQ(result, 2) << "Escape ends the dialog";
-  EXPECT_EQ(dialog.typed, "123456");
+  EXPECT_EQ(dialog.typed, "123456\u00E9");
   EXPECT_EQ(dialog.pasted, "1234");
   EXPECT_EQ(clipboardSeenOutside, "123456");
   EXPECT_EQ(dialog.chosen, 2);

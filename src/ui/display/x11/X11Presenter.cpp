@@ -6,6 +6,7 @@
 #include "ui/core/Style.h"
 #include "ui/core/Window.h"
 #include "ui/core/WindowTable.h"
+#include "ui/graphics/Utf8.h"
 #include "ui/render/Renderer.h"
 
 #include "ui/display/x11/X11Presenter.h"
@@ -48,6 +49,7 @@ namespace x11 {
 
 X11Presenter::X11Presenter(std::unique_ptr<XConnection> connection) : connection_(std::move(connection)) {
   selection_ = std::make_unique<XSelection>(*connection_);
+  inputMethod_ = std::make_unique<XInputMethod>(*connection_);
   // Held keys repeat as presses only, without a release in between.
   Bool supported = False;
   XkbSetDetectableAutoRepeat(connection_->Dpy(), True, &supported);
@@ -57,6 +59,7 @@ X11Presenter::~X11Presenter() {
   // Without a handler the loss ended every loop; the next session starts afresh.
   if (lostReported_ && !LostHandler()) EventLoop::ClearEndAll();
   ClosePopup();
+  inputMethod_.reset();
   windows_.clear();
   selection_.reset();
 }
@@ -95,6 +98,7 @@ void X11Presenter::PumpInput() {
   while (!connection_->IsLost() && XPending(d) > 0) {
     XEvent event;
     XNextEvent(d, &event);
+    if (inputMethod_->Filter(event)) continue;
     HandleEvent(event);
   }
   if (connection_->IsLost()) OnLost();
@@ -241,7 +245,22 @@ void X11Presenter::OnKey(XKeyEvent& event, bool press) {
   Point offset;
   if (!Route(event.window, handle, offset)) return;
   if (!AcceptsInput(handle)) return;
-  const KeyTranslation t = TranslateKeyEvent(event);
+  // An edit that takes input-method text gets it through the input method;
+  // everything else goes by the keyboard map.
+  KeySym keysym = 0;
+  std::string typed;
+  KeyTranslation t;
+  std::u32string chars;
+  if (press && inputMethod_->Lookup(event, keysym, typed)) {
+    t = TranslateKeysym(keysym, event.state);
+    if (!HasModifier(t.modifiers, Modifiers::Control) && !HasModifier(t.modifiers, Modifiers::Alt)) {
+      Utf8Decoder decoder(typed);
+      for (char32_t c = 0; decoder.Next(c);) chars.push_back(c);
+    }
+  } else {
+    t = TranslateKeyEvent(event);
+    if (t.codepoint != 0) chars.push_back(t.codepoint);
+  }
   if (press && HandleClipboardKey(event, t.key)) return;
   if (t.key != Key{}) {
     InputEvent input;
@@ -251,11 +270,13 @@ void X11Presenter::OnKey(XKeyEvent& event, bool press) {
     input.modifiers = t.modifiers;
     QueueInput(input);
   }
-  if (press && t.codepoint >= 0x20 && t.codepoint != 0x7F) {
+  if (!press) return;
+  for (char32_t c : chars) {
+    if (c < 0x20 || c == 0x7F) continue;
     InputEvent input;
     input.kind = InputKind::Char;
     input.window = handle;
-    input.codepoint = t.codepoint;
+    input.codepoint = c;
     input.modifiers = t.modifiers;
     QueueInput(input);
   }
@@ -426,6 +447,7 @@ void X11Presenter::OnWindowEvent(WindowHandle topLevel, WindowEvent event) {
     case WindowEvent::Destroyed:
       if (popup_ && popup_->owner == topLevel) ClosePopup();
       if (auto it = windows_.find(topLevel); it != windows_.end()) {
+        inputMethod_->Forget(it->second->Id());
         byXWindow_.erase(it->second->Id());
         windows_.erase(it);
       }
@@ -442,6 +464,20 @@ void X11Presenter::Paint(WindowHandle topLevel) {
   render::PaintTopLevel(*w, frame_);
   it->second->Present(frame_);
   UpdatePopup(*w);
+  UpdateInputMethod(*w, it->second->Id());
+}
+
+void X11Presenter::UpdateInputMethod(Window& topLevel, ::Window xwindow) {
+  // Painting follows every focus change, so this is where the input method
+  // learns which window types. It is opened only for an edit that wants it.
+  auto* edit = dynamic_cast<Edit*>(FocusedWindow());
+  const bool wants = edit != nullptr && edit->TopLevel() == &topLevel && edit->IsInputMethodEnabled() &&
+                     !edit->IsReadOnly();
+  if (wants) {
+    inputMethod_->Focus(xwindow);
+  } else if (ActiveWindow() == &topLevel) {
+    inputMethod_->Unfocus();
+  }
 }
 
 namespace {

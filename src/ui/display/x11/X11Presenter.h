@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "ui/display/x11/XConnection.h"
+#include "ui/display/x11/XInputMethod.h"
 #include "ui/display/x11/XSelection.h"
 #include "ui/display/x11/XTopLevel.h"
 
@@ -73,11 +74,13 @@ class X11Presenter final : public Presenter {
   bool AcceptsInput(WindowHandle handle);
   bool HandleClipboardKey(const XKeyEvent& event, Key key);
   void UpdatePopup(Window& topLevel);
+  void UpdateInputMethod(Window& topLevel, ::Window xwindow);
   void ClosePopup();
   void OnLost();
 
   std::unique_ptr<XConnection> connection_;
   std::unique_ptr<XSelection> selection_;
+  std::unique_ptr<XInputMethod> inputMethod_;
   std::map<WindowHandle, std::unique_ptr<XTopLevel>> windows_;
   std::map<::Window, WindowHandle> byXWindow_;
   std::optional<Popup> popup_;
