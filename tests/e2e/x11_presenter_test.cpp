@@ -670,6 +670,10 @@ TEST(X11Connection, LostServerEndsTheDialogsOnceAndNeverExits) {
     presenter.Paint(w->Handle());
     presenter.PumpInput();
     DestroyWindow(w->Handle());
+    // A window that could never be seen is not created.
+    auto late = std::make_unique<Probe>();
+    late->SetStyle(style::TopLevel);
+    EXPECT_EQ(CreateWindow(std::move(late), nullptr), nullptr);
     InstallBackend(previous);
   }
   SetDisplayLostHandler(nullptr);

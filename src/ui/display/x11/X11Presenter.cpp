@@ -129,6 +129,7 @@ void X11Presenter::HandleEvent(XEvent& event) {
     case KeyPress: OnKey(event.xkey, true); break;
     case KeyRelease: OnKey(event.xkey, false); break;
     case FocusIn: OnFocusIn(event.xfocus); break;
+    case FocusOut: OnFocusOut(event.xfocus); break;
     case ClientMessage: OnClientMessage(event.xclient); break;
     case Expose: OnExpose(event.xexpose); break;
     case MapNotify: OnMap(event.xmap.window); break;
@@ -296,6 +297,18 @@ void X11Presenter::OnFocusIn(const XFocusChangeEvent& event) {
   QueueInput(input);
 }
 
+void X11Presenter::OnFocusOut(const XFocusChangeEvent& event) {
+  if (event.mode == NotifyGrab || event.mode == NotifyUngrab || event.detail == NotifyInferior) return;
+  // Another program took the keyboard: an open drop-down list closes, as it
+  // does when the user clicks elsewhere.
+  WindowHandle handle = 0;
+  Point offset;
+  if (!Route(event.window, handle, offset) || !popup_ || popup_->owner != handle) return;
+  if (Window* capture = CaptureWindow(); capture != nullptr && capture->Handle() == popup_->combo) {
+    ReleaseCapture();
+  }
+}
+
 void X11Presenter::OnClientMessage(const XClientMessageEvent& event) {
   const XAtoms& a = connection_->Atoms();
   if (event.message_type != a.wmProtocols || event.format != 32) return;
@@ -348,6 +361,19 @@ void X11Presenter::FocusWindow(XTopLevel& top) {
   trap.Result();
 }
 
+void X11Presenter::RefuseCreation(Window& w) {
+  // The window must fail to exist, so that its creator sees the failure as
+  // any other failed creation; it is destroyed from its creation message,
+  // when the window table can let it go.
+  if (w.HasMessageHook()) return;
+  w.SetMessageHook([](Window& self, const Message& m) -> std::optional<LResult> {
+    if (m.id != msg::Create) return std::nullopt;
+    self.SetMessageHook(nullptr);
+    DestroyWindow(self.Handle());
+    return 0;
+  });
+}
+
 void X11Presenter::Create(WindowHandle handle) {
   Window* w = FromHandle(handle);
   if (w == nullptr || windows_.count(handle) != 0) return;
@@ -361,17 +387,7 @@ void X11Presenter::Create(WindowHandle handle) {
   }
   auto top = XTopLevel::Create(*connection_, params);
   if (!top) {
-    // The server refused the window. It must fail to exist, so that its
-    // creator sees the failure as any other failed creation; it is destroyed
-    // from its creation message, when the window table can let it go.
-    if (!w->HasMessageHook()) {
-      w->SetMessageHook([](Window& self, const Message& m) -> std::optional<LResult> {
-        if (m.id != msg::Create) return std::nullopt;
-        self.SetMessageHook(nullptr);
-        DestroyWindow(self.Handle());
-        return 0;
-      });
-    }
+    RefuseCreation(*w);  // the server refused it
     return;
   }
   byXWindow_[top->Id()] = handle;
@@ -417,7 +433,14 @@ void X11Presenter::ShowWindow(WindowHandle handle) {
 }
 
 void X11Presenter::OnWindowEvent(WindowHandle topLevel, WindowEvent event) {
-  if (connection_->IsLost()) return;
+  if (connection_->IsLost()) {
+    // No window can be shown any more, and one that cannot be seen must not
+    // wait for the user.
+    if (event == WindowEvent::Created) {
+      if (Window* w = FromHandle(topLevel)) RefuseCreation(*w);
+    }
+    return;
+  }
   switch (event) {
     case WindowEvent::Created: Create(topLevel); break;
     case WindowEvent::Shown: ShowWindow(topLevel); break;

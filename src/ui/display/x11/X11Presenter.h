@@ -59,11 +59,13 @@ class X11Presenter final : public Presenter {
   void OnCrossing(const XCrossingEvent& event);
   void OnKey(XKeyEvent& event, bool press);
   void OnFocusIn(const XFocusChangeEvent& event);
+  void OnFocusOut(const XFocusChangeEvent& event);
   void OnClientMessage(const XClientMessageEvent& event);
   void OnExpose(const XExposeEvent& event);
   void OnMap(::Window window);
 
   void Create(WindowHandle handle);
+  void RefuseCreation(Window& window);
   void ShowWindow(WindowHandle handle);
   void Place(Window& window, XTopLevel& top);
   void FocusWindow(XTopLevel& top);
