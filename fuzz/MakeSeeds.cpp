@@ -108,6 +108,13 @@ int main(int argc, char** argv) {
     bytes::StoreU32LE(volumes, at + 8, 400);
     volumes.insert(volumes.end(), name, name + std::char_traits<char>::length(name) + 1);
   }
-  Write(root / "volume_list", "two.bin", volumes);
+  // Parsed as it stands (first byte even) ...
+  std::vector<uint8_t> direct = {0};
+  direct.insert(direct.end(), volumes.begin(), volumes.end());
+  Write(root / "volume_list", "two.bin", direct);
+  // ... and written through the stream as a host would: one write of it all.
+  std::vector<uint8_t> script = {1, 0, static_cast<uint8_t>(volumes.size())};
+  script.insert(script.end(), volumes.begin(), volumes.end());
+  Write(root / "volume_list", "written.bin", script);
   return 0;
 }
