@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <string>
 
@@ -69,6 +70,28 @@ std::string FindFontFile(std::string_view family) {
 }
 
 int ClampScale(int scale) { return std::clamp(scale, 1, 16); }
+
+// x / 255, rounded, for x up to 255 * 255.
+inline unsigned Div255(unsigned x) { return (x + 1 + ((x + 128) >> 8) + 127) >> 8; }
+
+inline std::uint32_t Pack(Color c) { return std::bit_cast<std::uint32_t>(c); }
+
+// Mixes src over dst with coverage a (0-255), two channels at a time in one
+// word; alpha moves towards opaque by the same coverage.
+inline Color BlendPacked(Color dstColor, std::uint32_t src, std::uint32_t a) {
+  const std::uint32_t dst = Pack(dstColor);
+  const std::uint32_t inv = 255 - a;
+  auto mix = [&](std::uint32_t mask, int shift) {
+    const std::uint32_t s = (src >> shift) & 0x00FF00FFu;
+    const std::uint32_t d = (dst >> shift) & 0x00FF00FFu;
+    std::uint32_t x = s * a + d * inv + 0x00800080u;
+    x = ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    return (x << shift) & mask;
+  };
+  // src carries alpha 255, so the alpha channel mixes towards opaque like the colour.
+  const std::uint32_t out = mix(0x00FF00FFu, 0) | mix(0xFF00FF00u, 8);
+  return std::bit_cast<Color>(out);
+}
 
 }  // namespace
 
@@ -190,6 +213,9 @@ void Font::Draw(Bitmap& target, const Rect& clipIn, int x, int y, std::string_vi
   if (clipRight <= clipLeft || clipBottom <= clipTop) return;
 
   std::lock_guard lock(mutex_);
+  const bool opaque = c.a == 255;
+  const Color solid{c.r, c.g, c.b, 255};
+  const std::uint32_t ink = Pack(solid);
   const int baseline = y + MetricsFor(scale).ascent;
   int penX = x;
   Utf8Decoder decoder(text);
@@ -207,17 +233,9 @@ void Font::Draw(Bitmap& target, const Rect& clipIn, int x, int y, std::string_vi
       const std::uint8_t* cov = g.coverage.data() + static_cast<std::ptrdiff_t>(py - gy) * g.width - gx;
       Color* row = target.Row(py);
       for (int px = x0; px < x1; ++px) {
-        const int a = cov[px] * c.a / 255;
+        const std::uint32_t a = opaque ? cov[px] : Div255(cov[px] * c.a);
         if (a == 0) continue;
-        Color& d = row[px];
-        if (a == 255) {
-          d = Color{c.r, c.g, c.b, 255};
-          continue;
-        }
-        d.r = static_cast<std::uint8_t>(d.r + (c.r - d.r) * a / 255);
-        d.g = static_cast<std::uint8_t>(d.g + (c.g - d.g) * a / 255);
-        d.b = static_cast<std::uint8_t>(d.b + (c.b - d.b) * a / 255);
-        d.a = static_cast<std::uint8_t>(d.a + (255 - d.a) * a / 255);
+        row[px] = a == 255 ? solid : BlendPacked(row[px], ink, a);
       }
     }
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "ui/graphics/Font.h"
 #include "ui/graphics/TextLayout.h"
@@ -45,10 +46,11 @@ void Painter::SetPixel(int x, int y, Color c) { Plot(x, y, c); }
 void Painter::Fill(const Rect& r, Color c) {
   const Rect area = Intersect(clip_, r.Translated(origin_.x, origin_.y));
   if (area.IsEmpty()) return;
-  for (int y = area.Top(); y < area.Bottom(); ++y) {
-    Color* row = target_.Row(y);
-    std::fill(row + area.Left(), row + area.Right(), c);
-  }
+  // The first row pixel by pixel, every further row copied from it.
+  Color* first = target_.Row(area.Top()) + area.Left();
+  std::fill(first, first + area.width, c);
+  const std::size_t bytes = static_cast<std::size_t>(area.width) * sizeof(Color);
+  for (int y = area.Top() + 1; y < area.Bottom(); ++y) std::memcpy(target_.Row(y) + area.Left(), first, bytes);
 }
 
 void Painter::FillAll(Color c) { Fill(ClipRect(), c); }

@@ -50,11 +50,12 @@ std::vector<std::uint8_t> EncodePng(const Bitmap& bitmap) {
   image.width = static_cast<png_uint_32>(bitmap.Width());
   image.height = static_cast<png_uint_32>(bitmap.Height());
   image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  const void* pixels = bitmap.Pixels().data();
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, nullptr)) return {};
+  // Speed over size: frames are written while the user waits.
+  image.flags = PNG_IMAGE_FLAG_FAST;
+  // One pass into a buffer large enough for any outcome, rather than a sizing pass first.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
   std::vector<std::uint8_t> out(size);
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels, 0, nullptr)) return {};
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, bitmap.Pixels().data(), 0, nullptr)) return {};
   out.resize(size);
   return out;
 }
