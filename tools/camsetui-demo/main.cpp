@@ -2,14 +2,20 @@
 // the virtual camera.
 //
 //   camsetui-demo [--camera PROFILE-or-FILE] [--state FILE]
+//   camsetui-demo --snapshot DIR [--camera PROFILE-or-FILE] [--scale N]
 //
 // PROFILE is one of the built-in profiles (alpha, beta, gamma, delta,
 // other) or the path of a JSON profile. With --state the camera starts from
 // FILE when it exists and saves its state back to it at the end.
+// --snapshot renders, headless, each dialog the profile's camera reaches to
+// PNG files in DIR (through the developer program camsetui-snapshot of the
+// build tree).
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include "camsetui/camsetui.h"
 #include "sim/VirtualCamera.h"
@@ -19,6 +25,7 @@ namespace {
 void Usage() {
   std::fprintf(stderr,
                "usage: camsetui-demo [--camera PROFILE-or-FILE] [--state FILE]\n"
+               "       camsetui-demo --snapshot DIR [--camera PROFILE-or-FILE] [--scale N]\n"
                "  PROFILE: alpha, beta, gamma, delta or other (default alpha)\n");
 }
 
@@ -37,15 +44,37 @@ const char* ResultText(uint32_t result) {
   }
 }
 
+// Hands over to the snapshot program, which drives the dialogs headless.
+int RunSnapshot(const std::string& dir, const std::string& camera, const std::string& scale) {
+#ifdef CAMSETUI_SNAPSHOT_TOOL
+  std::vector<std::string> args = {CAMSETUI_SNAPSHOT_TOOL, dir, "--camera", camera};
+  if (!scale.empty()) args.insert(args.end(), {"--scale", scale});
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
+  std::fprintf(stderr, "camsetui-demo: cannot run %s\n", argv[0]);
+  return 1;
+#else
+  (void)dir, (void)camera, (void)scale;
+  std::fprintf(stderr, "camsetui-demo: --snapshot needs the build tree's camsetui-snapshot\n");
+  return 1;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string camera = "alpha";
   std::string statePath;
+  std::string snapshotDir;
+  std::string scale;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if ((arg == "--camera" || arg == "--state") && i + 1 < argc) {
       (arg == "--camera" ? camera : statePath) = argv[++i];
+    } else if ((arg == "--snapshot" || arg == "--scale") && i + 1 < argc) {
+      (arg == "--snapshot" ? snapshotDir : scale) = argv[++i];
     } else if (arg == "--help" || arg == "-h") {
       Usage();
       return 0;
@@ -54,6 +83,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+
+  if (!snapshotDir.empty()) return RunSnapshot(snapshotDir, camera, scale);
 
   csu::sim::VirtualCamera cam;
   std::string error;

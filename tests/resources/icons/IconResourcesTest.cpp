@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "resources/icons/IconResources.h"
+#include "resources/icons/ResourceStockIcons.h"
+#include "ui/core/DisplayScale.h"
 #include "ui/core/Faults.h"
 
 namespace csu {
@@ -50,6 +52,24 @@ TEST(IconResourcesTest, UnknownDamagedOrFailingPicturesGiveNone) {
   ui::ScopedFault fault(ui::Fault::IconLoad);
   EXPECT_EQ(LoadIconBitmap(icon::kBatteryFull), nullptr);
   EXPECT_NE(LoadIconBitmap(icon::kBatteryFull), nullptr);  // the fault hit one call only
+}
+
+TEST(IconResourcesTest, StockIconsComeAtTheDisplayScaleAndFailOnDemand) {
+  ResourceStockIcons icons;
+  for (int scale : {1, 2}) {
+    ui::SetDisplayScale(scale);
+    for (ui::StockIcon which : {ui::StockIcon::Error, ui::StockIcon::Question, ui::StockIcon::Warning,
+                                ui::StockIcon::Information}) {
+      const auto bitmap = icons.Load(which);
+      ASSERT_NE(bitmap, nullptr);
+      EXPECT_EQ(bitmap->Width(), 32 * scale);
+    }
+  }
+  ui::SetDisplayScale(1);
+  // Different pictures for different icons.
+  EXPECT_FALSE(*icons.Load(ui::StockIcon::Error) == *icons.Load(ui::StockIcon::Question));
+  ui::ScopedFault fault(ui::Fault::IconLoad);
+  EXPECT_EQ(icons.Load(ui::StockIcon::Warning), nullptr);
 }
 
 }  // namespace
