@@ -40,14 +40,41 @@ std::string BoundedText(const std::array<uint8_t, N>& buffer) {
 
 CameraPort::CameraPort(const CsuCameraFunction* functionTable, uint32_t cameraHandle,
                        CsuNotifyWindowCallback notifyCallback)
-    : functionTable_(functionTable), cameraHandle_(cameraHandle), notifyCallback_(notifyCallback) {}
+    : link_(std::make_shared<HostLink>()), notifyCallback_(notifyCallback) {
+  link_->functionTable.store(functionTable, std::memory_order_release);
+  link_->cameraHandle.store(cameraHandle, std::memory_order_relaxed);
+}
 
 CameraPort::~CameraPort() { Release(); }
 
+bool CameraPort::LockForCall(HostLink& link, std::unique_lock<std::mutex>& lock) {
+  if (link.noWaiting.load(std::memory_order_acquire)) return lock.try_lock();
+  lock.lock();
+  return true;
+}
+
 void CameraPort::Release() {
-  std::lock_guard lock(mutex_);
-  functionTable_.store(nullptr, std::memory_order_release);
-  cameraHandle_ = 0;
+  std::unique_lock lock(link_->mutex, std::defer_lock);
+  LockForCall(*link_, lock);
+  // Without the lock a detached call may still be in its host call; it read
+  // the table and handle before and makes no further call.
+  link_->functionTable.store(nullptr, std::memory_order_release);
+  link_->cameraHandle.store(0, std::memory_order_relaxed);
+}
+
+CameraPort::DetachedCall CameraPort::PrepareFormatVolume(std::string volumeName) {
+  return [link = link_, name = std::move(volumeName)]() -> bool {
+    std::lock_guard lock(link->mutex);
+    const CsuCameraFunction* table = link->functionTable.load(std::memory_order_acquire);
+    if (!table || !table[CSU_SLOT_FORMAT_VOLUME]) return false;
+    const auto format = reinterpret_cast<CsuFormatVolumeFunction>(table[CSU_SLOT_FORMAT_VOLUME]);
+    return format(link->cameraHandle.load(std::memory_order_relaxed), name.c_str(), uint32_t{0},
+                  uint32_t{0}) == 0;
+  };
+}
+
+void CameraPort::StopWaitingForDetachedCall() {
+  link_->noWaiting.store(true, std::memory_order_release);
 }
 
 bool CameraPort::Fail() {
@@ -57,10 +84,12 @@ bool CameraPort::Fail() {
 
 template <typename Function, typename... Args>
 bool CameraPort::Call(int slot, Args... args) {
-  std::lock_guard lock(mutex_);
-  const CsuCameraFunction* table = functionTable_.load(std::memory_order_acquire);
+  std::unique_lock lock(link_->mutex, std::defer_lock);
+  if (!LockForCall(*link_, lock)) return Fail();
+  const CsuCameraFunction* table = link_->functionTable.load(std::memory_order_acquire);
   if (!table || !table[slot]) return Fail();
-  const uint32_t result = reinterpret_cast<Function>(table[slot])(cameraHandle_, args...);
+  const uint32_t result = reinterpret_cast<Function>(table[slot])(
+      link_->cameraHandle.load(std::memory_order_relaxed), args...);
   if (result == 0) return true;
   // Stored under the lock, so that Release() waiting for a call on another
   // thread knows the port is no longer touched once it gets the mutex.

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
@@ -32,10 +34,13 @@ class CameraPort {
   CameraPort& operator=(const CameraPort&) = delete;
 
   // Forgets the handle and the table; the host's connection stays open.
-  // Waits for a host call still in progress on another thread. Every later
+  // Waits for a host call still in progress on another thread, unless the
+  // dialogs stopped waiting for it (StopWaitingForDetachedCall). Every later
   // operation fails at once.
   void Release();
-  bool IsReleased() const { return functionTable_.load(std::memory_order_acquire) == nullptr; }
+  bool IsReleased() const {
+    return link_->functionTable.load(std::memory_order_acquire) == nullptr;
+  }
 
   uint32_t LastError() const { return lastError_.load(std::memory_order_relaxed); }
   CsuWindow NotifyWindow() const { return notifyWindow_; }
@@ -72,6 +77,18 @@ class CameraPort {
   bool GetVolumeList(VolumeList& list);
   bool FormatVolume(const std::string& volumeName);
 
+  // Formatting for a worker thread that the dialogs may stop waiting for (a
+  // host whose format never returns). The call holds its own share of the
+  // table, the handle and the mutex, so it stays safe after the port is
+  // gone; once the port has been released it makes no host call. It does
+  // not touch LastError().
+  using DetachedCall = std::function<bool()>;
+  DetachedCall PrepareFormatVolume(std::string volumeName);
+  // The dialogs gave up waiting for a detached call. From now on an
+  // operation that finds the mutex held fails at once (LastError 0) instead
+  // of waiting, and Release() does not wait either.
+  void StopWaitingForDetachedCall();
+
   // Word 0 is the set number; GetDevelopParams and GetParameterSet also set
   // word 1 to 1 before the call and restore word 0 afterwards.
   bool GetDevelopParams(uint32_t setNumber, DevelopParamsWords& record);
@@ -97,12 +114,21 @@ class CameraPort {
   bool Call(int slot, Args... args);
   bool Fail();  // a failure outside the host call
 
-  std::atomic<const CsuCameraFunction*> functionTable_;
-  uint32_t cameraHandle_;
+  // What a host call needs; shared with detached calls, which may outlive
+  // the port.
+  struct HostLink {
+    std::mutex mutex;
+    std::atomic<const CsuCameraFunction*> functionTable{nullptr};
+    std::atomic<uint32_t> cameraHandle{0};
+    std::atomic<bool> noWaiting{false};
+  };
+  // Takes the mutex, or fails when a detached call holds it and nobody waits for it.
+  static bool LockForCall(HostLink& link, std::unique_lock<std::mutex>& lock);
+
+  std::shared_ptr<HostLink> link_;
   std::atomic<uint32_t> lastError_{0};
   CsuNotifyWindowCallback notifyCallback_;
   CsuWindow notifyWindow_ = 0;
-  std::mutex mutex_;
   // The last camera time read, as count and as local date-time.
   int32_t lastTimeCount_ = 0;
   ui::DateTime lastTimeRead_{};
