@@ -139,6 +139,7 @@ size_t VirtualCamera::CallCount() const {
 void VirtualCamera::ClearCalls() {
   std::lock_guard lock(mutex_);
   calls_.clear();
+  ++logGeneration_;
 }
 
 std::vector<CsuWindow> VirtualCamera::NotifyWindows() const {
@@ -241,6 +242,7 @@ uint32_t VirtualCamera::Dispatch(int slot, std::vector<uint64_t> args, const voi
   }
   calls_.push_back(record);
   const size_t number = calls_.size();
+  const uint64_t generation = logGeneration_;
 
   auto latency = latency_;
   if (auto it = slotLatency_.find(slot); it != slotLatency_.end()) latency += it->second;
@@ -266,7 +268,8 @@ uint32_t VirtualCamera::Dispatch(int slot, std::vector<uint64_t> args, const voi
     record.out.assign(bytes, bytes + outSize);
   }
   record.result = result;
-  calls_[number - 1] = std::move(record);
+  // The log may have been cleared while this call slept or hung.
+  if (generation == logGeneration_) calls_[number - 1] = std::move(record);
   return result;
 }
 

@@ -125,6 +125,7 @@ class VirtualCamera {
   std::condition_variable wake_;
   CameraState state_;
   std::vector<CallRecord> calls_;
+  uint64_t logGeneration_ = 0;  // counts ClearCalls
   std::vector<CsuWindow> notifyWindows_;
   std::map<size_t, uint32_t> failCalls_;
   std::map<int, uint32_t> failSlots_;
