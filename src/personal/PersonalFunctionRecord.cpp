@@ -9,8 +9,8 @@ PersonalFunctionValues UnpackRecord(const PersonalFunctionRecord& record) {
   v.words[0] = 0;
   v.words[1] = 1;
   for (unsigned n = 0; n < PersonalFunctionValues::kFlagCount; ++n) {
-    v.registered(n) = record[2 + 2 * n] != 0 ? 1 : 0;
-    v.active(n) = record[3 + 2 * n] != 0 ? 1 : 0;
+    v.words[n + 2] = record[2 + 2 * n] != 0 ? 1 : 0;
+    v.words[n + 33] = record[3 + 2 * n] != 0 ? 1 : 0;
   }
   for (unsigned k = 1; k <= PersonalFunctionValues::kValueCount; ++k)
     v.value(k) = bytes::LoadU16LE(record, 66 + 2 * (k - 1));
@@ -20,8 +20,8 @@ PersonalFunctionValues UnpackRecord(const PersonalFunctionRecord& record) {
 PersonalFunctionRecord PackRecord(const PersonalFunctionValues& values) {
   PersonalFunctionRecord record{};
   for (unsigned n = 0; n < PersonalFunctionValues::kFlagCount; ++n) {
-    record[2 + 2 * n] = values.registered(n) == 1 ? 1 : 0;
-    record[3 + 2 * n] = values.active(n) == 1 ? 1 : 0;
+    record[2 + 2 * n] = values.words[n + 2] == 1 ? 1 : 0;
+    record[3 + 2 * n] = values.words[n + 33] == 1 ? 1 : 0;
   }
   for (unsigned k = 1; k <= PersonalFunctionValues::kValueCount; ++k)
     bytes::StoreU16LE(record, 66 + 2 * (k - 1), static_cast<uint16_t>(values.value(k)));

@@ -12,9 +12,11 @@ namespace csu {
 // the image of the kind-1 settings file.
 //   word 0       kind of the value set (0)
 //   word 1       version (1)
-//   word N + 2   registered flag of function number N (N = 0 to 30)
-//   word N + 33  active flag of function number N
+//   word N + 2   registered flag of flag slot N (N = 0 to 30)
+//   word N + 33  active flag of flag slot N
 //   word 63 + k  value k (k = 1 to 24)
+// Flag slot N belongs to function number N + 1 (P.Fn-01 to P.Fn-31); the
+// accessors below take the function number.
 struct PersonalFunctionValues {
   static constexpr size_t kWordCount = 88;
   static constexpr size_t kFlagCount = 31;
@@ -22,10 +24,11 @@ struct PersonalFunctionValues {
 
   std::array<uint32_t, kWordCount> words{0, 1};
 
-  uint32_t& registered(unsigned n) { return words[n + 2]; }
-  uint32_t registered(unsigned n) const { return words[n + 2]; }
-  uint32_t& active(unsigned n) { return words[n + 33]; }
-  uint32_t active(unsigned n) const { return words[n + 33]; }
+  // Function numbers 1 to 31.
+  uint32_t& registered(unsigned number) { return words[number + 1]; }
+  uint32_t registered(unsigned number) const { return words[number + 1]; }
+  uint32_t& active(unsigned number) { return words[number + 32]; }
+  uint32_t active(unsigned number) const { return words[number + 32]; }
   // Value k counts from 1, as the function tables number them.
   uint32_t& value(unsigned k) { return words[63 + k]; }
   uint32_t value(unsigned k) const { return words[63 + k]; }

@@ -67,23 +67,28 @@ PersonalFunctionRecord RecordWithDistinctValues() {
 TEST(PersonalFunctionRecord, UnpackReadsFlagsAsSetWhenNonzeroAndValuesByPosition) {
   PersonalFunctionRecord r = RecordWithDistinctValues();
   bytes::StoreU16LE(r, 0, 0xBEEF);  // whatever the length words hold
-  r[2 + 2 * 3] = 2;                 // registered flag byte 2
-  r[3 + 2 * 3] = 1;
-  r[2 + 2 * 30] = 0xFF;
+  // Function n keeps its flags at bytes 2n and 2n + 1.
+  r[2 * 4] = 2;  // P.Fn-04 registered, flag byte 2
+  r[2 * 4 + 1] = 1;
+  r[2 * 31] = 0xFF;  // P.Fn-31, the last slot
+  r[2] = 1;          // P.Fn-01 registered, not active
   PersonalFunctionValues v = UnpackRecord(r);
   EXPECT_EQ(v.words[0], 0u);
   EXPECT_EQ(v.words[1], 1u);
-  EXPECT_EQ(v.registered(3), 1u);
-  EXPECT_EQ(v.active(3), 1u);
-  EXPECT_EQ(v.state(3), FunctionState::Checked);
-  EXPECT_EQ(v.registered(30), 1u);
-  EXPECT_EQ(v.active(30), 0u);
-  EXPECT_EQ(v.registered(4), 0u);
+  EXPECT_EQ(v.words[5], 1u);  // slot 3 of the file image
+  EXPECT_EQ(v.registered(4), 1u);
+  EXPECT_EQ(v.active(4), 1u);
+  EXPECT_EQ(v.state(4), FunctionState::Checked);
+  EXPECT_EQ(v.registered(31), 1u);
+  EXPECT_EQ(v.active(31), 0u);
+  EXPECT_EQ(v.registered(1), 1u);
+  EXPECT_EQ(v.state(1), FunctionState::Grey);
+  EXPECT_EQ(v.registered(5), 0u);
   for (unsigned k = 1; k <= 24; ++k) EXPECT_EQ(v.words[63 + k], 0x1000u + k) << k;
   // The flag that read as 2 goes back as 1.
   PersonalFunctionRecord back = PackRecord(v);
-  EXPECT_EQ(back[2 + 2 * 3], 1);
-  EXPECT_EQ(back[2 + 2 * 30], 1);
+  EXPECT_EQ(back[2 * 4], 1);
+  EXPECT_EQ(back[2 * 31], 1);
 }
 
 TEST(PersonalFunctionRecord, PackWritesOnlyFlagsOfOneAndLowHalvesOfValues) {
@@ -98,10 +103,10 @@ TEST(PersonalFunctionRecord, PackWritesOnlyFlagsOfOneAndLowHalvesOfValues) {
   v.value(24) = 65535;
   PersonalFunctionRecord r = PackRecord(v);
   EXPECT_EQ(v.state(5), FunctionState::Empty);
-  EXPECT_EQ(r[2 + 2 * 5], 1);
-  EXPECT_EQ(r[3 + 2 * 5], 0);
-  EXPECT_EQ(r[2 + 2 * 6], 0);
-  EXPECT_EQ(r[3 + 2 * 6], 1);
+  EXPECT_EQ(r[2 * 5], 1);
+  EXPECT_EQ(r[2 * 5 + 1], 0);
+  EXPECT_EQ(r[2 * 6], 0);
+  EXPECT_EQ(r[2 * 6 + 1], 1);
   EXPECT_EQ(bytes::LoadU16LE(r, 66), 0x5678);
   EXPECT_EQ(bytes::LoadU16LE(r, 112), 65535);
   EXPECT_EQ(bytes::LoadU16LE(r, 0), 0);  // the port writes the length words
@@ -134,7 +139,7 @@ TEST(PersonalFunctionDefaults, Kind1WritesOnlyTheBitsOfEachEncoding) {
     EXPECT_EQ(zero.value(c.k), c.fromZero) << "value " << c.k;
     EXPECT_EQ(ones.value(c.k), c.fromOnes) << "value " << c.k;
   }
-  for (unsigned n = 0; n <= 30; ++n) {
+  for (unsigned n = 1; n <= 31; ++n) {
     const bool kind1 = HasPersonalFunction(ModelKind::Alpha, n);
     EXPECT_EQ(ones.registered(n), kind1 ? 0u : 0xFFFFFFFFu) << n;
     EXPECT_EQ(ones.active(n), kind1 ? 0u : 0xFFFFFFFFu) << n;
