@@ -150,9 +150,8 @@ ErrorNumber SaveValuesFile(ui::FileSystem& files, const std::string& path,
 }
 
 DataFileResult LoadDataFile(ui::FileSystem& files, const std::string& path) {
-  FileBytes file = ReadFilePrefix(files, path, kMaxDataFileSize + 1);
+  FileBytes file = ReadWholeFile(files, path, kMaxDataFileSize);
   if (file.error != ErrorNumber::None) return {file.error, {}};
-  if (file.bytes.size() > kMaxDataFileSize) return {ErrorNumber::FileLoad, {}};
   return DecodeDataFile(file.bytes);
 }
 

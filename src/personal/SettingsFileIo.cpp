@@ -6,7 +6,9 @@
 
 namespace csu {
 
-FileBytes ReadFilePrefix(ui::FileSystem& files, const std::string& path, size_t maxBytes) {
+namespace {
+
+FileBytes Read(ui::FileSystem& files, const std::string& path, size_t maxBytes, bool whole) {
   FileBytes r;
   std::unique_ptr<ui::File> file = files.Open(path, ui::OpenMode::ReadShared);
   if (!file) {
@@ -17,6 +19,11 @@ FileBytes ReadFilePrefix(ui::FileSystem& files, const std::string& path, size_t 
   if (!size) {
     file->Close();
     r.error = ErrorNumber::Internal;
+    return r;
+  }
+  if (whole && *size > maxBytes) {
+    file->Close();
+    r.error = ErrorNumber::FileLoad;
     return r;
   }
   const size_t wanted = *size < maxBytes ? static_cast<size_t>(*size) : maxBytes;
@@ -34,6 +41,16 @@ FileBytes ReadFilePrefix(ui::FileSystem& files, const std::string& path, size_t 
     r.error = ErrorNumber::FileLoad;
   }
   return r;
+}
+
+}  // namespace
+
+FileBytes ReadFilePrefix(ui::FileSystem& files, const std::string& path, size_t maxBytes) {
+  return Read(files, path, maxBytes, false);
+}
+
+FileBytes ReadWholeFile(ui::FileSystem& files, const std::string& path, size_t maxBytes) {
+  return Read(files, path, maxBytes, true);
 }
 
 bool ReplaceFileContents(ui::FileSystem& files, const std::string& path,

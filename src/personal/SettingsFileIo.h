@@ -28,6 +28,10 @@ struct FileBytes {
 // cannot be taken or memory runs out.
 FileBytes ReadFilePrefix(ui::FileSystem& files, const std::string& path, size_t maxBytes);
 
+// Reads the whole file; one larger than maxBytes is refused (FileLoad)
+// without being read.
+FileBytes ReadWholeFile(ui::FileSystem& files, const std::string& path, size_t maxBytes);
+
 // Replaces the file with `data` through a temporary file and a rename, so
 // that a failure at any step leaves the previous file as it was.
 bool ReplaceFileContents(ui::FileSystem& files, const std::string& path,

@@ -37,6 +37,8 @@ TEST(SettingsFileIo, LoadAndSaveBothKindsThroughTheFileService) {
   EXPECT_EQ(LoadValuesFile(files, "/d/b.pfd").error, ErrorNumber::UnsupportedVersion);
   EXPECT_EQ(LoadDataFile(files, "/d/a.pfd").error, ErrorNumber::UnsupportedVersion);
   EXPECT_EQ(LoadValuesFile(files, "/d/missing.pfd").error, ErrorNumber::FileLoad);
+  files.AddFile("/d/huge.pfd", std::vector<uint8_t>(kMaxDataFileSize + 1, 0));
+  EXPECT_EQ(LoadDataFile(files, "/d/huge.pfd").error, ErrorNumber::FileLoad);
   files.FailOpen("/d/a.pfd");
   EXPECT_EQ(LoadValuesFile(files, "/d/a.pfd").error, ErrorNumber::FileLoad);
   EXPECT_EQ(SaveValuesFile(files, "/d/a.pfd", v), ErrorNumber::FileSave);
