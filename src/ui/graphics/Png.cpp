@@ -11,8 +11,9 @@ namespace csu::ui {
 
 namespace {
 
-// Images larger than this are refused rather than allocated.
+// Images larger than this are refused rather than allocated (64 MB of pixels).
 constexpr png_uint_32 kMaxSide = 16384;
+constexpr std::uint64_t kMaxPixels = 4096ull * 4096ull;
 
 }  // namespace
 
@@ -22,7 +23,8 @@ std::optional<Bitmap> DecodePng(std::span<const std::uint8_t> data) {
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) return std::nullopt;
-  if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+  if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide ||
+      static_cast<std::uint64_t>(image.width) * image.height > kMaxPixels) {
     png_image_free(&image);
     return std::nullopt;
   }

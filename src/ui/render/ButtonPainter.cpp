@@ -94,8 +94,9 @@ void PaintPushButton(const Button& c, Painter& p, const PaintContext& ctx, const
   const Rect content = inside.Translated(shift, shift);
   if (c.HasStyle(style::ButtonIcon) && c.Image()) {
     const Bitmap& image = *c.Image();
-    p.DrawImage(image, content.x + (content.width - image.Width()) / 2,
-                content.y + (content.height - image.Height()) / 2);
+    const int k = ImageFactor(image, content.Extent(), s);
+    p.DrawImage(image, content.x + (content.width - image.Width() * k) / 2,
+                content.y + (content.height - image.Height() * k) / 2, k);
   } else {
     TextLayoutOptions layout{.align = TextHAlign::Center, .verticalCenter = true,
                              .multiLine = c.HasStyle(style::ButtonMultiLine)};

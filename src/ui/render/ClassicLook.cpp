@@ -90,6 +90,11 @@ void DrawControlText(Painter& p, const PaintContext& ctx, const Rect& r, std::st
   p.DrawText(ctx.font, r, text, Sys(SystemColor::GrayText), layout);
 }
 
+int ImageFactor(const Bitmap& image, const Size& room, int scale) {
+  if (scale > 1 && image.Width() * scale <= room.width && image.Height() * scale <= room.height) return scale;
+  return 1;
+}
+
 void DrawFocus(Painter& p, const Rect& r) { p.DottedFrame(r, Sys(SystemColor::WindowText)); }
 
 }  // namespace csu::ui::render

@@ -54,6 +54,11 @@ void DrawArrow(Painter& p, const Rect& r, Arrow direction, Color c, int scale);
 void DrawControlText(Painter& p, const PaintContext& ctx, const Rect& r, std::string_view text,
                      const TextLayoutOptions& layout, bool disabled, Color normal);
 
+// The whole-pixel factor an image is drawn with in a control of this size:
+// the scale when the enlarged image still fits (a bitmap made at scale 1, such
+// as a plot), else 1 (an icon already drawn for the scale).
+int ImageFactor(const Bitmap& image, const Size& room, int scale);
+
 // The keyboard-focus mark: a dotted rectangle.
 void DrawFocus(Painter& p, const Rect& r);
 

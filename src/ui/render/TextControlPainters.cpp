@@ -16,7 +16,7 @@ void PaintStatic(const Static& c, Painter& p, const PaintContext& ctx, const Con
   switch (c.Kind()) {
     case StaticKind::Icon:
     case StaticKind::Bitmap:
-      if (c.Image()) p.DrawImage(*c.Image(), 0, 0);
+      if (c.Image()) p.DrawImage(*c.Image(), 0, 0, ImageFactor(*c.Image(), r.Extent(), s));
       return;
     case StaticKind::EtchedLine:
       if (r.width >= r.height) {

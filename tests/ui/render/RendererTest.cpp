@@ -29,7 +29,7 @@ using namespace style;
 
 enum : int {
   kPush = 10, kDefault, kDisabled, kCheck, kThree, kRadio, kGroup, kEdit, kMulti, kCombo, kList, kSpin,
-  kTrack, kTab, kLabel, kLine, kFrame, kWhiteEdit
+  kTrack, kTab, kLabel, kLine, kFrame, kWhiteEdit, kPicture
 };
 
 DialogTemplate Gallery() {
@@ -60,6 +60,7 @@ DialogTemplate Gallery() {
   add(ControlClass::Static, kLabel, "Camera Model:", {172, 110, 80, 8}, StaticRight);
   add(ControlClass::Static, kLine, "", {172, 122, 80, 1}, StaticEtchedLine);
   add(ControlClass::Static, kFrame, "", {172, 130, 80, 40}, StaticFrame | StaticSunken);
+  add(ControlClass::Static, kPicture, "", {172, 174, 30, 20}, StaticBitmap);
   return t;
 }
 
@@ -82,6 +83,10 @@ class GalleryDialog : public Dialog {
     tabs->SetSelection(0);
     ControlAs<Trackbar>(kTrack)->SetRange(0, 2);
     ControlAs<Trackbar>(kTrack)->SetPosition(1);
+    // A 20 x 20 picture drawn by the program at scale 1, red with a black corner pixel.
+    auto picture = std::make_shared<Bitmap>(20, 20, Color::Rgb(255, 0, 0));
+    picture->Set(19, 19, colors::Black);
+    ControlAs<Static>(kPicture)->SetImage(picture);
     return true;
   }
   void OnColorRequest(Window& control, ControlColors& colors) override {
@@ -235,6 +240,22 @@ TEST_F(RendererTest, ScaleTwoLayoutPaintsTwiceAsLargeWithDoubleEdges) {
   EXPECT_EQ(two.At(ok.x, ok.y + ok.height / 2), colors::Black);
   EXPECT_EQ(two.At(ok.x + 1, ok.y + ok.height / 2), colors::Black);
   EXPECT_EQ(two.At(ok.x + 2, ok.y + ok.height / 2), colors::White);
+}
+
+TEST_F(RendererTest, ProgramBitmapsGrowWithTheScaleAndKeepTheirPixels) {
+  for (int scale : {1, 2}) {
+    TearDown();
+    SetDisplayScale(scale);
+    SetUp();
+    const Bitmap frame = Paint(scale);
+    const Rect r = RectOf(kPicture);
+    // Each picture pixel becomes scale x scale frame pixels; nothing is smoothed.
+    EXPECT_EQ(frame.At(r.x + 20 * scale - 1, r.y + 20 * scale - 1), colors::Black) << scale;
+    EXPECT_EQ(frame.At(r.x + 19 * scale, r.y + 19 * scale), colors::Black) << scale;
+    EXPECT_EQ(frame.At(r.x + 19 * scale - 1, r.y + 19 * scale), Color::Rgb(255, 0, 0)) << scale;
+    EXPECT_EQ(frame.At(r.x + 20 * scale, r.y + 20 * scale), SystemColorValue(SystemColor::Face)) << scale;
+  }
+  SetDisplayScale(1);
 }
 
 }  // namespace
