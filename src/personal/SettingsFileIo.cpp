@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "entry/ResourceStrings.h"
 #include "ui/system/FileSystem.h"
 
 namespace csu {
@@ -72,6 +73,14 @@ std::optional<std::string> DefaultSaveName(const std::string& directory,
   if (k >= 1000) return std::nullopt;
   if (k == 1) return baseName;
   return baseName + "(" + std::to_string(k) + ")";
+}
+
+std::optional<std::string> ProposedSaveName(ui::FileSystem& files, const std::string& directory,
+                                            const std::string& extension) {
+  const std::string untitled = LoadResourceString(kUntitledStringId);
+  if (untitled.empty()) return std::nullopt;
+  return DefaultSaveName(directory, untitled, extension,
+                         [&files](const std::string& path) { return files.Exists(path); });
 }
 
 }  // namespace csu

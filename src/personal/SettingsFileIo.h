@@ -45,4 +45,10 @@ std::optional<std::string> DefaultSaveName(const std::string& directory,
                                            const std::string& extension,
                                            const std::function<bool(const std::string&)>& exists);
 
+// The same with the string table's "Untitled" (string 18) over the file
+// service; nothing when the string cannot be loaded.
+inline constexpr int kUntitledStringId = 18;
+std::optional<std::string> ProposedSaveName(ui::FileSystem& files, const std::string& directory,
+                                            const std::string& extension);
+
 }  // namespace csu

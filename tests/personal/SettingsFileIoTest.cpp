@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "entry/ResourceStrings.h"
 #include "personal/DataBuilder.h"
 #include "personal/PersonalFunctionFile.h"
 #include "personal/SettingsFileIo.h"
@@ -42,6 +43,19 @@ TEST(SettingsFileIo, LoadAndSaveBothKindsThroughTheFileService) {
   files.FailOpen("/d/a.pfd");
   EXPECT_EQ(LoadValuesFile(files, "/d/a.pfd").error, ErrorNumber::FileLoad);
   EXPECT_EQ(SaveValuesFile(files, "/d/a.pfd", v), ErrorNumber::FileSave);
+}
+
+TEST(SettingsFileIo, ProposedNameSkipsExistingFiles) {
+  ui::MemoryFileSystem files;
+  auto exists = [&files](const std::string& path) { return files.Exists(path); };
+  EXPECT_EQ(DefaultSaveName("/d", "Untitled", "pfd", exists), "Untitled");
+  files.AddFile("/d/Untitled.pfd", {});
+  files.AddFile("/d/Untitled(2).pfd", {});
+  files.AddFile("/d/Untitled.cps", {});
+  EXPECT_EQ(DefaultSaveName("/d", "Untitled", "pfd", exists), "Untitled(3)");
+  EXPECT_EQ(DefaultSaveName("/d", "Untitled", "cps", exists), "Untitled(2)");
+  if (LoadResourceString(kUntitledStringId).empty()) GTEST_SKIP() << "the string table lacks \"Untitled\"";
+  EXPECT_EQ(ProposedSaveName(files, "/d", "pfd"), "Untitled(3)");
 }
 
 TEST(SettingsFileIo, AFailedSaveKeepsTheEarlierFile) {
