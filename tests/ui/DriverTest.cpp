@@ -10,6 +10,7 @@
 #include "ui/core/Messaging.h"
 #include "ui/core/Timer.h"
 #include "ui/dialog/Dialog.h"
+#include "ui/graphics/Bitmap.h"
 #include "ui/display/Display.h"
 #include "ui/display/HeadlessPresenter.h"
 #include "ui/testing/Driver.h"
@@ -143,19 +144,26 @@ TEST(DisplayTest, HeadlessPresenterRecordsShownWindowsAndIsChosenWithADriver) {
   ASSERT_NE(presenter, nullptr);
   EXPECT_TRUE(presenter->IsHeadless());
   auto* headless = static_cast<HeadlessPresenter*>(presenter.get());
+  headless->SetRenderFrames(true);
   ScopedPresenter installed(std::move(presenter));
   Driver d;
   ProgressDialog dialog;
   WindowHandle shownWhileOpen = 0;
+  Size frameSize;
   EXPECT_TRUE(d.RunScenario([&] { dialog.RunModal(ProgressDialog::Template()); },
                             [&](Driver& d) {
                               WindowHandle h = d.WaitForWindow("Progress");
-                              d.OnUiThread([&] { shownWhileOpen = headless->IsShown(h) ? h : 0; });
+                              d.OnUiThread([&] {
+                                shownWhileOpen = headless->IsShown(h) ? h : 0;
+                                const Bitmap* frame = headless->Frame(h);
+                                frameSize = frame ? Size{frame->Width(), frame->Height()} : Size{};
+                              });
                               d.CloseActiveWindow();
                             }));
   EXPECT_NE(shownWhileOpen, 0u);
   EXPECT_FALSE(headless->IsShown(shownWhileOpen));
   EXPECT_GT(headless->PaintCount(shownWhileOpen), 0);
+  EXPECT_EQ(frameSize, (Size{300, 228}));  // 200 x 140 dialog units
   EXPECT_EQ(headless->ShowHistory(), (std::vector<WindowHandle>{shownWhileOpen}));
 }
 

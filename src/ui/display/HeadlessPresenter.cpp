@@ -5,6 +5,12 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "ui/core/WindowTable.h"
+#include "ui/graphics/Bitmap.h"
+#ifdef CAMSETUI_HAVE_RENDER
+#include "ui/render/Renderer.h"
+#endif
+
 namespace csu::ui {
 
 void HeadlessPresenter::Wait(std::optional<Milliseconds> timeout, int wakeFd) {
@@ -22,12 +28,32 @@ void HeadlessPresenter::OnWindowEvent(WindowHandle topLevel, WindowEvent event) 
       }
       break;
     case WindowEvent::Hidden:
+      shown_.erase(topLevel);
+      break;
     case WindowEvent::Destroyed:
       shown_.erase(topLevel);
+      frames_.erase(topLevel);
       break;
     default:
       break;
   }
+}
+
+void HeadlessPresenter::Paint(WindowHandle topLevel) {
+  ++paints_[topLevel];
+#ifdef CAMSETUI_HAVE_RENDER
+  if (!renderFrames_) return;
+  if (Window* w = FromHandle(topLevel)) {
+    auto& frame = frames_[topLevel];
+    if (!frame) frame = std::make_unique<Bitmap>();
+    render::PaintTopLevel(*w, *frame);
+  }
+#endif
+}
+
+const Bitmap* HeadlessPresenter::Frame(WindowHandle topLevel) const {
+  auto it = frames_.find(topLevel);
+  return it == frames_.end() ? nullptr : it->second.get();
 }
 
 int HeadlessPresenter::PaintCount(WindowHandle topLevel) const {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
 
 #include "ui/display/Presenter.h"
+#include "ui/graphics/Bitmap.h"
 
 namespace csu::ui {
 
@@ -17,7 +19,7 @@ class HeadlessPresenter final : public Presenter {
   bool IsHeadless() const override { return true; }
   void Wait(std::optional<Milliseconds> timeout, int wakeFd) override;
   void PumpInput() override {}
-  void Paint(WindowHandle topLevel) override { ++paints_[topLevel]; }
+  void Paint(WindowHandle topLevel) override;
   void OnWindowEvent(WindowHandle topLevel, WindowEvent event) override;
 
   bool IsShown(WindowHandle topLevel) const { return shown_.count(topLevel) != 0; }
@@ -26,10 +28,17 @@ class HeadlessPresenter final : public Presenter {
   // Every window ever shown, in the order it was first shown.
   const std::vector<WindowHandle>& ShowHistory() const { return history_; }
 
+  // With frames on, every painting pass renders the window into a bitmap
+  // (when the renderer is built in); Frame gives the last one, or null.
+  void SetRenderFrames(bool on) { renderFrames_ = on; }
+  const Bitmap* Frame(WindowHandle topLevel) const;
+
  private:
   std::set<WindowHandle> shown_;
   std::map<WindowHandle, int> paints_;
   std::vector<WindowHandle> history_;
+  bool renderFrames_ = false;
+  std::map<WindowHandle, std::unique_ptr<Bitmap>> frames_;
 };
 
 }  // namespace csu::ui
