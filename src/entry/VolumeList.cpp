@@ -3,23 +3,19 @@
 #include <cstring>
 #include <new>
 
+#include "entry/CameraTypes.h"
+
 namespace csu {
 namespace {
 
 constexpr size_t kEntryHeader = 12;  // a, b, total, free
-
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 }  // namespace
 
 bool VolumeList::Parse(const uint8_t* data, size_t length) {
   entries_.clear();
   if (!data || length < 4) return false;
-  const uint32_t count = Le32(data);
+  const uint32_t count = ReadWord(data);
   // Every entry takes at least its header and the name's NUL, so a count
   // that cannot fit is refused before anything is allocated.
   if (count > (length - 4) / (kEntryHeader + 1)) return false;
@@ -28,10 +24,10 @@ bool VolumeList::Parse(const uint8_t* data, size_t length) {
     size_t p = 4;
     for (VolumeEntry& e : entries) {
       if (length - p < kEntryHeader + 1) return false;
-      e.a = Le16(data + p);
-      e.b = Le16(data + p + 2);
-      e.totalSize = Le32(data + p + 4);
-      e.freeSize = Le32(data + p + 8);
+      e.a = ReadHalf(data + p);
+      e.b = ReadHalf(data + p + 2);
+      e.totalSize = ReadWord(data + p + 4);
+      e.freeSize = ReadWord(data + p + 8);
       p += kEntryHeader;
       const void* nul = std::memchr(data + p, 0, length - p);
       if (!nul) return false;
