@@ -120,7 +120,6 @@ TEST_F(CameraPortTest, RecordOperationsSetTheirWordsBeforeAndAfterTheCall) {
 }
 
 TEST_F(CameraPortTest, ReadsReturnWhatTheCameraHolds) {
-  DevelopParamsWords develop{};
   ParameterSetWords set{};
   EXPECT_TRUE(port_.GetParameterSet(1, set));
   EXPECT_EQ(set, (ParameterSetWords{1, 1, 1, 4, 4, 2, 8}));
@@ -144,7 +143,6 @@ TEST_F(CameraPortTest, ReadsReturnWhatTheCameraHolds) {
   EXPECT_EQ(flags, 0x80C40000u);
   EXPECT_EQ(battery, 6u);
   EXPECT_EQ(body, 318422u);
-  (void)develop;
 }
 
 TEST_F(CameraPortTest, ExtendedInfoBufferIsZeroedAndCarriesItsSize) {
