@@ -38,6 +38,10 @@ TEST(FontTest, SystemFontComesThroughFontconfigAndMatchesTheApproximation) {
   EXPECT_FALSE(font->IsEmbedded());
   const ApproximateTextMetrics approx;
   for (int scale : {1, 2}) {
+    for (char c = ' '; c <= '~'; ++c) {
+      const std::string one(1, c);
+      EXPECT_EQ(font->TextWidth(one, scale), approx.TextWidth(one, scale)) << "'" << c << "' at scale " << scale;
+    }
     EXPECT_EQ(font->TextWidth(kSample, scale), approx.TextWidth(kSample, scale)) << "scale " << scale;
     EXPECT_EQ(font->LineHeight(scale), 13 * scale);
     EXPECT_EQ(font->Ascent(scale), approx.Ascent(scale));
