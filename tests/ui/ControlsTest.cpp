@@ -174,6 +174,24 @@ TEST_F(ControlsTest, MultiLineEditScrollsToTheCaretAndReportsScrolling) {
   EXPECT_LE(e->LineOfOffset(e->Selection().end), e->FirstVisibleLine() + e->VisibleLineCount());
   e->ScrollLines(-100);
   EXPECT_EQ(e->FirstVisibleLine(), 0);
+  int scrolls = 0;
+  e->SetMessageHook([&](Window&, const Message& m) -> std::optional<LResult> {
+    if (m.id == msg::Scroll) ++scrolls;
+    return std::nullopt;
+  });
+  // The wheel and the scroll bar's lower arrow move the text as a user would.
+  InputEvent wheel;
+  wheel.kind = InputKind::Wheel;
+  wheel.window = parent_->Handle();
+  wheel.position = e->Bounds().Center();
+  wheel.wheel = -1;
+  QueueInput(wheel);
+  EventLoop::RunUntilIdle();
+  EXPECT_EQ(e->FirstVisibleLine(), 3);
+  Rect bar = e->VerticalScrollBarRect().Translated(e->Bounds().x, e->Bounds().y);
+  ClickAt({bar.x + 2, bar.Bottom() - 2});
+  EXPECT_EQ(e->FirstVisibleLine(), 4);
+  EXPECT_EQ(scrolls, 2);
 }
 
 TEST_F(ControlsTest, ClickingAButtonCentreNotifiesClickedButReleasingOutsideDoesNot) {

@@ -148,6 +148,13 @@ void Edit::ScrollToCaret() {
   }
 }
 
+Rect Edit::VerticalScrollBarRect() const {
+  if (!IsMultiLine() || !HasVerticalScrollBar()) return {};
+  int w = ScaledPixels(16);
+  int b = ScaledPixels(2);
+  return {Bounds().width - b - w, b, w, std::max(0, Bounds().height - 2 * b)};
+}
+
 bool Edit::SetInputMethodEnabled(bool enabled) {
   bool old = inputMethod_;
   inputMethod_ = enabled;
@@ -283,6 +290,20 @@ LResult Edit::HandleMessage(const Message& m) {
   switch (m.id) {
     case msg::MouseDown: {
       SetFocus(this);
+      Rect bar = VerticalScrollBarRect();
+      Point p = UnpackPoint(m.lParam);
+      if (bar.Contains(p)) {
+        // Arrows at the ends step a line; the track between them steps a page.
+        int arrow = bar.width;
+        if (p.y < bar.y + arrow) {
+          ScrollLines(-1);
+        } else if (p.y >= bar.Bottom() - arrow) {
+          ScrollLines(1);
+        } else {
+          ScrollLines(p.y < bar.y + bar.height / 2 ? -VisibleLineCount() : VisibleLineCount());
+        }
+        return 0;
+      }
       std::size_t at = OffsetAt(UnpackPoint(m.lParam));
       SetSelection(at, at);
       selecting_ = true;
@@ -305,6 +326,10 @@ LResult Edit::HandleMessage(const Message& m) {
     case msg::CaptureLost:
       selecting_ = false;
       return 0;
+    case msg::Wheel:
+      if (!IsMultiLine()) return 0;
+      ScrollLines(-3 * static_cast<int>(static_cast<LParam>(m.wParam)));
+      return 1;
     case msg::KeyDown:
       HandleKey(static_cast<Key>(m.wParam), static_cast<Modifiers>(m.lParam));
       return 0;

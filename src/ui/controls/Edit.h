@@ -72,6 +72,8 @@ class Edit : public Window {
   void ScrollLines(int lines);
   void ScrollToCaret();
   int LineOfOffset(std::size_t offset) const;
+  // The vertical scroll bar (style::VerticalScroll) along the right edge; empty without one.
+  Rect VerticalScrollBarRect() const;
 
   // Input-method association: returns the previous setting.
   bool SetInputMethodEnabled(bool enabled);

@@ -112,6 +112,9 @@ LResult ListBox::HandleMessage(const Message& m) {
       if (i >= 0 && HasStyle(style::ListNotify)) NotifyParent(Notification::DoubleClicked);
       return 0;
     }
+    case msg::Wheel:
+      SetTopIndex(top_ - 3 * static_cast<int>(static_cast<LParam>(m.wParam)));
+      return 1;
     case msg::KeyDown: {
       int sel = selection_;
       switch (static_cast<Key>(m.wParam)) {

@@ -60,6 +60,7 @@ enum class InputKind : std::uint8_t {
   KeyDown,
   KeyUp,
   Char,      // one typed character (codepoint), after its KeyDown
+  Wheel,     // mouse wheel: wheel > 0 away from the user (scroll up)
   Close,     // the window manager's close box
   Activate,  // the window system made this top-level window the active one
 };
@@ -72,6 +73,7 @@ struct InputEvent {
   Point position;
   MouseButton button = MouseButton::Left;
   int clickCount = 1;
+  int wheel = 0;  // Wheel: notches
   Key key = Key::None;
   char32_t codepoint = 0;
   Modifiers modifiers = Modifiers::None;

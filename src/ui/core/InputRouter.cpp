@@ -54,6 +54,16 @@ void RouteMouse(Window* top, const InputEvent& e) {
     case InputKind::MouseUp:
       Send(target->Handle(), msg::MouseUp, buttons, PackPoint(local));
       break;
+    case InputKind::Wheel: {
+      // The wheel scrolls the window under the pointer, or the nearest one above it that scrolls.
+      for (Window* w = target; w; w = w->IsTopLevel() ? nullptr : w->Parent()) {
+        if (Send(w->Handle(), msg::Wheel, static_cast<WParam>(static_cast<LParam>(e.wheel)),
+                 PackPoint(ToLocal(*w, e.position))) != 0) {
+          break;
+        }
+      }
+      break;
+    }
     case InputKind::MouseMove: {
       if (s.hover && s.hover != target->Handle()) Send(s.hover, msg::MouseLeave);
       s.hover = target->Handle();
@@ -105,6 +115,7 @@ void RouteInput(const InputEvent& e) {
     case InputKind::MouseDown:
     case InputKind::MouseUp:
     case InputKind::MouseMove:
+    case InputKind::Wheel:
       RouteMouse(top, e);
       break;
     case InputKind::MouseLeave:

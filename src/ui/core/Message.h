@@ -43,6 +43,7 @@ inline constexpr std::uint32_t EnableChanged = 22;// wParam: 1 enabled, 0 disabl
 inline constexpr std::uint32_t Scroll = 23;       // a control scrolled its content
 inline constexpr std::uint32_t Activate = 24;     // wParam: 1 activated, 0 deactivated
 inline constexpr std::uint32_t MouseLeave = 25;
+inline constexpr std::uint32_t Wheel = 26;        // wParam: notches (signed, > 0 up); lParam: PackPoint
 inline constexpr std::uint32_t FirstApplication = 0x1000;
 inline constexpr std::uint32_t FirstRegistered = 0xC000;
 inline constexpr std::uint32_t LastRegistered = 0xFFFF;

@@ -333,6 +333,25 @@ bool Driver::Hover(int controlId, Point point) {
   return ok && found;
 }
 
+bool Driver::Wheel(int controlId, int notches) {
+  bool found = false;
+  bool ok = Invoke(
+      [&] {
+        Window* c = FindControl(controlId);
+        if (!c) return;
+        found = true;
+        InputEvent e;
+        e.kind = InputKind::Wheel;
+        e.window = c->TopLevel()->Handle();
+        e.position = c->BoundsInTopLevel().Center();
+        e.wheel = notches;
+        QueueInput(e);
+      },
+      true, "turn the wheel");
+  if (ok && !found) Fail("no control " + std::to_string(controlId) + " to scroll");
+  return ok && found;
+}
+
 bool Driver::Type(std::string_view text) {
   for (char32_t c : DecodeUtf8(text)) {
     bool ok;

@@ -61,6 +61,8 @@ class Driver {
   // Click at a point of the control (its own coordinates).
   bool ClickAt(int controlId, Point point);
   bool Hover(int controlId, Point point = {-1, -1});
+  // Turns the mouse wheel over the control (notches > 0: up).
+  bool Wheel(int controlId, int notches);
   // Characters to the focused window, one Char event each (UTF-8 text).
   bool Type(std::string_view text);
   // Key down and up, to the active window.
