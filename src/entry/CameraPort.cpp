@@ -177,7 +177,13 @@ bool CameraPort::SetCameraTime(const ui::DateTime& time) {
   if (hasTimeRead_ && time == lastTimeRead_) {
     count = lastTimeCount_;
   } else {
-    const std::optional<int64_t> seconds = ui::Services().localTime->ToSecondsSince1970(time);
+    const ui::LocalTime& rules = *ui::Services().localTime;
+    std::optional<int64_t> seconds = rules.ToSecondsSince1970(time);
+    if (!seconds && ui::IsValidDateTime(time)) {
+      // A time in the hour skipped in spring is taken as the clock shows it
+      // after the change, an hour later.
+      seconds = rules.ToSecondsSince1970(ui::UtcDateTimeOf(ui::UtcSecondsOf(time) + 3600));
+    }
     if (!seconds || *seconds < std::numeric_limits<int32_t>::min() ||
         *seconds > std::numeric_limits<int32_t>::max()) {
       return Fail();

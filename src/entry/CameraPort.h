@@ -66,7 +66,8 @@ class CameraPort {
   // The camera time in the PC's local time, converted with the installed
   // local-time service's rules (daylight saving included) in both
   // directions. Writing back the date-time read last writes the very count
-  // that was read, even in the repeated hour when the clocks go back.
+  // that was read, even in the repeated hour when the clocks go back; a time
+  // in the hour skipped in spring counts as an hour later.
   bool GetCameraTime(ui::DateTime& time);
   bool SetCameraTime(const ui::DateTime& time);
   bool GetExtendedInfoCount(uint32_t& count);

@@ -244,6 +244,12 @@ TEST_F(CameraPortTest, CameraTimeUsesTheSameLocalRulesBothWays) {
   ASSERT_TRUE(port_.SetCameraTime({2026, 1, 15, 12, 0, 0}));
   EXPECT_EQ(camera_.State().cameraTime, 1768474800);  // 11:00 UTC
 
+  // 02:30 on the last Sunday of March does not exist: it is written as 03:30.
+  ASSERT_TRUE(port_.SetCameraTime({2026, 3, 29, 2, 30, 0}));
+  EXPECT_EQ(camera_.State().cameraTime, 1774747800);  // 01:30 UTC
+  EXPECT_FALSE(port_.SetCameraTime({2026, 2, 30, 12, 0, 0}));
+  EXPECT_EQ(port_.LastError(), 0u);
+
   // In the repeated hour of October the count read is the count written.
   const int32_t secondPass = 1792892400;  // 2026-10-25 01:40 UTC = 02:40 CET, the second 02:40
   camera_.Modify([&](sim::CameraState& s) { s.cameraTime = secondPass; });
