@@ -33,6 +33,8 @@ start_xvfb() {
 
 start_xvfb
 unset CAMSETUI_DISPLAY
+# Sanitized builds: leaks of system libraries are theirs.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export TZ=UTC
 case "$mode" in
   scenario|measure)

@@ -136,9 +136,10 @@ XTopLevel::XTopLevel(XConnection& connection, ::Window window, const XTopLevelPa
 
 XTopLevel::~XTopLevel() {
   FreeImage();
+  Display* d = connection_.Dpy();
+  // On a dead connection Xlib sends nothing but still frees the GC's memory.
+  if (gc_ != nullptr) XFreeGC(d, gc_);
   if (!connection_.IsLost()) {
-    Display* d = connection_.Dpy();
-    if (gc_ != nullptr) XFreeGC(d, gc_);
     XDestroyWindow(d, window_);
     XFlush(d);
   }
