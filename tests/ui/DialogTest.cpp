@@ -234,6 +234,10 @@ TEST(DialogTest, KeyboardRulesOfDialogs) {
         d.PressKey(Key::Tab);
         EXPECT_EQ(d.FocusedId(), kPush);
         d.PressKey(Key::Enter);  // a focused push button is pressed
+        // A button disabled while it has the focus: Tab goes on from it.
+        d.OnUiThread([&] { dialog.Control(kPush)->Enable(false); });
+        d.PressKey(Key::Tab);
+        EXPECT_EQ(d.FocusedId(), 1);
         d.PressKey(Key::F1);
         d.Focus(kEditB);
         d.PressKey(Key::Enter);  // elsewhere Enter is command 1
@@ -312,6 +316,7 @@ TEST(DialogTest, PagesPassEnterToTheirDialogAndCtrlTabMovesTabsWithTheVeto) {
     return true;
   };
   int veto = 1;
+  WindowHandle pageEdit = 0;
   DialogTemplate t{1, "Tabs", {0, 0, 200, 150}, 0,
                    {{ControlClass::TabControl, kTabs, "", {5, 5, 190, 110}, kTabStop},
                     {ControlClass::Button, 1, "OK", {80, 125, 50, 14}, kTabStop}}};
@@ -339,12 +344,39 @@ TEST(DialogTest, PagesPassEnterToTheirDialogAndCtrlTabMovesTabsWithTheVeto) {
         d.PressKey(Key::Tab, Modifiers::Control);
         EXPECT_EQ(d.Selection(kTabs), 1);
         d.Focus(kEditA);
+        pageEdit = d.ControlHandle(kEditA);
+        d.PressKey(Key::F1);  // the page passes the help request up to the main dialog
         d.PressKey(Key::Enter);
       }));
+  EXPECT_EQ(main.helpNamed, pageEdit);
+  EXPECT_NE(pageEdit, 0u);
   EXPECT_EQ(changing, 2);
   EXPECT_EQ(page1.log, (std::vector<std::string>{"command 1"}));
   EXPECT_EQ(main.log, (std::vector<std::string>{"accept"}));
   EXPECT_EQ(result, 1);
+}
+
+class ColoringDialog : public Dialog {
+ protected:
+  void OnColorRequest(Window& control, ControlColors& colors) override {
+    if (control.Id() == kEditA) {
+      colors.textSet = true;
+      colors.text = 0x000000;
+      colors.backgroundSet = true;
+      colors.background = 0xFFFFFF;
+    }
+  }
+};
+
+TEST(DialogTest, ControlsAskTheirDialogForColours) {
+  Window* host = CreateWindow(std::make_unique<Window>(), nullptr);
+  ColoringDialog dialog;
+  ASSERT_TRUE(dialog.CreateModeless(FormTemplate(), host->Handle()));
+  ControlColors asked = dialog.Control(kEditA)->QueryColors();
+  EXPECT_TRUE(asked.textSet && asked.backgroundSet);
+  EXPECT_EQ(asked.background, 0xFFFFFFu);
+  EXPECT_FALSE(dialog.Control(kEditB)->QueryColors().textSet);
+  DestroyWindow(host->Handle());
 }
 
 }  // namespace

@@ -12,12 +12,14 @@ namespace {
 
 bool Usable(const Window& w) { return w.IsVisible() && w.IsEnabled(); }
 
-// Every usable window that takes the focus, in tree order.
-void CollectFocusable(Window& w, std::vector<Window*>& out) {
+// Every usable window that takes the focus, in tree order. `keep` is listed
+// even when it is not usable (the focus may sit on a button that was disabled
+// after its click), so that Tab goes on from where the focus is.
+void CollectFocusable(Window& w, std::vector<Window*>& out, const Window* keep = nullptr) {
   for (Window* c : w.Children()) {
-    if (!Usable(*c)) continue;
-    if (c->AcceptsFocus()) out.push_back(c);
-    CollectFocusable(*c, out);
+    bool usable = Usable(*c);
+    if (c == keep || (usable && c->AcceptsFocus())) out.push_back(c);
+    if (usable) CollectFocusable(*c, out, keep);
   }
 }
 
@@ -56,7 +58,7 @@ void FocusFirstTabStop(Window& root) {
 
 void MoveToNextTabStop(Window& root, Window& focus, bool backwards) {
   std::vector<Window*> all;
-  CollectFocusable(root, all);
+  CollectFocusable(root, all, &focus);
   if (all.empty()) return;
   auto it = std::find(all.begin(), all.end(), &focus);
   const int n = static_cast<int>(all.size());
@@ -64,7 +66,7 @@ void MoveToNextTabStop(Window& root, Window& focus, bool backwards) {
   for (int step = 1; step <= n; ++step) {
     int i = ((pos + (backwards ? -step : step)) % n + n) % n;
     Window* candidate = all[static_cast<std::size_t>(i)];
-    if (!candidate->HasStyle(style::TabStop)) continue;
+    if (!candidate->HasStyle(style::TabStop) || !Usable(*candidate) || !candidate->IsVisibleInTree()) continue;
     Window* target = RedirectIntoRadioGroup(candidate);
     // Tabbing within one radio group goes on past it.
     if (target == &focus && candidate != &focus) continue;
