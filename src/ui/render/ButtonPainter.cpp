@@ -93,10 +93,14 @@ void PaintPushButton(const Button& c, Painter& p, const PaintContext& ctx, const
   const int shift = state.pressed ? s : 0;
   const Rect content = inside.Translated(shift, shift);
   if (c.HasStyle(style::ButtonIcon) && c.Image()) {
+    // Centred, and kept inside the raised edge even when the icon is as wide as the button.
     const Bitmap& image = *c.Image();
     const int k = ImageFactor(image, content.Extent(), s);
+    const Painter::State saved = p.Save();
+    p.ClipTo(inside);
     p.DrawImage(image, content.x + (content.width - image.Width() * k) / 2,
                 content.y + (content.height - image.Height() * k) / 2, k);
+    p.Restore(saved);
   } else {
     TextLayoutOptions layout{.align = TextHAlign::Center, .verticalCenter = true,
                              .multiLine = c.HasStyle(style::ButtonMultiLine)};
