@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "camsetui/camsetui.h"
 #include "resources/DialogTemplates.h"
+#include "sim/VirtualCamera.h"
 #include "ui/core/DisplayScale.h"
 #include "ui/core/WindowTable.h"
 #include "ui/dialog/Dialog.h"
@@ -20,6 +22,7 @@
 #include "ui/graphics/Font.h"
 #include "ui/graphics/Painter.h"
 #include "ui/render/Renderer.h"
+#include "ui/testing/Driver.h"
 
 extern char** environ;
 
@@ -87,6 +90,43 @@ void BM_PaintLargestDialog(benchmark::State& state) {
   SetDisplayScale(1);
 }
 BENCHMARK(BM_PaintLargestDialog)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The main dialog as ShowCamSetUI shows it on the virtual camera (with its
+// pages), painted on the UI thread while the dialog runs.
+void BM_PaintMainDialog(benchmark::State& state) {
+  const int scale = static_cast<int>(state.range(0));
+  setenv("CAMSETUI_DISPLAY", "headless", 1);
+  SetDisplayScale(scale);
+  csu::sim::VirtualCamera camera;
+  camera.Load(csu::sim::VirtualCamera::BuiltInProfile("alpha"));
+  testing::Driver driver(std::chrono::seconds(30));
+  bool painted = false;
+  std::string label;
+  driver.RunScenario([&] { ShowCamSetUI(camera.Handle(), camera.Table(), camera.NotifyCallback()); },
+                     [&](testing::Driver& d) {
+                       if (!d.WaitForWindow("Camera Settings")) return;
+                       d.OnUiThread([&] {
+                         Window* w = FromHandle(d.ActiveWindowHandle());
+                         if (!w) return;
+                         Bitmap frame;
+                         render::PaintTopLevel(*w, frame);
+                         for (auto _ : state) {
+                           render::PaintTopLevel(*w, frame);
+                           benchmark::DoNotOptimize(frame.Pixels().data());
+                         }
+                         label = std::to_string(frame.Width()) + " x " + std::to_string(frame.Height());
+                         painted = true;
+                       });
+                       d.PressKey(Key::Escape);
+                     });
+  SetDisplayScale(1);
+  if (!painted) {
+    state.SkipWithError("no main dialog is built in yet");
+    return;
+  }
+  state.SetLabel(label);
+}
+BENCHMARK(BM_PaintMainDialog)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // 1,500 glyphs: 30 lines of 50 characters.
 const std::string& SampleLine() {
