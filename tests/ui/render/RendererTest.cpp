@@ -8,6 +8,7 @@
 #include "ui/controls/Button.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/Edit.h"
+#include "ui/controls/ImageList.h"
 #include "ui/controls/ListBox.h"
 #include "ui/controls/Static.h"
 #include "ui/controls/TabControl.h"
@@ -78,8 +79,14 @@ class GalleryDialog : public Dialog {
     list->SetSelection(1);
     ControlAs<Edit>(kEdit)->SetSelection(0, 5);
     auto* tabs = ControlAs<TabControl>(kTab);
-    tabs->AddItem("Basic Settings");
-    tabs->AddItem("Detailed Settings");
+    // Tab images cut from a strip, with a transparent colour around a dark square.
+    Bitmap strip(12, 12, Color::Rgb(0, 128, 128));
+    for (int y = 3; y < 9; ++y)
+      for (int x = 3; x < 9; ++x) strip.Set(x, y, Color::Rgb(0, 0, 128));
+    images_ = ImageList::FromStrip(strip, 12, 0x008080);
+    tabs->SetImageList(images_.get());
+    tabs->AddItem("Set1", 0, 0);
+    tabs->AddItem("Set2", 0, 0);
     tabs->SetSelection(0);
     ControlAs<Trackbar>(kTrack)->SetRange(0, 2);
     ControlAs<Trackbar>(kTrack)->SetPosition(1);
@@ -89,6 +96,7 @@ class GalleryDialog : public Dialog {
     ControlAs<Static>(kPicture)->SetImage(picture);
     return true;
   }
+  std::unique_ptr<ImageList> images_;
   void OnColorRequest(Window& control, ControlColors& colors) override {
     if (control.Id() != kWhiteEdit) return;
     colors.textSet = true;
