@@ -8,6 +8,7 @@
 // tabs and the formatting dialogs; a second pass shows the message boxes with
 // each icon. With --first-frame it stops after the main dialog's first frame
 // (for timing the start-up).
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +69,7 @@ class Tour {
       for (int tab = 1; tab < d_.ItemCount(kTabs); ++tab) {
         d_.ChooseItem(kTabs, tab);
         Snap("main-dialog-tab" + std::to_string(tab + 1));
+        OpenLaunchers();
       }
       d_.ChooseItem(kTabs, 0);
     }
@@ -125,6 +127,32 @@ class Tour {
       Snap("format-finished");
       d_.Click(kFormatOk);
     }
+  }
+
+  // The function dialogs of the detailed page, each opened, pictured and closed again.
+  void OpenLaunchers() {
+    const std::string main = d_.ActiveTitle();
+    for (int id : {1071, 1073, 1074}) {
+      if (!d_.Exists(id) || !d_.IsVisible(id) || !d_.IsEnabled(id)) continue;
+      d_.Click(id);
+      const std::string title = d_.ActiveTitle();
+      if (!title.empty() && title != main) Snap(FileName(title));
+      for (int i = 0; i < 3 && !d_.ActiveTitle().empty() && d_.ActiveTitle() != main; ++i) d_.PressKey(Key::Escape);
+    }
+  }
+
+  // "Personal White Balance" -> "personal-white-balance".
+  static std::string FileName(const std::string& title) {
+    std::string name;
+    for (char c : title) {
+      if (std::isalnum(static_cast<unsigned char>(c))) {
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      } else if (!name.empty() && name.back() != '-') {
+        name += '-';
+      }
+    }
+    while (!name.empty() && name.back() == '-') name.pop_back();
+    return name.empty() ? "dialog" : name;
   }
 
   void Close() {
