@@ -119,7 +119,7 @@ void PaintGroupBox(const Button& c, Painter& p, const PaintContext& ctx, const C
   const int textWidth = ctx.font.TextWidth(c.Text(), s);
   const Rect label{8 * s, 0, std::min(textWidth + 4 * s, r.width - 9 * s), lineHeight};
   p.Fill(label, Sys(SystemColor::Face));
-  DrawControlText(p, ctx, Inset(label, 0).Translated(2 * s, 0), c.Text(), {}, state.disabled,
+  DrawControlText(p, ctx, label.Translated(2 * s, 0), c.Text(), {}, state.disabled,
                   Sys(SystemColor::WindowText));
 }
 
@@ -140,7 +140,7 @@ void PaintCheckOrRadio(const Button& c, Painter& p, const PaintContext& ctx, con
                   Sys(SystemColor::WindowText));
   if (state.focused && !c.Text().empty()) {
     const int w = std::min(ctx.font.TextWidth(c.Text(), s), textArea.width) + 2 * s;
-    const int h = std::min(ctx.font.LineHeight(s), r.height) + 0 * s;
+    const int h = std::min(ctx.font.LineHeight(s), r.height);
     DrawFocus(p, {textX - s, (r.height - h) / 2, w, h});
   }
 }

@@ -55,7 +55,7 @@ void PaintComboList(const ComboBox& c, Painter& p, const PaintContext& ctx, cons
   const int hot = c.HotItem() >= 0 ? c.HotItem() : c.Selection();
   for (int i = 0; i < c.Count(); ++i) {
     const Rect item = c.DropItemRect(i).Translated(0, -top);
-    PaintItem(p, ctx, Inset(item, 0), c.ItemText(i), i == hot, false);
+    PaintItem(p, ctx, item, c.ItemText(i), i == hot, false);
   }
   DrawFrame(p, r, Sys(SystemColor::WindowText), s);
 }
