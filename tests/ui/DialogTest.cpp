@@ -90,6 +90,11 @@ TEST(DialogUnitsTest, ConvertWithBaseUnitsSixByThirteenAndTheScale) {
     EXPECT_EQ(DialogUnits(2).ToPixelsX(c.units), c.x2) << c.units;
     EXPECT_EQ(DialogUnits(2).ToPixelsY(c.units), 2 * c.y1) << c.units;
   }
+  // Neighbours in dialog units stay neighbours in pixels: 37 + 19 = 56.
+  Rect field = DialogUnits(1).ToPixels({37, 80, 19, 12});
+  Rect separator = DialogUnits(1).ToPixels({56, 80, 6, 12});
+  EXPECT_EQ(field.Right(), separator.x);
+  EXPECT_EQ(field, (Rect{56, 130, 28, 20}));
 }
 
 TEST(DialogTest, NestedModalIsOwnedByTheActiveDialogWhichIsDisabledMeanwhile) {

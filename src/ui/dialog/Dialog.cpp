@@ -36,7 +36,9 @@ bool Dialog::Instantiate(const DialogTemplate& t, Window* parent, bool modal) {
   if (modal) s |= style::TopLevel;
   w->SetStyle(s);
   w->SetText(t.title);
-  Rect r = units.ToPixels(t.rect);
+  // The client size comes from the template's size alone, wherever it is placed.
+  Rect r{units.ToPixelsX(t.rect.x), units.ToPixelsY(t.rect.y), units.ToPixelsX(t.rect.width),
+         units.ToPixelsY(t.rect.height)};
   if (modal && parent && (t.style & style::DialogCentered)) {
     Rect o = parent->TopLevel()->Bounds();
     r.x = o.x + (o.width - r.width) / 2;

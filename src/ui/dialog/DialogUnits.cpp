@@ -16,7 +16,11 @@ int DialogUnits::ToPixelsX(int x) const { return RoundedQuotient(static_cast<lon
 int DialogUnits::ToPixelsY(int y) const { return RoundedQuotient(static_cast<long long>(y) * 13, 8) * scale_; }
 
 Rect DialogUnits::ToPixels(const UnitRect& r) const {
-  return {ToPixelsX(r.x), ToPixelsY(r.y), ToPixelsX(r.width), ToPixelsY(r.height)};
+  // The edges are converted, not the size, so that controls that touch in
+  // dialog units touch in pixels too instead of overlapping by a rounding.
+  int left = ToPixelsX(r.x);
+  int top = ToPixelsY(r.y);
+  return {left, top, ToPixelsX(r.x + r.width) - left, ToPixelsY(r.y + r.height) - top};
 }
 
 }  // namespace csu::ui

@@ -16,6 +16,7 @@ class DialogUnits {
   int Scale() const { return scale_; }
   int ToPixelsX(int x) const;
   int ToPixelsY(int y) const;
+  // Converts the rectangle's edges: width = px(x + width) - px(x).
   Rect ToPixels(const UnitRect& r) const;
 
  private:
