@@ -1,0 +1,182 @@
+#include "maindialogs/BatteryAndCards.h"
+
+#include <vector>
+
+#include "entry/CameraPort.h"
+#include "entry/ExtendedInfo.h"
+#include "entry/MessageBoxDialog.h"
+#include "entry/Messages.h"
+#include "entry/Relays.h"
+#include "entry/ReportError.h"
+#include "entry/ResourceStrings.h"
+#include "entry/VolumeList.h"
+#include "maindialogs/CardSizeText.h"
+#include "maindialogs/MainDialogIds.h"
+#include "resources/icons/IconResources.h"
+#include "ui/controls/Static.h"
+#include "ui/core/DisplayScale.h"
+#include "ui/core/Faults.h"
+#include "ui/core/Messaging.h"
+#include "ui/dialog/Dialog.h"
+
+namespace csu {
+namespace {
+
+using namespace mainids;
+
+constexpr uint32_t kFlagFormatAllowed = 0x40000;
+constexpr uint32_t kFlagExtendedInfo = 0x80000000u;
+// More extended-info words than any camera sends; a larger count is refused
+// rather than allocated.
+constexpr uint32_t kMaxExtendedInfoWords = 1u << 20;
+
+struct Column {
+  int state, free, freeUnit, total, totalUnit;
+};
+constexpr Column kColumns[2] = {
+    {kSlot1State, kSlot1Free, kSlot1FreeUnit, kSlot1Total, kSlot1TotalUnit},
+    {kSlot2State, kSlot2Free, kSlot2FreeUnit, kSlot2Total, kSlot2TotalUnit},
+};
+
+void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+    text.replace(at, what.size(), with);
+  }
+}
+
+}  // namespace
+
+bool BatteryAndCards::Fail(ErrorNumber number) {
+  endCode_.SetCompulsory(number);
+  return false;
+}
+
+void BatteryAndCards::Prepare() {
+  if (ui::Window* format = page_.Control(kFormat)) format->Enable(false);
+  for (int column = 0; column < 2; ++column) ShowColumn(column, false);
+  for (int id : {kSlot1Heading, kSlot2Heading}) {
+    if (ui::Window* w = page_.Control(id)) w->Show(false);
+  }
+}
+
+void BatteryAndCards::ShowColumn(int column, bool shown) {
+  const Column& c = kColumns[column];
+  for (int id : {c.state, c.free, c.freeUnit, c.total, c.totalUnit}) {
+    if (ui::Window* w = page_.Control(id)) w->Show(shown);
+  }
+}
+
+bool BatteryAndCards::RefreshBattery() {
+  uint32_t state = 0;
+  if (!port_ || !port_->GetBatteryState(state)) return Fail(ErrorNumber::Communication);
+  int iconId;
+  if ((state >> 28) == 1) {
+    iconId = icon::kMainsPlug;
+  } else if ((state & 0xF) == 4) {
+    iconId = icon::kBatteryHalf;
+  } else if ((state & 0xF) == 6) {
+    iconId = icon::kBatteryFull;
+  } else {
+    return Fail(ErrorNumber::ConnectionEnded);
+  }
+  std::shared_ptr<const ui::Bitmap> picture = LoadIconBitmap(iconId, ui::DisplayScale());
+  if (!picture) return Fail(ErrorNumber::Internal);
+  if (auto* icon = page_.ControlAs<ui::Static>(kBatteryIcon)) icon->SetImage(picture);
+  batteryIcon_ = std::move(picture);
+  return true;
+}
+
+bool BatteryAndCards::RefreshMemoryCards() {
+  uint32_t flags = 0;
+  if (!port_ || !port_->GetCameraFlags(flags)) return Fail(ErrorNumber::Communication);
+  uint32_t unit = 1;
+  if (flags & kFlagExtendedInfo) {
+    uint32_t count = 0;
+    if (!port_->GetExtendedInfoCount(count)) return Fail(ErrorNumber::Communication);
+    if (count > kMaxExtendedInfoWords || ui::ShouldFail(ui::Fault::Allocation)) {
+      return Fail(ErrorNumber::Internal);
+    }
+    std::vector<uint8_t> info(size_t{4} * count + CSU_EXTENDED_INFO_BASE_SIZE);
+    if (!port_->GetExtendedInfo(info)) return Fail(ErrorNumber::Communication);
+    unit = VolumeSizeUnit(info);
+  }
+  VolumeList volumes;
+  if (!port_->GetVolumeList(volumes)) return Fail(ErrorNumber::Communication);
+
+  const size_t shown = volumes.Count() < 2 ? volumes.Count() : 2;
+  for (int id : {kSlot1Heading, kSlot2Heading}) {
+    if (ui::Window* w = page_.Control(id)) w->Show(volumes.Count() >= 2);
+  }
+  bool anyInstalled = false;
+  for (size_t i = 0; i < 2; ++i) {
+    const Column& c = kColumns[i];
+    if (i >= shown) {
+      ShowColumn(static_cast<int>(i), false);
+      continue;
+    }
+    const VolumeEntry& entry = *volumes.Entry(i);
+    ui::Window* state = page_.Control(c.state);
+    if (state) state->Show(true);
+    if (entry.IsEmptySlot()) {
+      if (state) state->SetText(LoadResourceString(kStrNotInstalled));
+      continue;
+    }
+    anyInstalled = true;
+    if (state) state->SetText(LoadResourceString(kStrInstalled));
+    const CardSizeText free = FormatCardSize(entry.freeSize, unit);
+    const CardSizeText total = FormatCardSize(entry.totalSize, unit);
+    const std::pair<int, const std::string*> texts[] = {
+        {c.free, &free.value}, {c.freeUnit, &free.unit}, {c.total, &total.value}, {c.totalUnit, &total.unit}};
+    for (const auto& [id, text] : texts) {
+      if (ui::Window* w = page_.Control(id)) {
+        w->SetText(*text);
+        w->Show(true);
+      }
+    }
+  }
+  if (ui::Window* format = page_.Control(kFormat)) {
+    format->Enable((flags & kFlagFormatAllowed) != 0 && anyInstalled);
+  }
+  return true;
+}
+
+void BatteryAndCards::Format() {
+  VolumeList volumes;
+  if (!port_ || !port_->GetVolumeList(volumes)) {
+    Fail(ErrorNumber::Communication);
+    ReportError(page_.Handle(), endCode_, port_);
+    return;
+  }
+  const uint32_t mask = InstalledSlotMask(volumes);
+  std::string name;
+  std::string confirmation;
+  if (volumes.Count() == 0) return;
+  if (volumes.Count() == 1) {
+    name = volumes.Entry(0)->name;
+    confirmation = LoadResourceString(kStrFormatOne);
+  } else {
+    if (selectSlot_.Run(mask, port_) != 1) return;
+    name = volumes.Entry(selectSlot_.SelectedSlot() == 1 ? 0 : 1)->name;
+    confirmation = LoadResourceString(kStrFormatSlot);
+    ReplaceAll(confirmation, "%s", name);
+  }
+  MessageBoxDialog confirm;
+  const int answer = confirm.Run(confirmation, LoadResourceString(kStrConfirm),
+                                 mbstyle::kIconExclamation | mbstyle::kOkCancel, port_, 2);
+  if (answer != 1) return;
+  if (progress_.Run(port_, name) == StandardModalDialog::kEndedByMessage) return;
+  SendToGrandparent(page_.Handle(), Messages().formatRefresh, 0, 0);
+}
+
+void BatteryAndCards::EndOpenDialogs() {
+  for (ui::Dialog* dialog : {static_cast<ui::Dialog*>(&progress_), static_cast<ui::Dialog*>(&selectSlot_)}) {
+    if (dialog->Handle() && !dialog->IsEnded()) ui::Send(dialog->Handle(), Messages().portionEnd, 0, 0);
+  }
+}
+
+void BatteryAndCards::ReleaseIcon() {
+  if (auto* icon = page_.ControlAs<ui::Static>(kBatteryIcon)) icon->SetImage(nullptr);
+  batteryIcon_.reset();
+}
+
+}  // namespace csu

@@ -1,0 +1,35 @@
+#include "maindialogs/FormatJob.h"
+
+#include <system_error>
+#include <thread>
+
+namespace csu {
+namespace {
+
+std::atomic<size_t> workersInFlight{0};
+
+}  // namespace
+
+std::shared_ptr<FormatJob> FormatJob::Start(CameraPort::DetachedCall call) {
+  std::shared_ptr<FormatJob> job(new FormatJob(std::move(call)));
+  workersInFlight.fetch_add(1, std::memory_order_acq_rel);
+  try {
+    std::thread(&FormatJob::Work, job).detach();
+  } catch (const std::system_error&) {
+    workersInFlight.fetch_sub(1, std::memory_order_acq_rel);
+    return nullptr;
+  }
+  return job;
+}
+
+void FormatJob::Work(std::shared_ptr<FormatJob> job) {
+  job->result_.store(1, std::memory_order_relaxed);
+  if (!job->call_()) job->result_.store(2, std::memory_order_relaxed);
+  job->finished_.store(true, std::memory_order_release);
+  job.reset();
+  workersInFlight.fetch_sub(1, std::memory_order_acq_rel);
+}
+
+size_t FormatJob::WorkersInFlight() { return workersInFlight.load(std::memory_order_acquire); }
+
+}  // namespace csu

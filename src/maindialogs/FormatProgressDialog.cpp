@@ -1,0 +1,97 @@
+#include "maindialogs/FormatProgressDialog.h"
+
+#include "entry/CameraPort.h"
+#include "entry/ReportError.h"
+#include "entry/ResourceStrings.h"
+#include "maindialogs/FormatJob.h"
+#include "maindialogs/MainDialogIds.h"
+#include "resources/DialogTemplates.h"
+#include "ui/core/WindowTable.h"
+
+namespace csu {
+namespace {
+
+constexpr std::uint32_t kTickTimer = 1;
+constexpr int kLastTick = 60;
+
+}  // namespace
+
+FormatProgressDialog::FormatProgressDialog() : StandardModalDialog(OriginCode::FormatProgress) {
+  On(mainids::kFormatOk, ui::Notification::Clicked, [this](const ui::NotifyEvent&) -> ui::LResult {
+    End(result_);
+    return 0;
+  });
+}
+
+FormatProgressDialog::~FormatProgressDialog() { LetWorkerGo(); }
+
+int FormatProgressDialog::Run(CameraPort* port, const std::string& volumeName) {
+  port_ = port;
+  volumeName_ = volumeName.substr(0, 511);
+  endCode_ = EndCode(OriginCode::FormatProgress);
+  const ui::DialogTemplate* t = FindDialogTemplate(mainids::kFormatProgress);
+  if (!t) return -1;
+  return static_cast<int>(RunModal(*t));
+}
+
+bool FormatProgressDialog::OnInitDialog() {
+  result_ = 2;
+  endCode_ = EndCode(OriginCode::FormatProgress);
+  RegisterNotifyWindow(port_);
+  if (ui::Window* ok = Control(mainids::kFormatOk)) ok->Enable(false);
+  ticks_ = 0;
+  job_.reset();
+  if (port_ && timer_.Start(Handle(), kTickTimer, 1000)) {
+    job_ = FormatJob::Start(port_->PrepareFormatVolume(volumeName_));
+    if (!job_) timer_.Stop();
+  }
+  if (!job_) {
+    ShowOutcome(false);
+    endCode_.SetCompulsory(ErrorNumber::Internal);
+    ReportError(Handle(), endCode_, port_);
+  }
+  return true;
+}
+
+void FormatProgressDialog::OnTimer(std::uint32_t timerId) {
+  if (timerId != kTickTimer || !job_) return;
+  ++ticks_;
+  if (job_->IsFinished()) {
+    timer_.Stop();
+    result_ = job_->Result();
+    job_.reset();
+    ShowOutcome(result_ == 1);
+  } else if (ticks_ > kLastTick) {
+    timer_.Stop();
+    LetWorkerGo();
+    ShowOutcome(false);
+  }
+}
+
+void FormatProgressDialog::OnDestroy() {
+  timer_.Stop();
+  LetWorkerGo();
+}
+
+void FormatProgressDialog::LetWorkerGo() {
+  // From here on a camera call that finds the worker in its host call fails
+  // at once instead of waiting for a format that may never end.
+  if (job_ && !job_->IsFinished() && port_) port_->StopWaitingForDetachedCall();
+  job_.reset();
+}
+
+void FormatProgressDialog::ShowOutcome(bool formatted) {
+  ui::Window* window = GetWindow();
+  if (!window) return;
+  window->SetText(LoadResourceString(formatted ? mainids::kStrFormatComplete : mainids::kStrFormatFailed));
+  if (ui::Window* text = Control(mainids::kFormatText)) {
+    text->SetText(LoadResourceString(formatted ? mainids::kStrFormatFinished : mainids::kStrFormatUnable));
+  }
+  if (ui::Window* ok = Control(mainids::kFormatOk)) {
+    ok->Enable(true);
+    ui::SetFocus(ok);
+  }
+  window->Invalidate();
+}
+
+}  // namespace csu

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "entry/StandardModalDialog.h"
+#include "ui/core/Timer.h"
+
+namespace csu {
+
+class CameraPort;
+class FormatJob;
+
+// Formats one memory card on a worker thread and polls it once a second. A
+// format that has not ended after 60 seconds counts as failed; the worker is
+// then left to itself (it holds everything it needs).
+class FormatProgressDialog : public StandardModalDialog {
+ public:
+  FormatProgressDialog();
+  ~FormatProgressDialog() override;
+
+  // 1 formatted, 2 failed, 100 closed by an end message.
+  int Run(CameraPort* port, const std::string& volumeName);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnTimer(std::uint32_t timerId) override;
+  void OnDestroy() override;
+
+ private:
+  void ShowOutcome(bool formatted);
+  void LetWorkerGo();
+
+  CameraPort* port_ = nullptr;
+  std::string volumeName_;
+  int result_ = 2;
+  int ticks_ = 0;
+  ui::Timer timer_;
+  std::shared_ptr<FormatJob> job_;
+};
+
+}  // namespace csu

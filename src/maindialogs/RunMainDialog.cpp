@@ -1,0 +1,17 @@
+#include "maindialogs/RunMainDialog.h"
+
+#include "maindialogs/SinglePageSettingsDialog.h"
+#include "maindialogs/TabbedSettingsDialog.h"
+
+namespace csu {
+
+int RunMainDialog(CameraPort& port, ModelKind kind) {
+  if (UsesTabbedDialog(kind)) {
+    TabbedSettingsDialog dialog;
+    return dialog.Run(port, kind);
+  }
+  SinglePageSettingsDialog dialog;
+  return dialog.Run(port, kind);
+}
+
+}  // namespace csu

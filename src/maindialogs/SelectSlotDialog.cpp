@@ -1,0 +1,61 @@
+#include "maindialogs/SelectSlotDialog.h"
+
+#include "entry/ReportError.h"
+#include "maindialogs/MainDialogIds.h"
+#include "resources/DialogTemplates.h"
+#include "ui/controls/Button.h"
+
+namespace csu {
+
+SelectSlotDialog::SelectSlotDialog() : StandardModalDialog(OriginCode::SelectSlot) {
+  On(mainids::kSlotRadio1, ui::Notification::Clicked, [this](const ui::NotifyEvent&) -> ui::LResult {
+    selection_ = 1;
+    return 0;
+  });
+  On(mainids::kSlotRadio2, ui::Notification::Clicked, [this](const ui::NotifyEvent&) -> ui::LResult {
+    selection_ = 2;
+    return 0;
+  });
+  On(1, ui::Notification::Clicked, [this](const ui::NotifyEvent&) -> ui::LResult {
+    End(1);
+    return 0;
+  });
+  On(2, ui::Notification::Clicked, [this](const ui::NotifyEvent&) -> ui::LResult {
+    End(2);
+    return 0;
+  });
+}
+
+int SelectSlotDialog::Run(uint32_t installedMask, CameraPort* port) {
+  mask_ = installedMask;
+  port_ = port;
+  endCode_ = EndCode(OriginCode::SelectSlot);
+  const ui::DialogTemplate* t = FindDialogTemplate(mainids::kSelectSlot);
+  if (!t) return -1;
+  return static_cast<int>(RunModal(*t));
+}
+
+bool SelectSlotDialog::OnInitDialog() {
+  endCode_ = EndCode(OriginCode::SelectSlot);
+  RegisterNotifyWindow(port_);
+  selection_ = 0;
+  const std::pair<int, uint32_t> radios[] = {{mainids::kSlotRadio1, 1}, {mainids::kSlotRadio2, 2}};
+  for (const auto& [id, bit] : radios) {
+    auto* radio = ControlAs<ui::Button>(id);
+    if (!radio) {
+      endCode_.SetCompulsory(ErrorNumber::Internal);
+      ReportError(Handle(), endCode_, port_);
+      return true;
+    }
+    radio->SetCheck(ui::CheckState::Unchecked);
+    const bool installed = (mask_ & bit) != 0;
+    radio->Enable(installed);
+    if (installed && selection_ == 0) {
+      radio->SetCheck(ui::CheckState::Checked);
+      selection_ = bit;
+    }
+  }
+  return true;
+}
+
+}  // namespace csu

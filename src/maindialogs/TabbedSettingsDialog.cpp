@@ -1,0 +1,68 @@
+#include "maindialogs/TabbedSettingsDialog.h"
+
+#include "entry/CameraPort.h"
+#include "entry/ContextHelp.h"
+#include "entry/ResourceStrings.h"
+#include "maindialogs/MainDialogIds.h"
+#include "ui/controls/TabControl.h"
+
+namespace csu {
+
+using namespace mainids;
+
+TabbedSettingsDialog::TabbedSettingsDialog() : MainSettingsDialog(OriginCode::TabbedSettings) {
+  On(kHelp, ui::Notification::Clicked, &TabbedSettingsDialog::ShowHelp);
+  On(kTabControl, ui::Notification::SelectionChanging, &TabbedSettingsDialog::TabChanging);
+  On(kTabControl, ui::Notification::SelectionChanged, [this](const ui::NotifyEvent&) -> ui::LResult {
+    tabs_.SelectionChanged();
+    return 0;
+  });
+}
+
+int TabbedSettingsDialog::Run(CameraPort& port, ModelKind kind) {
+  return RunWith(port, kind, kTabbedDialog);
+}
+
+bool TabbedSettingsDialog::OnInitDialog() {
+  endCode_.Reset();
+  if (port_) port_->SetNotifyWindow(Handle());
+  tabs_.Attach(ControlAs<ui::TabControl>(kTabControl));
+
+  basic_.Init(*port_, kind_);
+  if (!tabs_.AddPage(LoadResourceString(kStrBasicSettings), basic_, kBasicPage)) {
+    if (!basic_.GetEndCode().HasNumber()) ReportFailure(ErrorNumber::Internal);
+    return true;
+  }
+  detailed_.Init(*port_, kind_);
+  if (!tabs_.AddPage(LoadResourceString(kStrDetailedSettings), detailed_, kDetailedPage)) {
+    if (!detailed_.GetEndCode().HasNumber()) ReportFailure(ErrorNumber::Internal);
+    return true;
+  }
+  if (!tabs_.SelectPage(0)) {
+    ReportFailure(ErrorNumber::Internal);
+    return true;
+  }
+  EnableApply(false);
+  return true;
+}
+
+ui::LResult TabbedSettingsDialog::TabChanging(const ui::NotifyEvent&) {
+  if (tabs_.Control() && tabs_.Control()->Selection() == 0 && !basic_.CheckDateOnLeave()) return 1;
+  tabs_.SelectionChanging();
+  return 0;
+}
+
+void TabbedSettingsDialog::ShowHelp() {
+  const int selected = tabs_.Control() ? tabs_.Control()->Selection() : -1;
+  if (selected == 0) ShowContextHelp(Handle(), kHelpBasicTab);
+  if (selected == 1) ShowContextHelp(Handle(), kHelpDetailedTab);
+}
+
+void TabbedSettingsDialog::OnHelp(ui::WindowHandle, int) { ShowHelp(); }
+
+void TabbedSettingsDialog::Close() {
+  if (ui::Window* tabs = Control(kTabControl)) tabs->Show(false);
+  MainSettingsDialog::Close();
+}
+
+}  // namespace csu
