@@ -107,6 +107,36 @@ TEST(DriverTest, ScriptsAUserThroughADialogWithATimerAndAWorker) {
   EXPECT_EQ(dialog.comboChoice, 1);
 }
 
+// Leaving the edit opens a modal message, as a field check on focus loss does.
+class CheckingDialog : public Dialog {
+ public:
+  CheckingDialog() { On(10, Notification::FocusLost, &CheckingDialog::Check); }
+  int messages = 0;
+
+ private:
+  void Check() {
+    ++messages;
+    Dialog message;
+    message.RunModal({6, "Invalid", {0, 0, 80, 40}, 0,
+                      {{ControlClass::Button, 2, "OK", {10, 10, 50, 14}, kVisible}}});
+  }
+};
+
+TEST(DriverTest, StepsThatOpenAModalDialogReturnOnceItWaitsForTheUser) {
+  Driver d;
+  CheckingDialog dialog;
+  EXPECT_TRUE(d.RunScenario([&] { dialog.RunModal(ProgressDialog::Template()); },
+                            [&](Driver& d) {
+                              d.Click(10);
+                              d.Focus(11);  // the focus leaves the edit: the message opens
+                              EXPECT_EQ(d.ActiveTitle(), "Invalid");
+                              d.Click(2);
+                              EXPECT_EQ(d.ActiveTitle(), "Progress");
+                              d.CloseActiveWindow();
+                            }));
+  EXPECT_EQ(dialog.messages, 1);
+}
+
 TEST(DriverTest, WatchdogFailsAScenarioThatWaitsTooLongInsteadOfHanging) {
   Driver d(std::chrono::milliseconds(200));
   ProgressDialog dialog;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -21,6 +22,7 @@ namespace csu::ui::detail {
 struct PostedMessage {
   WindowHandle window;
   Message message;
+  std::function<void()> task;  // set for PostTask; then window is 0
 };
 
 struct TimerEntry {

@@ -111,8 +111,12 @@ bool EventLoop::ProcessOne() {
   auto& s = detail::State();
   detail::PostedMessage posted;
   if (PopPosted(posted)) {
-    // A message for a window that died in the meantime is dropped.
-    Send(posted.window, posted.message);
+    if (posted.task) {
+      posted.task();
+    } else {
+      // A message for a window that died in the meantime is dropped.
+      Send(posted.window, posted.message);
+    }
     return true;
   }
   if (Backend* b = InstalledBackend()) b->PumpInput();
@@ -176,6 +180,16 @@ EventLoop::IdleHook EventLoop::SetIdleHook(IdleHook hook) {
   IdleHook old = std::move(Loops().idle);
   Loops().idle = std::move(hook);
   return old;
+}
+
+void EventLoop::PostTask(std::function<void()> task) {
+  if (!task) return;
+  {
+    auto& s = detail::State();
+    std::lock_guard lock(s.postMutex);
+    s.posted.push_back({0, Message{}, std::move(task)});
+  }
+  Wake();
 }
 
 void EventLoop::Wake() {

@@ -39,6 +39,10 @@ class EventLoop {
   using IdleHook = std::function<bool()>;
   static IdleHook SetIdleHook(IdleHook hook);
 
+  // Queues a piece of work that the loop runs in the order of posted messages
+  // (any thread). The test driver uses it for steps that run program code.
+  static void PostTask(std::function<void()> task);
+
   // Wakes a waiting loop (from any thread).
   static void Wake();
   // The file descriptor a backend waits on besides its own; readable after Wake.

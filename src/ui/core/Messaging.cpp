@@ -23,7 +23,7 @@ bool Post(WindowHandle window, const Message& m) {
     std::lock_guard tableLock(s.tableMutex);
     if (window == 0 || window > s.byHandle.size() || !s.byHandle[window - 1]) return false;
     std::lock_guard lock(s.postMutex);
-    s.posted.push_back({window, m});
+    s.posted.push_back({window, m, {}});
   }
   EventLoop::Wake();
   return true;

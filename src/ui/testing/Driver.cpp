@@ -442,8 +442,13 @@ bool Driver::Focus(int controlId) {
         Window* c = FindControl(controlId);
         if (!c) return;
         found = true;
-        SetFocus(c);
-        if (auto* e = dynamic_cast<Edit*>(c)) e->SelectAll();
+        // Run from the loop, not from here: losing the focus may open a modal dialog.
+        EventLoop::PostTask([h = c->Handle()] {
+          Window* w = FromHandle(h);
+          if (!w) return;
+          SetFocus(w);
+          if (auto* e = dynamic_cast<Edit*>(w)) e->SelectAll();
+        });
       },
       true, "focus");
   if (ok && !found) Fail("no control " + std::to_string(controlId) + " to focus");

@@ -87,7 +87,8 @@ class Driver {
   int FocusedId();
   WindowHandle ControlHandle(int controlId);
 
-  // Runs fn on the UI thread when it is idle (for reads the driver does not offer).
+  // Runs fn on the UI thread when it is idle (for reads the driver does not
+  // offer). fn must not open a modal dialog: click the control that does.
   void OnUiThread(const std::function<void()>& fn);
 
   bool Failed() const;
