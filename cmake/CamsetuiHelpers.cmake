@@ -14,8 +14,11 @@ function(camsetui_add_gtest name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  # Tests find their data through this definition rather than the environment.
+  target_compile_definitions(${name} PRIVATE CAMSETUI_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # Scenario tests never open a real display, whatever DISPLAY says.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "CAMSETUI_DISPLAY=headless;CAMSETUI_SOURCE_DIR=${PROJECT_SOURCE_DIR}" TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "CAMSETUI_DISPLAY=headless" TIMEOUT 120)
 endfunction()
 
 # camsetui_add_bench(NAME SOURCES a.cpp LIBS x y)

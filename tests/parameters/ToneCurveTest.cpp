@@ -154,9 +154,7 @@ TEST(ToneCurveTables, StretchwiseEvaluationEqualsLevelByLevel) {
 // Runs the SciPy helper on the knot sets; false when SciPy is missing.
 bool ReferenceSplines(const std::vector<std::array<float, 12>>& knotSets,
                       std::vector<std::vector<double>>& out, std::string& why) {
-  const char* source = std::getenv("CAMSETUI_SOURCE_DIR");
-  const std::string script =
-      std::string(source && *source ? source : CSU_TEST_SOURCE_DIR) + "/tests/parameters/natural_spline.py";
+  const std::string script = std::string(CAMSETUI_SOURCE_DIR) + "/tests/parameters/natural_spline.py";
   const std::string base = ::testing::TempDir() + "csu-spline-" + std::to_string(::getpid());
   {
     std::ofstream in(base + ".in");
