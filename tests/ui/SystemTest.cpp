@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -139,6 +140,24 @@ TEST_F(RealFileSystemTest, AtomicReplaceLeavesEitherTheOldOrTheNewContent) {
   EXPECT_EQ(content, "newer");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);  // no temporary left
   EXPECT_FALSE(fs_.ReplaceAtomically(Path("missing/x.wbd"), "x", 1));
+}
+
+TEST_F(RealFileSystemTest, AtomicReplaceKeepsALinkAndTheUmask) {
+  std::string target = Path("real.pfd");
+  std::string link = Path("link.pfd");
+  ASSERT_TRUE(fs_.ReplaceAtomically(target, "old", 3));
+  std::filesystem::create_symlink(target, link);
+  ASSERT_TRUE(fs_.ReplaceAtomically(link, "new", 3));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  std::ifstream in(target);
+  std::string content((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(content, "new");
+
+  mode_t old = ::umask(077);
+  ASSERT_TRUE(fs_.ReplaceAtomically(Path("private.pfd"), "x", 1));
+  ::umask(old);
+  EXPECT_EQ(std::filesystem::status(Path("private.pfd")).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(RealFileSystemTest, CurrentDirectoryCanBeSavedAndRestored) {

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstring>
 #include <random>
+#include <vector>
 
 namespace csu::ui {
 
@@ -74,6 +76,34 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The mode a newly created file gets: 0666 less the process's umask, read
+// from /proc because umask() cannot be queried without changing it.
+mode_t NewFileMode() {
+  mode_t mask = 022;
+  if (FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[128];
+    while (std::fgets(line, sizeof line, status)) {
+      unsigned value = 0;
+      if (std::sscanf(line, "Umask: %o", &value) == 1) {
+        mask = static_cast<mode_t>(value);
+        break;
+      }
+    }
+    std::fclose(status);
+  }
+  return 0666 & ~mask;
+}
+
+// A settings file reached through a symbolic link is replaced where the
+// link points, so that the link survives the save.
+std::string ResolveLink(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  std::vector<char> target(PATH_MAX);
+  if (!::realpath(path.c_str(), target.data())) return path;  // dangling: replace the link
+  return target.data();
+}
+
 }  // namespace
 
 std::unique_ptr<File> RealFileSystem::Open(const std::string& path, OpenMode mode) {
@@ -99,7 +129,9 @@ std::unique_ptr<File> RealFileSystem::Create(const std::string& path) {
   return std::make_unique<PosixFile>(fd);
 }
 
-bool RealFileSystem::ReplaceAtomically(const std::string& path, const void* data, std::size_t bytes) {
+bool RealFileSystem::ReplaceAtomically(const std::string& requested, const void* data,
+                                       std::size_t bytes) {
+  const std::string path = ResolveLink(requested);
   std::string folder = FolderOf(path);
   std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
   std::string temp = folder + "/." + base + ".XXXXXX";
@@ -111,7 +143,7 @@ bool RealFileSystem::ReplaceAtomically(const std::string& path, const void* data
   struct stat st {};
   // Keep the permissions of the file being replaced.
   if (ok && ::stat(path.c_str(), &st) == 0) fchmod(fd, st.st_mode & 07777);
-  else if (ok) fchmod(fd, 0644);
+  else if (ok) fchmod(fd, NewFileMode());
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = std::rename(name.data(), path.c_str()) == 0;
   if (!ok) ::unlink(name.data());

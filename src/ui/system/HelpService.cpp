@@ -3,6 +3,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -22,9 +24,13 @@ bool ViewerHelpService::ShowTopic(const std::string& document, std::uint32_t con
   pid_t pid = 0;
   // No shell: the document name is passed as one argument, whatever it contains.
   if (posix_spawnp(&pid, viewer_.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
-  // Reap the viewer launcher without waiting for it (it usually returns at once).
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);
+  // Reap the viewer when it ends, so that it never lingers as a zombie, without
+  // holding up the dialog that asked for help.
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
   return true;
 }
 
