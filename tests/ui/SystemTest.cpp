@@ -1,6 +1,6 @@
-#include <sys/stat.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
