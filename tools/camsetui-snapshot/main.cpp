@@ -155,8 +155,15 @@ class Tour {
     return name.empty() ? "dialog" : name;
   }
 
+  // Escape closes the open dialogs one by one; the one that closes the main
+  // dialog is the last, as ShowCamSetUI returns then.
   void Close() {
-    for (int i = 0; i < 5 && !d_.ActiveTitle().empty(); ++i) d_.PressKey(Key::Escape);
+    for (int i = 0; i < 5; ++i) {
+      const std::string title = d_.ActiveTitle();
+      if (title.empty()) return;
+      d_.PressKey(Key::Escape);
+      if (title == "Camera Settings") return;
+    }
   }
 
   void Snap(const std::string& name) {

@@ -45,6 +45,17 @@ void PaintChildren(Window& parent, Painter& p, const PaintContext& ctx) {
     }
     p.Restore(saved);
   }
+  // The sunken edge of a bordered edit stays whole even where fields laid on
+  // it reach its edge (the date and time fields on their frames).
+  for (Window* child : parent.Children()) {
+    auto* edit = dynamic_cast<Edit*>(child);
+    if (!edit || !edit->IsVisible() || !edit->HasStyle(style::Border)) continue;
+    const Painter::State saved = p.Save();
+    p.Translate(child->Bounds().x, child->Bounds().y);
+    p.ClipTo(child->ClientRect());
+    DrawEdge(p, child->ClientRect(), Edge::Sunken, ctx.scale);
+    p.Restore(saved);
+  }
 }
 
 // The push button that shows the default look: a focused push button, else
