@@ -56,8 +56,8 @@ X11Presenter::X11Presenter(std::unique_ptr<XConnection> connection) : connection
 }
 
 X11Presenter::~X11Presenter() {
-  // Without a handler the loss ended every loop; the next session starts afresh.
-  if (lostReported_ && !LostHandler()) EventLoop::ClearEndAll();
+  // The loss may have ended every loop; the next session starts afresh.
+  if (lostReported_) EventLoop::ClearEndAll();
   ClosePopup();
   inputMethod_.reset();
   windows_.clear();
