@@ -30,6 +30,13 @@ size_t PropertyReadSize(uint32_t propertyId) {
   }
 }
 
+// A 32-bit property value as the buffer the host writes into.
+template <typename T>
+std::span<uint8_t> BytesOf(T& value) {
+  static_assert(sizeof(T) == 4);
+  return std::span(reinterpret_cast<uint8_t*>(&value), sizeof value);
+}
+
 template <size_t N>
 std::string BoundedText(const std::array<uint8_t, N>& buffer) {
   const char* text = reinterpret_cast<const char*>(buffer.data());
@@ -142,26 +149,20 @@ bool CameraPort::GetFirmwareVersion(std::string& version) {
 }
 
 bool CameraPort::GetBatteryState(uint32_t& state) {
-  return GetProperty(CSU_PROPERTY_BATTERY_STATE,
-                     std::span(reinterpret_cast<uint8_t*>(&state), sizeof state));
+  return GetProperty(CSU_PROPERTY_BATTERY_STATE, BytesOf(state));
 }
 
 bool CameraPort::GetCameraFlags(uint32_t& flags) {
-  return GetProperty(CSU_PROPERTY_CAMERA_FLAGS,
-                     std::span(reinterpret_cast<uint8_t*>(&flags), sizeof flags));
+  return GetProperty(CSU_PROPERTY_CAMERA_FLAGS, BytesOf(flags));
 }
 
 bool CameraPort::GetBodyId(uint32_t& bodyId) {
-  return GetProperty(CSU_PROPERTY_BODY_ID,
-                     std::span(reinterpret_cast<uint8_t*>(&bodyId), sizeof bodyId));
+  return GetProperty(CSU_PROPERTY_BODY_ID, BytesOf(bodyId));
 }
 
 bool CameraPort::GetCameraTime(ui::DateTime& time) {
   int32_t count = 0;
-  if (!GetProperty(CSU_PROPERTY_CAMERA_TIME,
-                   std::span(reinterpret_cast<uint8_t*>(&count), sizeof count))) {
-    return false;
-  }
+  if (!GetProperty(CSU_PROPERTY_CAMERA_TIME, BytesOf(count))) return false;
   const std::optional<ui::DateTime> local = ui::Services().localTime->FromSecondsSince1970(count);
   if (!local) return Fail();
   time = *local;
