@@ -5,6 +5,7 @@
 #include <X11/extensions/XTest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -15,7 +16,13 @@ using Clock = std::chrono::steady_clock;
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 }  // namespace
 
+namespace {
+// A window may go away between finding it and reading it: not fatal here.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+}  // namespace
+
 bool XTestClient::Open() {
+  XSetErrorHandler(&IgnoreError);
   display_ = XOpenDisplay(nullptr);
   if (display_ == nullptr) return false;
   int event = 0, error = 0, major = 0, minor = 0;
@@ -148,14 +155,19 @@ void XTestClient::Type(const std::string& ascii) {
 
 bool XTestClient::Grab(const ScreenWindow& w, std::string& rgb) {
   rgb.clear();
-  // Read through the root window: what the user sees, whatever is on top.
-  XImage* image = XGetImage(display_, DefaultRootWindow(display_), w.x, w.y, static_cast<unsigned>(w.width),
-                            static_cast<unsigned>(w.height), AllPlanes, ZPixmap);
+  // Read through the root window: what the user sees, whatever is on top,
+  // as far as it lies on the screen.
+  const int screen = DefaultScreen(display_);
+  const int width = std::min(w.width, DisplayWidth(display_, screen) - w.x);
+  const int height = std::min(w.height, DisplayHeight(display_, screen) - w.y);
+  if (w.x < 0 || w.y < 0 || width <= 0 || height <= 0) return false;
+  XImage* image = XGetImage(display_, DefaultRootWindow(display_), w.x, w.y, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
   if (image == nullptr) return false;
-  rgb.resize(static_cast<std::size_t>(w.width) * w.height * 4);
-  std::size_t i = 0;
-  for (int y = 0; y < w.height; ++y) {
-    for (int x = 0; x < w.width; ++x) {
+  rgb.assign(static_cast<std::size_t>(w.width) * w.height * 4, 0);
+  for (int y = 0; y < height; ++y) {
+    std::size_t i = static_cast<std::size_t>(y) * w.width * 4;
+    for (int x = 0; x < width; ++x) {
       const unsigned long p = XGetPixel(image, x, y);
       rgb[i++] = static_cast<char>((p >> 16) & 0xFF);
       rgb[i++] = static_cast<char>((p >> 8) & 0xFF);
