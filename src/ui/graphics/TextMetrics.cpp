@@ -1,5 +1,6 @@
 #include "ui/graphics/TextMetrics.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -28,9 +29,11 @@ std::atomic<const TextMetrics*> g_installed{nullptr};
 }  // namespace
 
 int ApproximateTextMetrics::TextWidth(std::string_view text, int scale) const {
-  const auto& table = scale >= 2 ? kAdvance2 : kAdvance1;
-  const int other = scale >= 2 ? 12 : 6;
-  const int factor = scale > 2 ? scale / 2 : 1;
+  // Scale 2 has widths of its own; other scales multiply those of scale 1.
+  const bool two = scale == 2;
+  const int factor = two ? 1 : std::max(scale, 1);
+  const auto& table = two ? kAdvance2 : kAdvance1;
+  const int other = two ? 12 : 6;
   int width = 0;
   Utf8Decoder decoder(text);
   for (char32_t c; decoder.Next(c);) {
@@ -39,9 +42,9 @@ int ApproximateTextMetrics::TextWidth(std::string_view text, int scale) const {
   return width * factor;
 }
 
-int ApproximateTextMetrics::LineHeight(int scale) const { return 13 * (scale < 1 ? 1 : scale); }
+int ApproximateTextMetrics::LineHeight(int scale) const { return 13 * std::max(scale, 1); }
 
-int ApproximateTextMetrics::Ascent(int scale) const { return scale >= 2 ? 21 * (scale / 2) : 11; }
+int ApproximateTextMetrics::Ascent(int scale) const { return scale == 2 ? 21 : 11 * std::max(scale, 1); }
 
 const TextMetrics& ActiveTextMetrics() {
   static const ApproximateTextMetrics approximation;
