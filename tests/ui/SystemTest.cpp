@@ -160,6 +160,22 @@ TEST_F(RealFileSystemTest, AtomicReplaceKeepsALinkAndTheUmask) {
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
+TEST_F(RealFileSystemTest, HelpTargetsFindTheHelpFileOrTheHtmlFolderBesideIt) {
+  const std::string target = Path("CAMSETUI.chm") + ">main";
+  EXPECT_EQ(ViewerHelpService::ResolveTopic(target, 2), "");  // nothing installed
+  EXPECT_FALSE(ViewerHelpService("/bin/true").ShowTopic(target, 2));
+
+  std::filesystem::create_directories(dir_ / "CAMSETUI");
+  std::ofstream(dir_ / "CAMSETUI" / "index.html") << "<p>help</p>";
+  EXPECT_EQ(ViewerHelpService::ResolveTopic(target, 2), "file://" + Path("CAMSETUI/index.html"));
+  std::ofstream(dir_ / "CAMSETUI" / "context-3.html") << "<p>detailed</p>";
+  EXPECT_EQ(ViewerHelpService::ResolveTopic(target, 3), "file://" + Path("CAMSETUI/context-3.html"));
+
+  std::ofstream(dir_ / "CAMSETUI.chm") << "compiled";
+  EXPECT_EQ(ViewerHelpService::ResolveTopic(target, 3), "file://" + Path("CAMSETUI.chm"));
+  EXPECT_TRUE(ViewerHelpService("/bin/true").ShowTopic(target, 3));
+}
+
 TEST_F(RealFileSystemTest, CurrentDirectoryCanBeSavedAndRestored) {
   std::string saved = fs_.CurrentDirectory();
   ASSERT_FALSE(saved.empty());
@@ -200,7 +216,6 @@ TEST(ServicesTest, DoublesAreInstalledForAScopeAndTheRealOnesComeBack) {
   EXPECT_NE(Services().help, &help);
   ASSERT_EQ(help.requests.size(), 1u);
   EXPECT_EQ(help.requests[0].context, 3u);
-  EXPECT_EQ(ViewerHelpService::TopicUrl("/usr/lib/CAMSETUI.chm", 2), "file:///usr/lib/CAMSETUI.chm#context-2");
   EXPECT_FALSE(ViewerHelpService("/nonexistent/viewer").ShowTopic("/x", 1));
 }
 

@@ -15,13 +15,19 @@ class HelpService {
 };
 
 // Starts a viewer process without a shell: the program named by the viewer
-// argument (default "xdg-open") with the document as a file URL whose fragment
-// is "context-<n>".
+// argument (default "xdg-open") with the page that ResolveTopic finds.
+//
+// A document may name a window type after '>' ("/lib/CAMSETUI.chm>main"); it
+// is dropped. The compiled help file is opened if it exists; otherwise an HTML
+// folder beside it, named after the file without its extension
+// ("/lib/CAMSETUI/"), at "context-<n>.html" if that page exists, else at
+// "index.html". Without either there is nothing to show.
 class ViewerHelpService final : public HelpService {
  public:
   explicit ViewerHelpService(std::string viewer = "xdg-open") : viewer_(std::move(viewer)) {}
   bool ShowTopic(const std::string& document, std::uint32_t context) override;
-  static std::string TopicUrl(const std::string& document, std::uint32_t context);
+  // The file URL to open, or empty when the help is not installed.
+  static std::string ResolveTopic(const std::string& document, std::uint32_t context);
 
  private:
   std::string viewer_;
