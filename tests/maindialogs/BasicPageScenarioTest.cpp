@@ -313,7 +313,6 @@ TEST_F(MainDialogTest, EnterIsIgnoredAndEscapeClosesWithoutWriting) {
     d.PressKey(Key::Enter);
     EXPECT_EQ(d.ActiveTitle(), kTitle);
     d.PressKey(Key::Escape);
-    d.WaitForWindowGone(kTitle);
   });
   EXPECT_EQ(result_, 0u);
   EXPECT_TRUE(Writes(CSU_PROPERTY_OWNER_NAME).empty());

@@ -133,7 +133,8 @@ std::span<const ui::DialogTemplate> MainDialogTemplates() {
        {0, 0, 241, 250},
        kDialog,
        {
-           {ControlClass::Static, kPageFrame, "", {1, 1, 239, 227}, StaticFrame | StaticSunken | Visible},
+           // StaticNotify: the frame holds the page, so the mouse must reach into it.
+           {ControlClass::Static, kPageFrame, "", {1, 1, 239, 227}, StaticFrame | StaticSunken | StaticNotify | Visible},
            {ControlClass::Button, kOk, "OK", {61, 233, 55, 14}, kButton | Group},
            {ControlClass::Button, kCancel, "Cancel", {123, 233, 55, 14}, kButton},
            {ControlClass::Button, kApply, "Apply", {185, 233, 55, 14}, kButton},
