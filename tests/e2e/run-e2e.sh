@@ -22,7 +22,7 @@ start_xvfb() {
   # Room for the dialogs at the scale in force.
   local size=1024x768
   if [[ "${CAMSETUI_SCALE:-1}" =~ ^[2-4]$ ]]; then size=$((1024 * CAMSETUI_SCALE))x$((768 * CAMSETUI_SCALE)); fi
-  timeout 600 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/display" \
+  timeout 300 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 1 200); do
