@@ -1,0 +1,222 @@
+// Formatting a memory card: slot choice, confirmation, the worker and its
+// one-second polling, and formats that fail or never end. These cases run a
+// worker thread next to the user-interface thread.
+#include "MainDialogFixture.h"
+
+namespace csu::testing {
+namespace {
+
+using ui::Key;
+
+constexpr const char* kOneCardConfirmation =
+    "Warning: This will format the Memory card inserted in the camera.\r\nFormatting erases all "
+    "existing data on the Memory card.\r\nClick [OK] to start formatting the Memory card or press "
+    "[Cancel] to exit.";
+
+class FormatTest : public MainDialogTest {
+ protected:
+  void Cards(std::vector<sim::Volume> volumes) {
+    Change([&](CameraState& s) {
+      s.flags |= 0x40000;
+      s.volumes = std::move(volumes);
+    });
+  }
+  std::vector<std::string> Formatted() const {
+    std::vector<std::string> names;
+    for (const sim::CallRecord& c : camera_.CallsOf(CSU_SLOT_FORMAT_VOLUME)) {
+      names.emplace_back(c.in.begin(), c.in.end());
+    }
+    return names;
+  }
+  // Waits (in real time) until the worker has made its host call and returned.
+  static void WaitForWorker() {
+    for (int i = 0; i < 2000 && FormatJob::WorkersInFlight() != 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+};
+
+TEST_F(FormatTest, OneCardNeedsNoSlotChoice) {
+  Cards({{1, 0, 2048, 1024, "CF"}});
+  Run([&](Driver& d) {
+    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
+    d.Click(kFormat);
+    ASSERT_NE(d.WaitForWindow("Confirm"), 0u);
+    EXPECT_EQ(d.Text(kBoxText), kOneCardConfirmation);
+    EXPECT_EQ(d.FocusedId(), 2) << "Cancel is the default";
+    d.Click(1);
+    ASSERT_NE(d.WaitForWindow("Formatting"), 0u);
+    EXPECT_FALSE(d.IsEnabled(kFormatOk));
+    WaitForWorker();
+    d.AdvanceClock(std::chrono::seconds(1));
+    EXPECT_EQ(d.ActiveTitle(), "Format complete.");
+    EXPECT_EQ(d.Text(kFormatText), "Finished formatting Memory card.");
+    EXPECT_TRUE(d.IsEnabled(kFormatOk));
+    EXPECT_EQ(d.FocusedId(), kFormatOk);
+    d.Click(kFormatOk);
+    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
+    EXPECT_EQ(d.Text(kSlot1Free), "2.00") << "the cards are read again (kilobytes: 2 MB free)";
+    d.PressKey(Key::Escape);
+  });
+  EXPECT_EQ(Formatted(), (std::vector<std::string>{"CF"}));
+}
+
+TEST_F(FormatTest, CancelledConfirmationFormatsNothing) {
+  Cards({{1, 0, 2048, 1024, "CF"}});
+  Run([&](Driver& d) {
+    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
+    d.Click(kFormat);
+    ASSERT_NE(d.WaitForWindow("Confirm"), 0u);
+    d.PressKey(Key::Enter);  // Cancel has the focus
+    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
+    d.PressKey(Key::Escape);
+  });
+  EXPECT_TRUE(Formatted().empty());
+}
+
+TEST_F(FormatTest, TwoSlotsWithACardOnlyInTheSecond) {
+  Load("beta");
+  Cards({{1, 0, 0, 0, "CF"}, {2, 0, 4096, 0, "SD"}});
+  Run([&](Driver& d) {
+    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
+    d.Click(kFormat);
+    ASSERT_NE(d.WaitForWindow("Select Slot"), 0u);
+    EXPECT_FALSE(d.IsEnabled(kSlotRadio1));
+    EXPECT_TRUE(d.IsEnabled(kSlotRadio2));
+    EXPECT_EQ(d.Check(kSlotRadio2), ui::CheckState::Checked);
+    EXPECT_EQ(d.Check(kSlotRadio1), ui::CheckState::Unchecked);
+    d.Click(1);
+    ASSERT_NE(d.WaitForWindow("Confirm"), 0u);
+    EXPECT_EQ(d.Text(kBoxText),
+              "Warning: This will format the Memory card inserted in camera slot SD.\r\nFormatting "
+              "erases all existing data on the Memory card.\r\nClick [OK] to start formatting the "
+              "Memory card in camera slot SD or press [Cancel] to exit.");
+    d.Click(1);
+    ASSERT_NE(d.WaitForWindow("Formatting"), 0u);
+    WaitForWorker();
+    d.AdvanceClock(std::chrono::seconds(1));
+    d.Click(kFormatOk);
+    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
+    EXPECT_EQ(d.Text(kSlot2Free), "4");
+    // Cancel in the slot choice stops there.
+    d.Click(kFormat);
+    ASSERT_NE(d.WaitForWindow("Select Slot"), 0u);
+    d.Click(2);
+    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
+    d.PressKey(Key::Escape);
+  });
+  EXPECT_EQ(Formatted(), (std::vector<std::string>{"SD"}));
+}
+
+TEST_F(FormatTest, AFailedFormatShowsTheFailureAndRefreshesTheCards) {
+  Cards({{1, 0, 2048, 1024, "CF"}});
+  camera_.FailSlot(CSU_SLOT_FORMAT_VOLUME);
+  Run([&](Driver& d) {
+    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
+    d.Click(kFormat);
+    d.WaitForWindow("Confirm");
+    d.Click(1);
+    ASSERT_NE(d.WaitForWindow("Formatting"), 0u);
+    WaitForWorker();
+    const size_t flagReads = PropertyReads(CSU_PROPERTY_CAMERA_FLAGS);
+    d.AdvanceClock(std::chrono::seconds(1));
+    EXPECT_EQ(d.ActiveTitle(), "Formatting failed");
+    EXPECT_EQ(d.Text(kFormatText), "Unable to format Memory card.");
+    d.Click(kFormatOk);
+    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
+    EXPECT_EQ(PropertyReads(CSU_PROPERTY_CAMERA_FLAGS), flagReads + 1);
+    d.PressKey(Key::Escape);
+  });
+  EXPECT_EQ(result_, 0u);
+}
+
+// The host's format never returns: after the 61st tick the dialog gives up
+// and OK closes it with result 2. The worker still sits in the host call,
+// so the card refresh cannot reach the camera: that is a communication
+// failure, which closes everything, and ShowCamSetUI returns while the
+// call is still in progress.
+TEST_F(FormatTest, AFormatThatNeverReturnsFailsAfterSixtyOneTicks) {
+  Cards({{1, 0, 2048, 1024, "CF"}});
+  camera_.SetFormatHangs(true);
+  Run([&](Driver& d) {
+    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
+    d.Click(kFormat);
+    d.WaitForWindow("Confirm");
+    d.Click(1);
+    ASSERT_NE(d.WaitForWindow("Formatting"), 0u);
+    for (int i = 0; i < 200 && !camera_.FormatInProgress(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    d.AdvanceClock(std::chrono::seconds(60));
+    EXPECT_EQ(d.ActiveTitle(), "Formatting");
+    EXPECT_FALSE(d.IsEnabled(kFormatOk));
+    d.AdvanceClock(std::chrono::seconds(1));
+    EXPECT_EQ(d.ActiveTitle(), "Formatting failed");
+    EXPECT_EQ(d.Text(kFormatText), "Unable to format Memory card.");
+    EXPECT_TRUE(d.IsEnabled(kFormatOk));
+    d.Click(kFormatOk);
+    ASSERT_NE(d.WaitForWindow("Error"), 0u);
+    EXPECT_EQ(d.Text(kBoxText), "Communication error occurred.");
+    d.PressKey(Key::Enter);
+  });
+  EXPECT_EQ(result_, 0u);
+  EXPECT_TRUE(camera_.FormatInProgress());
+  EXPECT_EQ(FormatJob::WorkersInFlight(), 1u);
+  const size_t calls = camera_.CallCount();
+  camera_.ReleaseFormat();
+  WaitForWorker();
+  EXPECT_EQ(FormatJob::WorkersInFlight(), 0u);
+  EXPECT_EQ(camera_.CallCount(), calls) << "the worker makes no further call";
+}
+
+TEST_F(FormatTest, EndingTheDialogsWhileTheWorkerRunsLeavesItSafe) {
+  Cards({{1, 0, 2048, 1024, "CF"}});
+  camera_.SetFormatHangs(true);
+  for (const char* how : {"escape", "disconnect"}) {
+    Run([&](Driver& d) {
+      ASSERT_NE(d.WaitForWindow(kTitle), 0u);
+      d.Click(kFormat);
+      d.WaitForWindow("Confirm");
+      d.Click(1);
+      ASSERT_NE(d.WaitForWindow("Formatting"), 0u);
+      if (std::string(how) == "escape") {
+        d.PressKey(Key::Escape);
+        ASSERT_NE(d.WaitForWindow("Error"), 0u) << "the refresh cannot reach the busy camera";
+        d.PressKey(Key::Enter);
+      } else {
+        EXPECT_EQ(camera_.PostDisconnect(), 1);
+      }
+    });
+    EXPECT_EQ(result_, 0u) << how;
+    camera_.ReleaseFormat();
+    WaitForWorker();
+    EXPECT_EQ(FormatJob::WorkersInFlight(), 0u) << how;
+    camera_.SetFormatHangs(true);
+  }
+}
+
+TEST_F(FormatTest, ABatteryEventDuringAFormatWaitsForTheCamera) {
+  Cards({{1, 0, 2048, 1024, "CF"}});
+  camera_.SetFormatDelay(std::chrono::milliseconds(30));
+  Run([&](Driver& d) {
+    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
+    d.Click(kFormat);
+    d.WaitForWindow("Confirm");
+    d.Click(1);
+    ASSERT_NE(d.WaitForWindow("Formatting"), 0u);
+    const size_t reads = PropertyReads(CSU_PROPERTY_BATTERY_STATE);
+    PostToNotifyWindow(Messages().cameraNotification, 4, 0x20001);
+    d.WaitForWindow("Formatting");
+    EXPECT_EQ(PropertyReads(CSU_PROPERTY_BATTERY_STATE), reads + 1);
+    WaitForWorker();
+    d.AdvanceClock(std::chrono::seconds(1));
+    EXPECT_EQ(d.ActiveTitle(), "Format complete.");
+    d.Click(kFormatOk);
+    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
+    d.PressKey(Key::Escape);
+  });
+  EXPECT_EQ(result_, 0u);
+}
+
+}  // namespace
+}  // namespace csu::testing
