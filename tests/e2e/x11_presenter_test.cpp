@@ -407,6 +407,7 @@ DialogTemplate ScreenTemplate() {
 TEST_F(X11PresenterTest, DialogIsUsableWithMouseAndKeyboard) {
   ScreenDialog dialog;
   std::string clipboardSeenOutside;
+  bool popupClosedOutside = false;
   std::thread script([&] {
     Display* d = XOpenDisplay(nullptr);
     auto find = [&](bool popup) -> ::Window {
@@ -492,6 +493,16 @@ TEST_F(X11PresenterTest, DialogIsUsableWithMouseAndKeyboard) {
       // The drop-down list opens as a popup of its own; pick the third item.
       click(w, ex, 36 * 13 / 8);
       if (::Window popup = waitFor(true)) click(popup, 10, dialog.itemHeight * 2 + dialog.itemHeight / 2);
+      // Opened again, a click outside every window of ours closes it.
+      click(w, ex, 36 * 13 / 8);
+      if (waitFor(true) != 0) {
+        XTestFakeMotionEvent(d, -1, DisplayWidth(d, 0) - 5, DisplayHeight(d, 0) - 5, CurrentTime);
+        XTestFakeButtonEvent(d, Button1, True, CurrentTime);
+        XTestFakeButtonEvent(d, Button1, False, CurrentTime);
+        XSync(d, False);
+        for (int i = 0; i < 100 && find(true) != 0; ++i) std::this_thread::sleep_for(10ms);
+        popupClosedOutside = find(true) == 0;
+      }
       // A character beyond ASCII, from a key the test maps to it.
       int low = 0, high = 0;
       XDisplayKeycodes(d, &low, &high);
@@ -531,6 +542,7 @@ TEST_F(X11PresenterTest, DialogIsUsableWithMouseAndKeyboard) {
   EXPECT_EQ(dialog.pasted, "1234");
   EXPECT_EQ(clipboardSeenOutside, "123456");
   EXPECT_EQ(dialog.chosen, 2);
+  EXPECT_TRUE(popupClosedOutside);
   EXPECT_EQ(dialog.presses, 1);
 }
 
