@@ -6,6 +6,8 @@
 #include "ui/controls/TabControl.h"
 #include "ui/core/WindowTable.h"
 #include "ui/dialog/DialogUnits.h"
+#include "ui/graphics/Font.h"
+#include "ui/graphics/TextMetrics.h"
 
 namespace csu::e2e {
 namespace {
@@ -23,8 +25,10 @@ ui::Point Centre(const ui::Rect& r) { return {r.x + r.width / 2, r.y + r.height 
 DialogGeometry::DialogGeometry() {
   const ui::DialogUnits units;
   const ui::Rect tab = units.ToPixels(kTab);
-  // The tab row's height comes from the tab control itself; pages start two
-  // pixels inside it, below the rows.
+  // The tab row's height comes from the tab control itself, measuring with
+  // the dialog font as the library does; pages start two pixels inside it,
+  // below the rows.
+  ui::InstallTextMetrics(&ui::Font::Dialog());
   auto* control = ui::CreateWindowAs(std::make_unique<ui::TabControl>(), nullptr);
   int below = 0;
   if (control != nullptr) {
@@ -34,6 +38,7 @@ DialogGeometry::DialogGeometry() {
     below = control->ItemRect(0).Bottom() * control->RowCount();
     ui::DestroyWindow(control->Handle());
   }
+  ui::InstallTextMetrics(nullptr);
   pageOrigin_ = {tab.x + 2, tab.y + below + 2};
 }
 
