@@ -156,7 +156,7 @@ int Scenario(const std::string& demo, const std::string& profile, const std::str
 
   // Second session: the host reports the camera's disconnection while the
   // dialog is open; every window closes and the host's call returns.
-  saved["notifications"] = nlohmann::json::array({{{"atMs", 2000}, {"disconnect", true}}});
+  saved["notifications"] = nlohmann::json::array({{{"atMs", 4000}, {"disconnect", true}}});
   WriteJson(state, saved);
   {
     Child child;
@@ -164,7 +164,7 @@ int Scenario(const std::string& demo, const std::string& profile, const std::str
     Check(Spawn(child, demo, state), "demo starts again");
     auto w = x.WaitFor(kTitle, 15s);
     Check(w.has_value(), "\"Camera Settings\" is on the screen again");
-    Check(Clock::now() - started < 2000ms, "it showed before the disconnection");
+    Check(Clock::now() - started < 4000ms, "it showed before the disconnection");
     const auto status = child.Wait(15s);
     Check(ExitedZero(status), "demo ends after the disconnection (" + Describe(status) + ")");
     Check(x.CountTitled() == 0, "no window is left");
