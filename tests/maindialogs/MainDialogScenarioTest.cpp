@@ -61,9 +61,9 @@ TEST_F(MainDialogTest, EveryModelKindGetsItsDialogAndIdentity) {
 }
 
 TEST_F(MainDialogTest, BatteryNotificationsByLevel) {
-  const uint32_t notify = Messages().cameraNotification;
   Run([&](Driver& d) {
     ASSERT_NE(d.WaitForWindow(kTitle), 0u);
+    const uint32_t notify = Messages().cameraNotification;  // registered by ShowCamSetUI
     const size_t reads = PropertyReads(CSU_PROPERTY_BATTERY_STATE);
     EXPECT_EQ(PostToNotifyWindow(notify, 4, 0x20001), 1);
     d.WaitForWindow(kTitle);
