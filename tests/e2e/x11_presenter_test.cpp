@@ -620,12 +620,12 @@ TEST(X11Connection, CopiedTextReachesAnotherClient) {
 struct PrivateServer {
   pid_t pid = -1;
   std::string display;
-  PrivateServer() {
+  explicit PrivateServer(const std::string& screen = "320x240x24") {
     char path[] = "/tmp/csu-x11-test-XXXXXX";
     const int fd = mkstemp(path);
     if (fd < 0) return;
     const std::string fdArg = std::to_string(fd);
-    std::vector<std::string> args = {"Xvfb", "-displayfd", fdArg, "-screen", "0", "320x240x24", "-nolisten", "tcp"};
+    std::vector<std::string> args = {"Xvfb", "-displayfd", fdArg, "-screen", "0", screen, "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (auto& s : args) argv.push_back(s.data());
     argv.push_back(nullptr);
@@ -690,6 +690,24 @@ TEST(X11Connection, LostServerEndsTheDialogsOnceAndNeverExits) {
   }
   SetDisplayLostHandler(nullptr);
   EXPECT_EQ(lostCalls, 1);
+}
+
+TEST(X11Frames, SixteenBitScreenGetsItsOwnPixelFormat) {
+  PrivateServer server("64x64x16");
+  ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+  auto connection = XConnection::Open(server.display.c_str());
+  ASSERT_NE(connection, nullptr);
+  ASSERT_EQ(connection->Depth(), 16);
+  auto top = x11::XTopLevel::Create(*connection, {1, "Frame", {0, 0, 8, 8}});
+  ASSERT_NE(top, nullptr);
+  top->Show();
+  XSync(connection->Dpy(), False);
+  ASSERT_TRUE(top->Present(Bitmap(8, 8, Color::Rgb(10, 20, 30))));
+  XImage* image = XGetImage(connection->Dpy(), top->Id(), 0, 0, 8, 8, AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  // 5-6-5 bits: the top bits of each channel.
+  EXPECT_EQ(XGetPixel(image, 7, 7), (1u << 11) | (5u << 5) | 3u);
+  XDestroyImage(image);
 }
 
 }  // namespace
