@@ -44,6 +44,8 @@ TEST_F(MainDialogTest, ADayAboveItsMaximumIsUndoneAtOnce) {
     EXPECT_EQ(d.Text(kDateField1), "31");
     Retype(d, kHourField, "24");
     EXPECT_EQ(d.Text(kHourField), "2");
+    Retype(d, kMinuteField, "a5b");  // digits only
+    EXPECT_EQ(d.Text(kMinuteField), "5");
     d.PressKey(Key::Escape);
   });
   EXPECT_TRUE(Writes(CSU_PROPERTY_CAMERA_TIME).empty());

@@ -2,6 +2,7 @@
 // one-second polling, and formats that fail or never end. These cases run a
 // worker thread next to the user-interface thread.
 #include "MainDialogFixture.h"
+#include "ui/core/Faults.h"
 
 namespace csu::testing {
 namespace {
@@ -128,6 +129,23 @@ TEST_F(FormatTest, AFailedFormatShowsTheFailureAndRefreshesTheCards) {
     d.PressKey(Key::Escape);
   });
   EXPECT_EQ(result_, 0u);
+}
+
+TEST_F(FormatTest, AProgressTimerThatCannotStartIsAnInternalError) {
+  Cards({{1, 0, 2048, 1024, "CF"}});
+  Run([&](Driver& d) {
+    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
+    d.Click(kFormat);
+    d.WaitForWindow("Confirm");
+    ui::InjectFault(ui::Fault::TimerCreation);
+    d.Click(1);
+    ASSERT_NE(d.WaitForWindow("Error"), 0u);
+    EXPECT_EQ(d.Text(kBoxText), "Internal error occurred.");
+    d.PressKey(Key::Enter);
+  });
+  ui::ClearFaults();
+  EXPECT_EQ(result_, 0u);
+  EXPECT_TRUE(Formatted().empty());
 }
 
 // The host's format never returns: after the 61st tick the dialog gives up
