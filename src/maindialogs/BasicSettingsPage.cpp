@@ -65,8 +65,7 @@ BasicSettingsPage::BasicSettingsPage()
     cards_.Format();
     return 0;
   });
-  // The developing-parameter dialog is a later addition; the button stays inert until then.
-  On(kParameters, ui::Notification::Clicked, [](const ui::NotifyEvent&) -> ui::LResult { return 0; });
+  On(kParameters, ui::Notification::Clicked, &BasicSettingsPage::OpenDevelopingParameters);
 }
 
 BasicSettingsPage::~BasicSettingsPage() = default;

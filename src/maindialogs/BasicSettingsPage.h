@@ -58,6 +58,11 @@ class BasicSettingsPage : public StandardPage {
   ui::LResult TimeSpin(const ui::NotifyEvent& e);
   void StepField(int fieldId, int delta);
   void OwnerNameChanged();
+  // "Parameters..." (model kind 2) runs the developing-parameter dialog with
+  // the port. That dialog is a later addition that fills this in (and ends
+  // its dialog in OnDestroy when it is still open); until then a press does
+  // nothing.
+  void OpenDevelopingParameters() {}
   void Report();
   void SendToMainDialog(uint32_t message);
   void EnableFromPc(bool enabled);

@@ -29,10 +29,11 @@ class DetailedSettingsPage : public StandardPage {
   bool OnInitDialog() override;
   void OnDestroy() override;
 
-  // The launchers. Each function dialog family fills in its own: it runs its
-  // dialog modally (the second variants when Kind() is 4), keeps the dialog
-  // object as a member of this page and lists it with TrackFunctionDialog so
-  // that the page ends it when the page goes. Until then a press does nothing.
+  // The launchers. Each function dialog family fills in its own here: it runs
+  // its dialog modally with Port() (the second variants when Kind() is 4),
+  // keeps the dialog object as a member of this page and lists it with
+  // TrackFunctionDialog so that the page ends it when the page goes. Until
+  // then a press does nothing.
   virtual void OpenPersonalFunctions() {}
   virtual void OpenParameters() {}
   virtual void OpenPersonalWhiteBalance() {}
