@@ -68,6 +68,11 @@ void FormatProgressDialog::OnTimer(std::uint32_t timerId) {
   }
 }
 
+void FormatProgressDialog::OnCommand(int id, ui::Notification code) {
+  if (id == 2 && job_) return;  // still formatting
+  StandardModalDialog::OnCommand(id, code);
+}
+
 void FormatProgressDialog::OnDestroy() {
   timer_.Stop();
   LetWorkerGo();

@@ -13,7 +13,9 @@ class FormatJob;
 
 // Formats one memory card on a worker thread and polls it once a second. A
 // format that has not ended after 60 seconds counts as failed; the worker is
-// then left to itself (it holds everything it needs).
+// then left to itself (it holds everything it needs). A camera cannot stop a
+// format half-way, so Escape does nothing while it runs: the user waits for
+// the outcome (or the limit), as the disabled OK button says.
 class FormatProgressDialog : public StandardModalDialog {
  public:
   FormatProgressDialog();
@@ -25,6 +27,7 @@ class FormatProgressDialog : public StandardModalDialog {
  protected:
   bool OnInitDialog() override;
   void OnTimer(std::uint32_t timerId) override;
+  void OnCommand(int id, ui::Notification code) override;
   void OnDestroy() override;
 
  private:

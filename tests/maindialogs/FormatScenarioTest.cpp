@@ -187,30 +187,47 @@ TEST_F(FormatTest, AFormatThatNeverReturnsFailsAfterSixtyOneTicks) {
   EXPECT_EQ(camera_.CallCount(), calls) << "the worker makes no further call";
 }
 
-TEST_F(FormatTest, EndingTheDialogsWhileTheWorkerRunsLeavesItSafe) {
+// Escape cannot stop a format: the dialog stays until the camera is done.
+TEST_F(FormatTest, EscapeWaitsForTheFormatToEnd) {
   Cards({{1, 0, 2048, 1024, "CF"}});
   camera_.SetFormatHangs(true);
-  for (const char* how : {"escape", "disconnect"}) {
-    Run([&](Driver& d) {
-      ASSERT_NE(d.WaitForWindow(kTitle), 0u);
-      d.Click(kFormat);
-      d.WaitForWindow("Confirm");
-      d.Click(1);
-      ASSERT_NE(d.WaitForWindow("Formatting"), 0u);
-      if (std::string(how) == "escape") {
-        d.PressKey(Key::Escape);
-        ASSERT_NE(d.WaitForWindow("Error"), 0u) << "the refresh cannot reach the busy camera";
-        d.PressKey(Key::Enter);
-      } else {
-        EXPECT_EQ(camera_.PostDisconnect(), 1);
-      }
-    });
-    EXPECT_EQ(result_, 0u) << how;
+  Run([&](Driver& d) {
+    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
+    d.Click(kFormat);
+    d.WaitForWindow("Confirm");
+    d.Click(1);
+    ASSERT_NE(d.WaitForWindow("Formatting"), 0u);
+    d.PressKey(Key::Escape);
+    EXPECT_EQ(d.ActiveTitle(), "Formatting");
     camera_.ReleaseFormat();
     WaitForWorker();
-    EXPECT_EQ(FormatJob::WorkersInFlight(), 0u) << how;
-    camera_.SetFormatHangs(true);
-  }
+    d.AdvanceClock(std::chrono::seconds(1));
+    EXPECT_EQ(d.ActiveTitle(), "Format complete.");
+    d.PressKey(Key::Escape);  // once it is over, Escape closes it
+    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
+    EXPECT_EQ(d.ActiveTitle(), kTitle) << "the card refresh reached the camera";
+    d.PressKey(Key::Escape);
+  });
+  EXPECT_EQ(result_, 0u);
+}
+
+TEST_F(FormatTest, ADisconnectWhileTheWorkerRunsLeavesItSafe) {
+  Cards({{1, 0, 2048, 1024, "CF"}});
+  camera_.SetFormatHangs(true);
+  Run([&](Driver& d) {
+    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
+    d.Click(kFormat);
+    d.WaitForWindow("Confirm");
+    d.Click(1);
+    ASSERT_NE(d.WaitForWindow("Formatting"), 0u);
+    EXPECT_EQ(camera_.PostDisconnect(), 1);
+  });
+  EXPECT_EQ(result_, 0u);
+  const size_t calls = camera_.CallCount();
+  camera_.ReleaseFormat();
+  WaitForWorker();
+  EXPECT_EQ(FormatJob::WorkersInFlight(), 0u);
+  EXPECT_EQ(camera_.CallCount(), calls) << "the worker makes no further call";
 }
 
 TEST_F(FormatTest, ABatteryEventDuringAFormatWaitsForTheCamera) {
