@@ -47,6 +47,12 @@ using namespace std::chrono_literals;
 using x11::X11Presenter;
 using x11::XConnection;
 
+// The test's own clients look at windows that may go at any moment; that is
+// not fatal for them. Installed before any connection of the presenter, which
+// passes errors of other clients on to this handler.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+[[maybe_unused]] const XErrorHandler kPreviousHandler = XSetErrorHandler(&IgnoreError);
+
 // A top-level window that records the messages it gets.
 class Probe : public Window {
  public:
