@@ -1,5 +1,7 @@
 #include "ui/controls/ComboBox.h"
 
+#include <algorithm>
+
 #include "ui/controls/ControlMetrics.h"
 #include "ui/core/WindowTable.h"
 
@@ -19,6 +21,8 @@ bool ComboBox::RemoveItem(int index) {
   } else if (selection_ > index) {
     --selection_;
   }
+  if (hot_ >= Count()) hot_ = -1;
+  SetDropTopIndex(dropTop_);
   Invalidate();
   return true;
 }
@@ -26,6 +30,8 @@ bool ComboBox::RemoveItem(int index) {
 void ComboBox::Clear() {
   items_.Clear();
   selection_ = -1;
+  hot_ = -1;
+  dropTop_ = 0;
   Invalidate();
 }
 
@@ -38,21 +44,102 @@ bool ComboBox::SetSelection(int index) {
 
 int ComboBox::ItemHeight() const { return TextLineHeight() + ScaledPixels(2); }
 
+void ComboBox::SetMaxDropItems(int count) {
+  maxDrop_ = std::max(1, count);
+  SetDropTopIndex(dropTop_);
+  Invalidate();
+}
+
+int ComboBox::DropVisibleCount() const { return std::max(1, std::min(Count(), maxDrop_)); }
+
+void ComboBox::SetDropTopIndex(int index) {
+  const int next = std::clamp(index, 0, std::max(0, Count() - DropVisibleCount()));
+  if (next == dropTop_) return;
+  dropTop_ = next;
+  Invalidate();
+}
+
+void ComboBox::EnsureDropItemVisible(int index) {
+  if (!items_.IsValid(index)) return;
+  if (index < dropTop_) {
+    SetDropTopIndex(index);
+  } else if (index >= dropTop_ + DropVisibleCount()) {
+    SetDropTopIndex(index - DropVisibleCount() + 1);
+  }
+}
+
+Size ComboBox::DropListSize() const {
+  return {Bounds().width, DropVisibleCount() * ItemHeight() + ScaledPixels(1)};
+}
+
+Rect ComboBox::DropScrollBarRect() const {
+  if (!HasDropScrollBar()) return {};
+  const int frame = ScaledPixels(1);
+  const Size list = DropListSize();
+  const int w = std::min(ScaledPixels(ScrollBarGeometry::kWidth), std::max(0, list.width - 2 * frame));
+  return {list.width - frame - w, Bounds().height + frame, w, std::max(0, list.height - 2 * frame)};
+}
+
+ScrollBarGeometry ComboBox::DropScrollBar() const {
+  return ScrollBarGeometry::Vertical(DropScrollBarRect(), dropTop_, DropVisibleCount(), Count(), true,
+                                     ScaledPixels(1));
+}
+
 Rect ComboBox::DropItemRect(int index) const {
-  return {0, Bounds().height + index * ItemHeight(), Bounds().width, ItemHeight()};
+  const Rect bar = DropScrollBarRect();
+  const int width = bar.IsEmpty() ? Bounds().width : bar.x;
+  return {0, Bounds().height + (index - dropTop_) * ItemHeight(), width, ItemHeight()};
+}
+
+// The item of the open list under p; -1 outside the shown rows and on the scroll bar.
+int ComboBox::DropItemAt(Point p) const {
+  const Rect bar = DropScrollBarRect();
+  const int right = bar.IsEmpty() ? Bounds().width : bar.x;
+  if (p.x < 0 || p.x >= right || p.y < Bounds().height) return -1;
+  const int row = (p.y - Bounds().height) / std::max(1, ItemHeight());
+  const int i = dropTop_ + row;
+  return row < DropVisibleCount() && items_.IsValid(i) ? i : -1;
 }
 
 void ComboBox::ShowDropDown(bool show) {
   if (show == dropped_) return;
   dropped_ = show;
   hot_ = show ? selection_ : -1;
+  pressed_ = ScrollBarPart::None;
   if (show) {
+    SetDropTopIndex(dropTop_);
+    EnsureDropItemVisible(selection_);
     SetCapture(this);
     NotifyParent(Notification::DropDown);
   } else {
     if (CaptureWindow() == this) ReleaseCapture();
     NotifyParent(Notification::CloseUp);
   }
+  Invalidate();
+}
+
+// A press on the open list's scroll bar (the control holds the capture while
+// the list is open). False when p misses the bar.
+bool ComboBox::PressScrollBar(Point p) {
+  if (!DropScrollBarRect().Contains(p)) return false;
+  const ScrollBarGeometry bar = DropScrollBar();
+  const ScrollBarPart part = bar.PartAt(p);
+  switch (part) {
+    case ScrollBarPart::UpArrow: SetDropTopIndex(dropTop_ - 1); break;
+    case ScrollBarPart::DownArrow: SetDropTopIndex(dropTop_ + 1); break;
+    case ScrollBarPart::PageUp: SetDropTopIndex(dropTop_ - DropVisibleCount()); break;
+    case ScrollBarPart::PageDown: SetDropTopIndex(dropTop_ + DropVisibleCount()); break;
+    case ScrollBarPart::Thumb: dragOffset_ = p.y - bar.thumb.y; break;
+    case ScrollBarPart::None: break;
+  }
+  pressed_ = part;
+  Invalidate();
+  return true;
+}
+
+void ComboBox::ReleaseScrollBar() {
+  if (pressed_ == ScrollBarPart::None) return;
+  pressed_ = ScrollBarPart::None;
   Invalidate();
 }
 
@@ -89,20 +176,24 @@ LResult ComboBox::HandleMessage(const Message& m) {
         ShowDropDown(true);
         return 0;
       }
-      if (!ClientRect().Contains(p)) {
-        bool inList = p.x >= 0 && p.x < Bounds().width && p.y >= Bounds().height &&
-                      p.y < Bounds().height + Count() * ItemHeight();
-        if (!inList) ShowDropDown(false);
-      } else {
-        ShowDropDown(false);
-      }
+      if (PressScrollBar(p)) return 0;
+      const Size list = DropListSize();
+      const bool inList = p.x >= 0 && p.x < list.width && p.y >= Bounds().height &&
+                          p.y < Bounds().height + list.height;
+      if (!inList) ShowDropDown(false);
       return 0;
     }
     case msg::MouseMove:
       if (dropped_) {
         Point p = UnpackPoint(m.lParam);
-        int i = p.y >= Bounds().height ? (p.y - Bounds().height) / ItemHeight() : -1;
-        if (i != hot_ && (i == -1 || items_.IsValid(i))) {
+        if (pressed_ == ScrollBarPart::Thumb) {
+          const ScrollBarGeometry bar = DropScrollBar();
+          SetDropTopIndex(bar.FirstForThumbTop(p.y - dragOffset_, DropVisibleCount(), Count()));
+          return 0;
+        }
+        if (pressed_ != ScrollBarPart::None) return 0;
+        const int i = p.y < Bounds().height ? -1 : DropItemAt(p);
+        if (i != hot_ && (i >= 0 || p.y < Bounds().height)) {
           hot_ = i;
           Invalidate();
         }
@@ -110,17 +201,23 @@ LResult ComboBox::HandleMessage(const Message& m) {
       return 0;
     case msg::MouseUp:
       if (dropped_) {
-        Point p = UnpackPoint(m.lParam);
-        if (p.x >= 0 && p.x < Bounds().width && p.y >= Bounds().height) {
-          int i = (p.y - Bounds().height) / ItemHeight();
-          if (items_.IsValid(i)) {
-            ShowDropDown(false);
-            ChooseByUser(i);
-          }
+        if (pressed_ != ScrollBarPart::None) {
+          ReleaseScrollBar();
+          return 0;
+        }
+        const int i = DropItemAt(UnpackPoint(m.lParam));
+        if (i >= 0) {
+          ShowDropDown(false);
+          ChooseByUser(i);
         }
       }
       return 0;
+    case msg::Wheel:
+      if (!dropped_) return 0;
+      SetDropTopIndex(dropTop_ - 3 * static_cast<int>(static_cast<LParam>(m.wParam)));
+      return 1;
     case msg::CaptureLost:
+      pressed_ = ScrollBarPart::None;
       if (dropped_) {
         dropped_ = false;
         Invalidate();
@@ -138,6 +235,14 @@ LResult ComboBox::HandleMessage(const Message& m) {
         case Key::Enter:
         case Key::Escape: ShowDropDown(false); break;
         default: break;
+      }
+      if (dropped_) {
+        // The open list follows the keyboard's choice.
+        EnsureDropItemVisible(selection_);
+        if (hot_ != selection_) {
+          hot_ = selection_;
+          Invalidate();
+        }
       }
       return 0;
     }

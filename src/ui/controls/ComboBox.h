@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "ui/controls/ListItems.h"
+#include "ui/controls/ScrollBarGeometry.h"
 #include "ui/core/Window.h"
 
 namespace csu::ui {
@@ -11,7 +12,9 @@ namespace csu::ui {
 // A drop-down list: a closed box showing the selected item, and while dropped a
 // list below it (the control holds the mouse capture then). The user's choice
 // (click in the list, arrow keys) notifies SelectionChanged; the program's
-// SetSelection does not.
+// SetSelection does not. The open list shows at most MaxDropItems() items;
+// when there are more, it scrolls, with a scroll bar along its right edge
+// (arrows, track and thumb as in a list box) and with the wheel.
 class ComboBox : public Window {
  public:
   int AddItem(std::string_view text, std::uintptr_t data = 0) { return InsertItem(-1, text, data); }
@@ -30,11 +33,29 @@ class ComboBox : public Window {
   bool SetSelection(int index);
 
   bool IsDropped() const { return dropped_; }
+  // Opening scrolls the list so that the selected item shows.
   void ShowDropDown(bool show);
-  // Rectangle of item i in the dropped list, in this control's coordinates.
+  // Rectangle of item i in the dropped list, in this control's coordinates
+  // (outside the list when scrolled away; it stops short of the scroll bar).
   Rect DropItemRect(int index) const;
   int ItemHeight() const;
   int HotItem() const { return hot_; }
+
+  // How many items the open list shows at most (at least 1; 10 unless set).
+  void SetMaxDropItems(int count);
+  int MaxDropItems() const { return maxDrop_; }
+  // Rows of the open list: the items, up to MaxDropItems() (1 when empty).
+  int DropVisibleCount() const;
+  int DropTopIndex() const { return dropTop_; }
+  void SetDropTopIndex(int index);
+  void EnsureDropItemVisible(int index);
+  // The open list below the box: the rows and a one-line frame.
+  Size DropListSize() const;
+  bool HasDropScrollBar() const { return Count() > DropVisibleCount(); }
+  // The open list's scroll bar inside its frame, in this control's coordinates; empty without one.
+  Rect DropScrollBarRect() const;
+  ScrollBarGeometry DropScrollBar() const;
+  ScrollBarPart PressedScrollBarPart() const { return pressed_; }
 
   bool AcceptsFocus() const override { return true; }
   bool WantsKey(Key key, Modifiers mods) const override;
@@ -45,10 +66,17 @@ class ComboBox : public Window {
 
  private:
   void ChooseByUser(int index);
+  int DropItemAt(Point p) const;
+  bool PressScrollBar(Point p);
+  void ReleaseScrollBar();
   ListItems items_;
   int selection_ = -1;
   bool dropped_ = false;
   int hot_ = -1;
+  int maxDrop_ = 10;
+  int dropTop_ = 0;
+  ScrollBarPart pressed_ = ScrollBarPart::None;
+  int dragOffset_ = 0;  // from the thumb's top edge to the mouse while dragging
 };
 
 }  // namespace csu::ui

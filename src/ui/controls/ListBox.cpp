@@ -63,16 +63,55 @@ void ListBox::EnsureVisible(int index) {
   }
 }
 
+int ListBox::Border() const { return HasStyle(style::Border) ? ScaledPixels(2) : 0; }
+
+bool ListBox::HasVerticalScrollBar() const { return HasStyle(style::VerticalScroll) || Count() > VisibleCount(); }
+
+Rect ListBox::VerticalScrollBarRect() const {
+  if (!HasVerticalScrollBar()) return {};
+  const int b = Border();
+  const int w = std::min(ScaledPixels(ScrollBarGeometry::kWidth), std::max(0, Bounds().width - 2 * b));
+  return {Bounds().width - b - w, b, w, std::max(0, Bounds().height - 2 * b)};
+}
+
+ScrollBarGeometry ListBox::ScrollBar() const {
+  return ScrollBarGeometry::Vertical(VerticalScrollBarRect(), top_, VisibleCount(), Count(), IsEnabledInTree(),
+                                     ScaledPixels(1));
+}
+
 Rect ListBox::ItemRect(int index) const {
-  int b = ScaledPixels(2);
-  return {b, b + (index - top_) * ItemHeight(), Bounds().width - 2 * b, ItemHeight()};
+  const int b = ScaledPixels(2);
+  const Rect bar = VerticalScrollBarRect();
+  const int right = bar.IsEmpty() ? Bounds().width - b : bar.x;
+  return {b, b + (index - top_) * ItemHeight(), std::max(0, right - b), ItemHeight()};
 }
 
 int ListBox::ItemAt(Point p) const {
   int b = ScaledPixels(2);
   if (p.x < 0 || p.x >= Bounds().width || p.y < b) return -1;
+  if (HasVerticalScrollBar() && p.x >= VerticalScrollBarRect().x) return -1;
   int i = top_ + (p.y - b) / std::max(1, ItemHeight());
   return items_.IsValid(i) && i < top_ + VisibleCount() ? i : -1;
+}
+
+// A press on the scroll bar: arrows step an item, the track a page, the thumb
+// starts a drag. The mouse is held until it is released. False when p misses the bar.
+bool ListBox::PressScrollBar(Point p) {
+  if (!HasVerticalScrollBar() || !VerticalScrollBarRect().Contains(p)) return false;
+  const ScrollBarGeometry bar = ScrollBar();
+  const ScrollBarPart part = bar.PartAt(p);
+  switch (part) {
+    case ScrollBarPart::UpArrow: SetTopIndex(top_ - 1); break;
+    case ScrollBarPart::DownArrow: SetTopIndex(top_ + 1); break;
+    case ScrollBarPart::PageUp: SetTopIndex(top_ - VisibleCount()); break;
+    case ScrollBarPart::PageDown: SetTopIndex(top_ + VisibleCount()); break;
+    case ScrollBarPart::Thumb: dragOffset_ = p.y - bar.thumb.y; break;
+    case ScrollBarPart::None: return true;
+  }
+  pressed_ = part;
+  SetCapture(this);
+  Invalidate();
+  return true;
 }
 
 void ListBox::ChooseByUser(int index) {
@@ -101,17 +140,41 @@ bool ListBox::WantsKey(Key key, Modifiers) const {
 LResult ListBox::HandleMessage(const Message& m) {
   switch (m.id) {
     case msg::MouseDown: {
+      Point p = UnpackPoint(m.lParam);
+      if (PressScrollBar(p)) return 0;
       SetFocus(this);
-      ChooseByUser(ItemAt(UnpackPoint(m.lParam)));
+      ChooseByUser(ItemAt(p));
       return 0;
     }
     case msg::DoubleClick: {
+      // A quick second click on the scroll bar scrolls again.
+      Point p = UnpackPoint(m.lParam);
+      if (PressScrollBar(p)) return 0;
       SetFocus(this);
-      int i = ItemAt(UnpackPoint(m.lParam));
+      int i = ItemAt(p);
       ChooseByUser(i);
       if (i >= 0 && HasStyle(style::ListNotify)) NotifyParent(Notification::DoubleClicked);
       return 0;
     }
+    case msg::MouseMove:
+      if (pressed_ == ScrollBarPart::Thumb) {
+        const ScrollBarGeometry bar = ScrollBar();
+        SetTopIndex(bar.FirstForThumbTop(UnpackPoint(m.lParam).y - dragOffset_, VisibleCount(), Count()));
+      }
+      return 0;
+    case msg::MouseUp:
+      if (pressed_ != ScrollBarPart::None) {
+        pressed_ = ScrollBarPart::None;
+        Invalidate();
+        if (CaptureWindow() == this) ReleaseCapture();
+      }
+      return 0;
+    case msg::CaptureLost:
+      if (pressed_ != ScrollBarPart::None) {
+        pressed_ = ScrollBarPart::None;
+        Invalidate();
+      }
+      return 0;
     case msg::Wheel:
       SetTopIndex(top_ - 3 * static_cast<int>(static_cast<LParam>(m.wParam)));
       return 1;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "ui/controls/ListItems.h"
+#include "ui/controls/ScrollBarGeometry.h"
 #include "ui/core/Window.h"
 
 namespace csu::ui {
@@ -15,7 +16,10 @@ inline constexpr std::uint32_t ListNotify = 1u << 0;
 
 // A single-selection list. The user's choice notifies SelectionChanged and a
 // double-click on an item DoubleClicked (with style::ListNotify); the program's
-// SetSelection does not notify.
+// SetSelection does not notify. When the items do not fit (or with
+// style::VerticalScroll) a scroll bar runs along the right edge: its arrows
+// scroll one item, the track a page, and the thumb can be dragged. Scrolling
+// never changes the selection.
 class ListBox : public Window {
  public:
   int AddItem(std::string_view text, std::uintptr_t data = 0) { return InsertItem(-1, text, data); }
@@ -37,9 +41,18 @@ class ListBox : public Window {
   void EnsureVisible(int index);
   int ItemHeight() const;
   int VisibleCount() const;
-  // Rectangle of item i in the control's coordinates (may lie outside when scrolled away).
+  // Rectangle of item i in the control's coordinates (may lie outside when
+  // scrolled away); it stops short of the scroll bar.
   Rect ItemRect(int index) const;
+  // The item under p, -1 for none (the scroll bar holds none).
   int ItemAt(Point p) const;
+
+  bool HasVerticalScrollBar() const;
+  // The scroll bar inside the border; empty without one.
+  Rect VerticalScrollBarRect() const;
+  ScrollBarGeometry ScrollBar() const;
+  // The part of the scroll bar held down by the mouse.
+  ScrollBarPart PressedScrollBarPart() const { return pressed_; }
 
   bool AcceptsFocus() const override { return true; }
   bool WantsKey(Key key, Modifiers mods) const override;
@@ -47,12 +60,17 @@ class ListBox : public Window {
 
  protected:
   LResult HandleMessage(const Message& m) override;
+  void OnBoundsChanged() override { SetTopIndex(top_); }
 
  private:
   void ChooseByUser(int index);
+  bool PressScrollBar(Point p);
+  int Border() const;
   ListItems items_;
   int selection_ = -1;
   int top_ = 0;
+  ScrollBarPart pressed_ = ScrollBarPart::None;
+  int dragOffset_ = 0;  // from the thumb's top edge to the mouse while dragging
 };
 
 }  // namespace csu::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/ScrollBarGeometry.h"
 #include "ui/core/Types.h"
 #include "ui/render/ClassicLook.h"
 
@@ -32,11 +33,12 @@ void PaintTrackbar(const Trackbar& c, Painter& p, const PaintContext& ctx);
 void PaintTabControl(const TabControl& c, Painter& p, const PaintContext& ctx);
 
 // A vertical scroll bar in r: arrow buttons at both ends and a thumb showing
-// `visible` of `total` items from `first` on.
+// `visible` of `total` items from `first` on (ScrollBarGeometry places the
+// parts); the pressed arrow is drawn pushed in.
 void PaintVerticalScrollBar(Painter& p, const Rect& r, int first, int visible, int total, bool disabled,
-                            int scale);
+                            int scale, ScrollBarPart pressed = ScrollBarPart::None);
 // Width of a vertical scroll bar at scale 1.
-inline constexpr int kScrollBarWidth = 16;
+inline constexpr int kScrollBarWidth = ScrollBarGeometry::kWidth;
 
 }  // namespace render
 }  // namespace csu::ui

@@ -53,9 +53,14 @@ void PaintComboList(const ComboBox& c, Painter& p, const PaintContext& ctx, cons
   p.Fill(r, Sys(SystemColor::Window));
   const int top = c.ClientRect().height;
   const int hot = c.HotItem() >= 0 ? c.HotItem() : c.Selection();
-  for (int i = 0; i < c.Count(); ++i) {
+  const int last = std::min(c.Count(), c.DropTopIndex() + c.DropVisibleCount());
+  for (int i = c.DropTopIndex(); i < last; ++i) {
     const Rect item = c.DropItemRect(i).Translated(0, -top);
     PaintItem(p, ctx, item, c.ItemText(i), i == hot, false);
+  }
+  if (c.HasDropScrollBar()) {
+    PaintVerticalScrollBar(p, c.DropScrollBarRect().Translated(0, -top), c.DropTopIndex(), c.DropVisibleCount(),
+                           c.Count(), false, s, c.PressedScrollBarPart());
   }
   DrawFrame(p, r, Sys(SystemColor::WindowText), s);
 }
@@ -67,11 +72,10 @@ void PaintListBox(const ListBox& c, Painter& p, const PaintContext& ctx) {
   if (c.HasStyle(style::Border)) inner = DrawEdge(p, inner, Edge::Sunken, s);
   p.Fill(inner, Sys(SystemColor::Window));
   const int visible = c.VisibleCount();
-  if (c.Count() > visible || c.HasStyle(style::VerticalScroll)) {
-    const int bar = kScrollBarWidth * s;
-    PaintVerticalScrollBar(p, {inner.Right() - bar, inner.y, bar, inner.height}, c.TopIndex(), visible, c.Count(),
-                           disabled, s);
-    inner.width = std::max(0, inner.width - bar);
+  if (c.HasVerticalScrollBar()) {
+    const Rect bar = c.VerticalScrollBarRect();
+    PaintVerticalScrollBar(p, bar, c.TopIndex(), visible, c.Count(), disabled, s, c.PressedScrollBarPart());
+    inner.width = std::max(0, bar.x - inner.x);
   }
   const Painter::State saved = p.Save();
   p.ClipTo(inner);

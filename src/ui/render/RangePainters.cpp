@@ -17,28 +17,23 @@ void ArrowButton(Painter& p, const Rect& r, Arrow arrow, bool pressed, bool disa
 
 }  // namespace
 
-void PaintVerticalScrollBar(Painter& p, const Rect& r, int first, int visible, int total, bool disabled, int s) {
+void PaintVerticalScrollBar(Painter& p, const Rect& r, int first, int visible, int total, bool disabled, int s,
+                            ScrollBarPart pressed) {
   if (r.IsEmpty()) return;
-  const int button = std::min(r.width, r.height / 2);
-  ArrowButton(p, {r.x, r.y, r.width, button}, Arrow::Up, false, disabled, s);
-  ArrowButton(p, {r.x, r.Bottom() - button, r.width, button}, Arrow::Down, false, disabled, s);
-  const Rect track{r.x, r.y + button, r.width, std::max(0, r.height - 2 * button)};
+  const ScrollBarGeometry g = ScrollBarGeometry::Vertical(r, first, visible, total, !disabled, s);
+  ArrowButton(p, g.upArrow, Arrow::Up, pressed == ScrollBarPart::UpArrow, disabled, s);
+  ArrowButton(p, g.downArrow, Arrow::Down, pressed == ScrollBarPart::DownArrow, disabled, s);
   // The track is a fine checkerboard of the face and light colours.
   const Painter::State saved = p.Save();
-  p.ClipTo(track);
-  for (int y = track.y; y < track.Bottom(); y += s) {
-    for (int x = track.x; x < track.Right(); x += s) {
-      const bool light = (((x - track.x) / s + (y - track.y) / s) & 1) == 0;
+  p.ClipTo(g.track);
+  for (int y = g.track.y; y < g.track.Bottom(); y += s) {
+    for (int x = g.track.x; x < g.track.Right(); x += s) {
+      const bool light = (((x - g.track.x) / s + (y - g.track.y) / s) & 1) == 0;
       p.Fill({x, y, s, s}, Sys(light ? SystemColor::Highlight3d : SystemColor::Face));
     }
   }
   p.Restore(saved);
-  if (disabled || total <= visible || track.height < 8 * s) return;
-  const int thumbHeight = std::max(8 * s, track.height * visible / std::max(1, total));
-  const int range = std::max(1, total - visible);
-  const int thumbTop = track.y + (track.height - thumbHeight) * std::clamp(first, 0, range) / range;
-  const Rect thumb{track.x, thumbTop, track.width, thumbHeight};
-  p.Fill(DrawEdge(p, thumb, Edge::Raised, s), Sys(SystemColor::Face));
+  if (!g.thumb.IsEmpty()) p.Fill(DrawEdge(p, g.thumb, Edge::Raised, s), Sys(SystemColor::Face));
 }
 
 void PaintUpDown(const UpDown& c, Painter& p, const PaintContext& ctx) {

@@ -86,11 +86,6 @@ ComboBox* FindDropped(Window& w) {
   return nullptr;
 }
 
-Size DropListSize(const ComboBox& c) {
-  const int rows = std::max(1, c.Count());
-  return {c.Bounds().width, rows * c.ItemHeight() + DisplayScale()};
-}
-
 }  // namespace
 
 void PaintTopLevel(Window& topLevel, Bitmap& frame) { PaintTopLevel(topLevel, frame, DisplayScale(), Font::Dialog()); }
@@ -117,7 +112,7 @@ void PaintTopLevel(Window& topLevel, Bitmap& frame, int scale, const Font& font)
 Rect DropListRect(const ComboBox& combo) {
   if (!combo.IsDropped()) return {};
   const Rect box = combo.BoundsInTopLevel();
-  const Size size = DropListSize(combo);
+  const Size size = combo.DropListSize();
   return {box.x, box.Bottom(), size.width, size.height};
 }
 
