@@ -235,6 +235,32 @@ TEST_F(RendererTest, OpenDropDownListIsPaintedOverTheControlsBelow) {
   combo->ShowDropDown(false);
 }
 
+TEST_F(RendererTest, OpenListWithMoreItemsThanItShowsHasTheScrollBarLook) {
+  auto* combo = dialog_.ControlAs<ComboBox>(kCombo);
+  combo->SetMaxDropItems(3);
+  combo->SetSelection(3);
+  combo->ShowDropDown(true);
+  ASSERT_EQ(combo->DropTopIndex(), 1) << "the selected item shows";
+  Bitmap list;
+  render::PaintDropList(*combo, list);
+  ASSERT_EQ(list.Height(), 3 * combo->ItemHeight() + 1);
+  const Rect bar = combo->DropScrollBarRect().Translated(0, -combo->Bounds().height);
+  ASSERT_FALSE(bar.IsEmpty());
+  const Rect items{1, 1, bar.x - 1, list.Height() - 2};
+  const Color selection = SystemColorValue(SystemColor::Selection);
+  EXPECT_GT(CountColor(list, items, selection), 0);
+  EXPECT_EQ(CountColor(list, bar, selection), 0) << "the highlight stops at the bar";
+  // Raised arrow buttons at both ends, the thumb at the end of the track.
+  const ScrollBarGeometry g = combo->DropScrollBar();
+  const Rect up = g.upArrow.Translated(0, -combo->Bounds().height);
+  const Rect thumb = g.thumb.Translated(0, -combo->Bounds().height);
+  EXPECT_EQ(list.At(up.x, up.y + 1), SystemColorValue(SystemColor::Highlight3d)) << "light outer edge of a raised button";
+  EXPECT_EQ(list.At(up.Right() - 1, up.Bottom() - 1), SystemColorValue(SystemColor::DarkShadow));
+  EXPECT_EQ(thumb.Bottom(), g.track.Bottom() - combo->Bounds().height);
+  EXPECT_EQ(list.At(thumb.Right() - 1, thumb.Bottom() - 1), SystemColorValue(SystemColor::DarkShadow));
+  combo->ShowDropDown(false);
+}
+
 TEST_F(RendererTest, ScaleTwoLayoutPaintsTwiceAsLargeWithDoubleEdges) {
   const Bitmap one = Paint(1);
   TearDown();
