@@ -284,6 +284,18 @@ TEST_F(X11PresenterTest, ClicksKeysAndDoubleClicksArriveInClientCoordinates) {
   ClickAt(XOf(w), 50, 50, 2);
   EXPECT_TRUE(PumpUntil([&] { return w->Count(msg::DoubleClick) == 1; }));
 
+  // The wheel: button 4 is a notch up, button 5 a notch down.
+  for (unsigned int button : {Button4, Button5}) {
+    XTestFakeButtonEvent(outside_, button, True, CurrentTime);
+    XTestFakeButtonEvent(outside_, button, False, CurrentTime);
+  }
+  ASSERT_TRUE(PumpUntil([&] { return w->Count(msg::Wheel) == 2; }));
+  std::vector<WParam> notches;
+  for (const Message& m : w->got) {
+    if (m.id == msg::Wheel) notches.push_back(m.wParam);
+  }
+  EXPECT_EQ(notches, (std::vector<WParam>{1, static_cast<WParam>(-1)}));
+
   XSetInputFocus(outside_, XOf(w), RevertToParent, CurrentTime);
   XTestFakeKeyEvent(outside_, XKeysymToKeycode(outside_, XK_q), True, CurrentTime);
   XTestFakeKeyEvent(outside_, XKeysymToKeycode(outside_, XK_q), False, CurrentTime);

@@ -177,9 +177,20 @@ void X11Presenter::OnButton(const XButtonEvent& event, bool press) {
   WindowHandle handle = 0;
   Point offset;
   if (!Route(event.window, handle, offset)) return;
-  // Wheel buttons have no meaning in the dialogs.
-  if (event.button < Button1 || event.button > Button3) return;
+  // Buttons 4 and 5 are the wheel's notches, up and down; 6 and up (sideways) mean nothing here.
+  if (event.button < Button1 || event.button > Button5) return;
   if (!AcceptsInput(handle)) return;
+  if (event.button == Button4 || event.button == Button5) {
+    if (!press) return;
+    InputEvent wheel;
+    wheel.kind = InputKind::Wheel;
+    wheel.window = handle;
+    wheel.position = {event.x + offset.x, event.y + offset.y};
+    wheel.wheel = event.button == Button4 ? 1 : -1;
+    wheel.modifiers = ModifiersFromState(event.state);
+    QueueInput(wheel);
+    return;
+  }
 
   InputEvent input;
   input.kind = press ? InputKind::MouseDown : InputKind::MouseUp;
