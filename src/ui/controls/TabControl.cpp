@@ -72,6 +72,7 @@ bool TabControl::SetItemImage(int index, int image) {
 bool TabControl::SetSelection(int index) {
   if (index < -1 || index >= Count()) return false;
   selection_ = index;
+  layoutValid_ = false;
   Invalidate();
   return true;
 }
@@ -83,6 +84,7 @@ bool TabControl::SelectByUser(int index) {
   if (NotifyParent(Notification::SelectionChanging, e) != 0) return false;
   if (!IsWindow(Handle()) || index >= Count()) return false;
   selection_ = index;
+  layoutValid_ = false;
   Invalidate();
   e.position = index;
   NotifyParent(Notification::SelectionChanged, e);
@@ -102,7 +104,7 @@ void TabControl::Layout() const {
   const int height = TextLineHeight() + ScaledPixels(6);
   const int limit = Bounds().width - margin;
   rects_.clear();
-  rows_ = 1;
+  std::vector<int> rowOf;
   int x = margin;
   int row = 0;
   for (const Item& item : items_) {
@@ -112,10 +114,20 @@ void TabControl::Layout() const {
       ++row;
       x = margin;
     }
-    rects_.push_back({x, margin + row * height, w, height});
+    rects_.push_back({x, 0, w, height});
+    rowOf.push_back(row);
     x += w;
   }
   rows_ = row + 1;
+  // Rows run from the top down in item order, except that the selected item's
+  // row always sits next to the page area: the rows rotate, keeping their
+  // cyclic order, so that the rows after it come first from the top.
+  const int selectedRow = selection_ >= 0 && selection_ < Count() ? rowOf[static_cast<std::size_t>(selection_)]
+                                                                 : rows_ - 1;
+  for (std::size_t i = 0; i < rects_.size(); ++i) {
+    const int shown = (rowOf[i] - selectedRow - 1 + 2 * rows_) % rows_;
+    rects_[i].y = margin + shown * height;
+  }
   layoutValid_ = true;
 }
 

@@ -52,7 +52,13 @@ class TabControl : public Window {
   void SetImageList(const ImageList* images);
   const ImageList* Images() const { return images_; }
 
-  // Layout of the tab row(s) in the control's coordinates.
+  // Layout of the tab row(s) in the control's coordinates. With
+  // style::TabMultiLine, items that do not fit wrap into further rows, and the
+  // row holding the selected item is always the one next to the page area:
+  // selecting an item on another row rotates the rows (their order stays
+  // cyclic; the row count does not change). ItemRect follows the rotation. A
+  // single row never moves, so ItemRect(i).Bottom() is then the same for every
+  // selection; with several rows, pages go to DisplayArea().
   int RowCount() const;
   Rect ItemRect(int index) const;
   int ItemIndexAt(Point p) const;
