@@ -8,7 +8,7 @@
 
 namespace csu::sim {
 
-VirtualCamera* CameraByHandle(uint32_t handle);  // VirtualCamera.cpp
+CameraRef CameraByHandle(uint32_t handle);  // VirtualCamera.cpp
 
 namespace {
 
@@ -46,7 +46,7 @@ void CopyText(const std::string& text, void* buffer, size_t size) {
 // --- the slots -------------------------------------------------------------
 
 uint32_t GetDeviceInfo(uint32_t handle, void* info) {
-  VirtualCamera* c = CameraByHandle(handle);
+  CameraRef c = CameraByHandle(handle);
   if (!c || !info) return kNoCamera;
   return c->Dispatch(CSU_SLOT_GET_DEVICE_INFO, {}, info, CSU_DEVICE_INFO_SIZE,
                      CSU_DEVICE_INFO_SIZE, [info](CameraState& s, CallRecord&) {
@@ -60,14 +60,14 @@ uint32_t GetDeviceInfo(uint32_t handle, void* info) {
 }
 
 uint32_t CloseConnection(uint32_t handle) {
-  VirtualCamera* c = CameraByHandle(handle);
+  CameraRef c = CameraByHandle(handle);
   if (!c) return kNoCamera;
   return c->Dispatch(CSU_SLOT_CLOSE_CONNECTION, {}, nullptr, 0, 0,
                      [](CameraState&, CallRecord&) { return 0u; });
 }
 
 uint32_t GetVolumeList(uint32_t handle, CsuMemoryStream* stream) {
-  VirtualCamera* c = CameraByHandle(handle);
+  CameraRef c = CameraByHandle(handle);
   if (!c || !stream) return kNoCamera;
   return c->Dispatch(CSU_SLOT_GET_VOLUME_LIST, {}, nullptr, 0, 0,
                      [stream](CameraState& s, CallRecord& r) {
@@ -98,7 +98,7 @@ uint32_t GetVolumeList(uint32_t handle, CsuMemoryStream* stream) {
 }
 
 uint32_t GetProperty(uint32_t handle, uint32_t id, void* buffer) {
-  VirtualCamera* c = CameraByHandle(handle);
+  CameraRef c = CameraByHandle(handle);
   if (!c || !buffer) return kNoCamera;
   const size_t size = PropertySize(id, buffer);
   return c->Dispatch(
@@ -126,7 +126,7 @@ uint32_t GetProperty(uint32_t handle, uint32_t id, void* buffer) {
 }
 
 uint32_t SetProperty(uint32_t handle, uint32_t id, const void* value) {
-  VirtualCamera* c = CameraByHandle(handle);
+  CameraRef c = CameraByHandle(handle);
   if (!c || !value) return kNoCamera;
   size_t size = 4;
   if (id == CSU_PROPERTY_OWNER_NAME) {
@@ -149,7 +149,7 @@ uint32_t SetProperty(uint32_t handle, uint32_t id, const void* value) {
 }
 
 uint32_t FormatVolume(uint32_t handle, const char* name, uint32_t zero1, uint32_t zero2) {
-  VirtualCamera* c = CameraByHandle(handle);
+  CameraRef c = CameraByHandle(handle);
   if (!c || !name) return kNoCamera;
   const size_t length = strnlen(name, 512);
   return c->Dispatch(CSU_SLOT_FORMAT_VOLUME, {zero1, zero2}, name, length, 0,
@@ -193,7 +193,7 @@ uint32_t GetRecord(Map& map, void* record, uint32_t minKey, uint32_t maxKey) {
 }
 
 uint32_t SetDevelopParams(uint32_t handle, void* record) {
-  VirtualCamera* c = CameraByHandle(handle);
+  CameraRef c = CameraByHandle(handle);
   if (!c || !record) return kNoCamera;
   return c->Dispatch(CSU_SLOT_SET_DEVELOP_PARAMS, {}, record, CSU_DEVELOP_PARAMS_SIZE, 0,
                      [record](CameraState& s, CallRecord&) {
@@ -202,7 +202,7 @@ uint32_t SetDevelopParams(uint32_t handle, void* record) {
 }
 
 uint32_t GetDevelopParams(uint32_t handle, void* record) {
-  VirtualCamera* c = CameraByHandle(handle);
+  CameraRef c = CameraByHandle(handle);
   if (!c || !record) return kNoCamera;
   return c->Dispatch(CSU_SLOT_GET_DEVELOP_PARAMS, {}, record, CSU_DEVELOP_PARAMS_SIZE,
                      CSU_DEVELOP_PARAMS_SIZE, [record](CameraState& s, CallRecord&) {
@@ -213,7 +213,7 @@ uint32_t GetDevelopParams(uint32_t handle, void* record) {
 // Slots 45 to 56 carry the record's size first; any other size is refused.
 template <int Slot, uint32_t Size, typename Action>
 uint32_t RecordSlot(uint32_t handle, uint32_t size, void* record, bool read, Action action) {
-  VirtualCamera* c = CameraByHandle(handle);
+  CameraRef c = CameraByHandle(handle);
   if (!c || !record) return kNoCamera;
   return c->Dispatch(Slot, {size}, record, size == Size ? Size : 0, read && size == Size ? Size : 0,
                      [=](CameraState& s, CallRecord&) {
@@ -276,7 +276,7 @@ uint32_t GetPersonalFunctions(uint32_t handle, uint32_t size, void* record) {
 }
 
 uint32_t GetExtendedInfoCount(uint32_t handle, uint32_t* count) {
-  VirtualCamera* c = CameraByHandle(handle);
+  CameraRef c = CameraByHandle(handle);
   if (!c || !count) return kNoCamera;
   return c->Dispatch(CSU_SLOT_GET_EXTENDED_INFO_COUNT, {}, nullptr, 0, 4,
                      [count](CameraState& s, CallRecord& r) {
@@ -288,7 +288,7 @@ uint32_t GetExtendedInfoCount(uint32_t handle, uint32_t* count) {
 }
 
 uint32_t GetPersonalFunctionDataSize(uint32_t handle, uint32_t* size) {
-  VirtualCamera* c = CameraByHandle(handle);
+  CameraRef c = CameraByHandle(handle);
   if (!c || !size) return kNoCamera;
   return c->Dispatch(CSU_SLOT_GET_PERSONAL_FUNCTION_DATA_SIZE, {}, nullptr, 0, 0,
                      [size](CameraState& s, CallRecord& r) {
@@ -301,7 +301,7 @@ uint32_t GetPersonalFunctionDataSize(uint32_t handle, uint32_t* size) {
 }
 
 uint32_t GetPersonalFunctionData(uint32_t handle, uint32_t size, void* buffer) {
-  VirtualCamera* c = CameraByHandle(handle);
+  CameraRef c = CameraByHandle(handle);
   if (!c || (!buffer && size > 0)) return kNoCamera;
   return c->Dispatch(CSU_SLOT_GET_PERSONAL_FUNCTION_DATA, {size}, nullptr, 0, size,
                      [size, buffer](CameraState& s, CallRecord&) {
@@ -315,7 +315,7 @@ uint32_t GetPersonalFunctionData(uint32_t handle, uint32_t size, void* buffer) {
 }
 
 uint32_t SetPersonalFunctionData(uint32_t handle, uint32_t size, const void* data) {
-  VirtualCamera* c = CameraByHandle(handle);
+  CameraRef c = CameraByHandle(handle);
   if (!c || (!data && size > 0)) return kNoCamera;
   return c->Dispatch(CSU_SLOT_SET_PERSONAL_FUNCTION_DATA, {size}, data, size, 0,
                      [size, data](CameraState& s, CallRecord&) {

@@ -20,14 +20,18 @@ constexpr uint32_t kHandleBase = 0x56430000;
 std::mutex registryMutex;
 std::array<VirtualCamera*, kMaxCameras> registry{};
 
-VirtualCamera* CameraAt(size_t index) {
+// The registered camera, marked busy under the registry's lock so that its
+// destructor cannot pass it by.
+CameraRef CameraAt(size_t index) {
   std::lock_guard lock(registryMutex);
-  return registry[index];
+  VirtualCamera* camera = registry[index];
+  if (camera) camera->BeginCall();
+  return CameraRef(camera);
 }
 
 template <size_t I>
 void NotifyTrampoline(CsuWindow window) {
-  if (VirtualCamera* camera = CameraAt(I)) camera->OnNotifyWindow(window);
+  if (CameraRef camera = CameraAt(I)) camera->OnNotifyWindow(window);
 }
 
 template <size_t... I>
@@ -40,9 +44,9 @@ constexpr auto kTrampolines = MakeTrampolines(std::make_index_sequence<kMaxCamer
 
 }  // namespace
 
-VirtualCamera* CameraByHandle(uint32_t handle) {
+CameraRef CameraByHandle(uint32_t handle) {
   const uint32_t index = handle - kHandleBase - 1;
-  return index < kMaxCameras ? CameraAt(index) : nullptr;
+  return index < kMaxCameras ? CameraAt(index) : CameraRef(nullptr);
 }
 
 VirtualCamera::VirtualCamera() {
@@ -60,14 +64,29 @@ VirtualCamera::VirtualCamera() {
 
 VirtualCamera::~VirtualCamera() {
   {
+    // No call finds the camera from now on.
+    std::lock_guard lock(registryMutex);
+    registry[handle_ - kHandleBase - 1] = nullptr;
+  }
+  {
     std::lock_guard lock(mutex_);
     stopping_ = true;
     formatReleased_ = true;
   }
   wake_.notify_all();
   if (notifier_.joinable()) notifier_.join();
-  std::lock_guard lock(registryMutex);
-  registry[handle_ - kHandleBase - 1] = nullptr;
+  // A call still under way (a released format, a sleeping latency) returns
+  // before the state goes.
+  std::unique_lock lock(mutex_);
+  wake_.wait(lock, [this] { return activeCalls_.load(std::memory_order_relaxed) == 0; });
+}
+
+void VirtualCamera::EndCall() {
+  {
+    std::lock_guard lock(mutex_);
+    activeCalls_.fetch_sub(1, std::memory_order_relaxed);
+  }
+  wake_.notify_all();
 }
 
 std::string VirtualCamera::BuiltInProfile(std::string_view name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -113,6 +114,11 @@ class VirtualCamera {
   uint32_t Dispatch(int slot, std::vector<uint64_t> args, const void* data, size_t inSize,
                     size_t outSize, const Work& work);
   void OnNotifyWindow(CsuWindow window);
+  // A slot call or notify callback is under way: the camera is not
+  // destroyed until it has returned (formatting may run on a thread the
+  // host no longer waits for).
+  void BeginCall() { activeCalls_.fetch_add(1, std::memory_order_relaxed); }
+  void EndCall();
 
  private:
   std::optional<uint32_t> FaultFor(int slot, const std::vector<uint64_t>& args, size_t callNumber);
@@ -139,6 +145,23 @@ class VirtualCamera {
   bool stopping_ = false;
   size_t notificationsPosted_ = 0;
   std::thread notifier_;
+  std::atomic<size_t> activeCalls_{0};  // decremented under mutex_
+};
+
+// The camera behind a handle, kept from destruction while this is held.
+class CameraRef {
+ public:
+  explicit CameraRef(VirtualCamera* camera) : camera_(camera) {}
+  ~CameraRef() {
+    if (camera_) camera_->EndCall();
+  }
+  CameraRef(const CameraRef&) = delete;
+  CameraRef& operator=(const CameraRef&) = delete;
+  VirtualCamera* operator->() const { return camera_; }
+  explicit operator bool() const { return camera_ != nullptr; }
+
+ private:
+  VirtualCamera* camera_;
 };
 
 }  // namespace csu::sim

@@ -2,10 +2,12 @@
 // public table, the call log, the fault plan and saving its state.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -151,6 +153,31 @@ TEST(VirtualCameraTest, AHangingFormatReturnsOnlyWhenReleased) {
   EXPECT_EQ(result, 0u);
   EXPECT_EQ(camera.State().volumes[0].freeSize, camera.State().volumes[0].totalSize);
   EXPECT_NE(format(camera.Handle(), "CF2", 0, 0), 0u) << "an empty slot cannot be formatted";
+}
+
+// A host may drop its camera while a format it stopped waiting for still
+// hangs on another thread: the camera lets that call return first.
+TEST(VirtualCameraTest, DestroyingTheCameraWaitsForACallUnderWay) {
+  auto camera = std::make_unique<VirtualCamera>();
+  ASSERT_TRUE(camera->Load(VirtualCamera::BuiltInProfile("alpha")));
+  camera->SetFormatHangs(true);
+  camera->SetSlotLatency(CSU_SLOT_FORMAT_VOLUME, std::chrono::milliseconds(20));
+  auto format = SlotOf<CsuFormatVolumeFunction>(*camera, CSU_SLOT_FORMAT_VOLUME);
+  const uint32_t handle = camera->Handle();
+  std::atomic<bool> returned{false};
+  std::thread worker([&] {
+    format(handle, "CF1", 0, 0);
+    returned = true;
+  });
+  while (camera->CallCount() == 0) std::this_thread::yield();
+  camera.reset();
+  EXPECT_TRUE(returned) << "the call returned before the camera went";
+  worker.join();
+  uint32_t flags = 0;
+  EXPECT_NE(SlotOf<CsuGetPropertyFunction>(VirtualCamera(), CSU_SLOT_GET_PROPERTY)(
+                handle + 100, CSU_PROPERTY_CAMERA_FLAGS, &flags),
+            0u)
+      << "an unknown handle finds no camera";
 }
 
 TEST(VirtualCameraTest, StateSurvivesSavingAndLoading) {
