@@ -11,6 +11,7 @@
 #include "ui/controls/Trackbar.h"
 #include "ui/controls/UpDown.h"
 #include "ui/core/EventLoop.h"
+#include "ui/core/Faults.h"
 #include "ui/graphics/Bitmap.h"
 
 namespace csu::ui {
@@ -392,6 +393,51 @@ TEST(ImageListTest, CutsAStripIntoImagesWithATransparentColour) {
   EXPECT_EQ(list->Image(2), nullptr);
   EXPECT_EQ(ImageList::FromStrip(strip, 0, 0), nullptr);
   EXPECT_EQ(ImageList::FromStrip(Bitmap(), 12, 0), nullptr);
+}
+
+TEST(ImageListTest, BuildsCrispImagesForTheDisplayScaleFromTheStripDrawnForIt) {
+  // Two images of 12 x 12 at scale 1; the 2x strip has a one-pixel detail that
+  // enlarging the 1x strip cannot give.
+  const Color teal = Color::Rgb(0, 128, 128);
+  const Color red = Color::Rgb(255, 0, 0);
+  auto strip1 = std::make_shared<Bitmap>(24, 12, teal);
+  strip1->Set(13, 0, colors::Black);
+  auto strip2 = std::make_shared<Bitmap>(48, 24, teal);
+  strip2->Set(24 + 3, 1, red);
+  struct Case {
+    int scale;
+    bool has2x;  // without, the source answers with the 1x strip for every scale
+    Point mark;  // in image 1, at screen size
+    Point beside;
+    Color colour;
+  };
+  const Case cases[] = {
+      {1, true, {1, 0}, {2, 0}, colors::Black},
+      {2, true, {3, 1}, {2, 1}, red},            // the 2x strip itself
+      {3, true, {5, 2}, {6, 2}, colors::Black},  // 1x enlarged three times
+      {4, true, {7, 3}, {8, 3}, red},            // 2x enlarged twice
+      {2, false, {3, 1}, {4, 1}, colors::Black}, // no 2x strip: 1x enlarged
+  };
+  for (const Case& c : cases) {
+    const ImageList::StripSource source = [&](int scale) -> std::shared_ptr<const Bitmap> {
+      return scale >= 2 && c.has2x ? strip2 : strip1;
+    };
+    auto list = ImageList::FromScaledStrips(source, {12, 12}, 0x008080, c.scale);
+    ASSERT_NE(list, nullptr) << c.scale;
+    EXPECT_EQ(list->Count(), 2) << c.scale;
+    EXPECT_EQ(list->ImageSize(), (Size{12 * c.scale, 12 * c.scale})) << c.scale;
+    EXPECT_EQ(list->Image(1)->At(c.mark.x, c.mark.y), c.colour) << c.scale << " " << c.has2x;
+    EXPECT_EQ(list->Image(1)->At(c.beside.x, c.beside.y).a, 0) << c.scale << " " << c.has2x;
+    EXPECT_EQ(list->Image(0)->At(12 * c.scale - 1, 12 * c.scale - 1).a, 0) << c.scale;
+  }
+  const ImageList::StripSource none = [](int) { return std::shared_ptr<const Bitmap>(); };
+  EXPECT_EQ(ImageList::FromScaledStrips(none, {12, 12}, 0x008080, 2), nullptr);
+  const ImageList::StripSource wrong = [](int) { return std::make_shared<const Bitmap>(10, 10); };
+  EXPECT_EQ(ImageList::FromScaledStrips(wrong, {12, 12}, 0x008080, 1), nullptr);
+  const ImageList::StripSource one = [&](int) -> std::shared_ptr<const Bitmap> { return strip1; };
+  EXPECT_EQ(ImageList::FromScaledStrips(one, {0, 12}, 0x008080, 1), nullptr);
+  ScopedFault fault(Fault::ImageListCreation);
+  EXPECT_EQ(ImageList::FromScaledStrips(one, {12, 12}, 0x008080, 1), nullptr);
 }
 
 }  // namespace
