@@ -10,6 +10,7 @@
 #include "ui/controls/TabControl.h"
 #include "ui/controls/Trackbar.h"
 #include "ui/controls/UpDown.h"
+#include "ui/core/Clock.h"
 #include "ui/core/EventLoop.h"
 #include "ui/core/Faults.h"
 #include "ui/graphics/Bitmap.h"
@@ -270,6 +271,51 @@ TEST_F(ControlsTest, UpDownAsksItsParentFirstAndANonzeroAnswerKeepsThePosition) 
   u->ModifyStyle(0, style::UpDownWrap);
   u->Step(-1);
   EXPECT_EQ(u->Position(), 3);
+}
+
+TEST_F(ControlsTest, HoldingAnUpDownArrowRepeatsTheStepWhileThePointerStaysOnIt) {
+  VirtualClock clock;
+  ScopedClock scoped(clock);
+  UpDown* u = Add<UpDown>(31, {50, 10, 16, 20});
+  u->SetRange(0, 100);
+  const Point up = u->BoundsInTopLevel().Translated(8, 3).Origin();
+  const Point elsewhere = {200, 200};
+  auto wait = [&](std::uint32_t ms) {
+    clock.Advance(Milliseconds(ms));
+    EventLoop::RunUntilIdle();
+  };
+  Input(InputKind::MouseDown, up);
+  EXPECT_EQ(u->Position(), 1);
+  wait(UpDown::kRepeatDelayMs - 1);
+  EXPECT_EQ(u->Position(), 1);
+  wait(1);
+  EXPECT_EQ(u->Position(), 2);
+  wait(UpDown::kRepeatIntervalMs);
+  wait(UpDown::kRepeatIntervalMs);
+  EXPECT_EQ(u->Position(), 4);
+  // Off the arrow the repeat pauses and the arrow looks raised; back on, it goes on.
+  Input(InputKind::MouseMove, elsewhere);
+  EXPECT_EQ(u->PressedPart(), UpDown::Part::None);
+  wait(UpDown::kRepeatIntervalMs * 3);
+  EXPECT_EQ(u->Position(), 4);
+  Input(InputKind::MouseMove, up);
+  EXPECT_EQ(u->PressedPart(), UpDown::Part::Up);
+  wait(UpDown::kRepeatIntervalMs);
+  EXPECT_EQ(u->Position(), 5);
+  Input(InputKind::MouseUp, up);
+  wait(UpDown::kRepeatDelayMs * 4);
+  EXPECT_EQ(u->Position(), 5);
+  EXPECT_EQ(Count(Notification::Delta), 5);
+  // A parent that destroys the control from a repeated step ends the repeat cleanly.
+  const WindowHandle h = u->Handle();
+  Input(InputKind::MouseDown, up);
+  parent_->answer = [h](const Message& m) -> LResult {
+    if (m.id == msg::Notify) DestroyWindow(h);
+    return 1;
+  };
+  wait(UpDown::kRepeatDelayMs);
+  EXPECT_FALSE(IsWindow(h));
+  wait(UpDown::kRepeatDelayMs * 4);
 }
 
 TEST_F(ControlsTest, TabChangeIsVetoedByAnAnswerOfOne) {

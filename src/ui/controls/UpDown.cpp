@@ -4,9 +4,14 @@
 #include <cstdio>
 
 #include "ui/controls/Edit.h"
+#include "ui/core/Timer.h"
 #include "ui/core/WindowTable.h"
 
 namespace csu::ui {
+
+namespace {
+constexpr std::uint32_t kRepeatTimer = 1;
+}  // namespace
 
 void UpDown::SetRange(int minimum, int maximum) {
   min_ = minimum;
@@ -83,20 +88,46 @@ LResult UpDown::HandleMessage(const Message& m) {
       Part part = PartAt(UnpackPoint(m.lParam));
       if (part == Part::None || MouseButtonOf(m.wParam) != MouseButton::Left) return 0;
       pressed_ = part;
+      pointerOnPressed_ = true;
+      repeating_ = false;
       SetCapture(this);
       Invalidate();
+      SetTimer(Handle(), kRepeatTimer, kRepeatDelayMs);
       Step(part == Part::Up ? 1 : -1);
       return 0;
     }
+    case msg::MouseMove:
+      if (pressed_ != Part::None) {
+        bool on = PartAt(UnpackPoint(m.lParam)) == pressed_;
+        if (on != pointerOnPressed_) {
+          pointerOnPressed_ = on;
+          Invalidate();
+        }
+      }
+      return 0;
+    case msg::Timer:
+      if (m.wParam != kRepeatTimer) return Window::HandleMessage(m);
+      if (pressed_ == Part::None) {
+        KillTimer(Handle(), kRepeatTimer);
+        return 0;
+      }
+      if (!repeating_) {
+        repeating_ = true;
+        SetTimer(Handle(), kRepeatTimer, kRepeatIntervalMs);
+      }
+      if (pointerOnPressed_) Step(pressed_ == Part::Up ? 1 : -1);
+      return 0;
     case msg::MouseUp:
       if (pressed_ != Part::None) {
         pressed_ = Part::None;
+        KillTimer(Handle(), kRepeatTimer);
         if (CaptureWindow() == this) ReleaseCapture();
         Invalidate();
       }
       return 0;
     case msg::CaptureLost:
       pressed_ = Part::None;
+      KillTimer(Handle(), kRepeatTimer);
       Invalidate();
       return 0;
     case msg::Destroy:

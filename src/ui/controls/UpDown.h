@@ -18,6 +18,8 @@ inline constexpr std::uint32_t UpDownHorizontal = 1u << 3;
 // a nonzero answer keeps the control's own position. Otherwise the position
 // moves within the range (or wraps with style::UpDownWrap) and, with
 // style::UpDownSetBuddyText, the buddy shows it in the control's base.
+// Holding an arrow down repeats the step, first after kRepeatDelayMs and then
+// every kRepeatIntervalMs, while the pointer stays on that arrow.
 class UpDown : public Window {
  public:
   void SetRange(int minimum, int maximum);
@@ -36,10 +38,14 @@ class UpDown : public Window {
   // One step as from the user (+1 up, -1 down): Delta to the parent, then the move.
   void Step(int delta);
 
+  static constexpr std::uint32_t kRepeatDelayMs = 400;
+  static constexpr std::uint32_t kRepeatIntervalMs = 80;
+
   enum class Part { None, Up, Down };
   Part PartAt(Point p) const;
   Rect PartRect(Part part) const;
-  Part PressedPart() const { return pressed_; }
+  // The arrow shown pressed: the one held, while the pointer is on it.
+  Part PressedPart() const { return pointerOnPressed_ ? pressed_ : Part::None; }
 
   std::string_view ClassName() const override { return "UpDown"; }
 
@@ -53,6 +59,8 @@ class UpDown : public Window {
   int base_ = 10;
   WindowHandle buddy_ = 0;
   Part pressed_ = Part::None;
+  bool pointerOnPressed_ = false;
+  bool repeating_ = false;
 };
 
 }  // namespace csu::ui
