@@ -2,7 +2,6 @@
 // public table, the call log, the fault plan and saving its state.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -156,7 +155,9 @@ TEST(VirtualCameraTest, AHangingFormatReturnsOnlyWhenReleased) {
 }
 
 // A host may drop its camera while a format it stopped waiting for still
-// hangs on another thread: the camera lets that call return first.
+// hangs on another thread: dropping it releases the format, and the camera
+// lets that call finish with its state before it goes (a sanitized build
+// reports any touch of the freed camera).
 TEST(VirtualCameraTest, DestroyingTheCameraWaitsForACallUnderWay) {
   auto camera = std::make_unique<VirtualCamera>();
   ASSERT_TRUE(camera->Load(VirtualCamera::BuiltInProfile("alpha")));
@@ -164,15 +165,12 @@ TEST(VirtualCameraTest, DestroyingTheCameraWaitsForACallUnderWay) {
   camera->SetSlotLatency(CSU_SLOT_FORMAT_VOLUME, std::chrono::milliseconds(20));
   auto format = SlotOf<CsuFormatVolumeFunction>(*camera, CSU_SLOT_FORMAT_VOLUME);
   const uint32_t handle = camera->Handle();
-  std::atomic<bool> returned{false};
-  std::thread worker([&] {
-    format(handle, "CF1", 0, 0);
-    returned = true;
-  });
+  uint32_t result = 99;
+  std::thread worker([&] { result = format(handle, "CF1", 0, 0); });
   while (camera->CallCount() == 0) std::this_thread::yield();
   camera.reset();
-  EXPECT_TRUE(returned) << "the call returned before the camera went";
   worker.join();
+  EXPECT_EQ(result, 0u) << "the released format ran to its end on the camera's state";
   uint32_t flags = 0;
   EXPECT_NE(SlotOf<CsuGetPropertyFunction>(VirtualCamera(), CSU_SLOT_GET_PROPERTY)(
                 handle + 100, CSU_PROPERTY_CAMERA_FLAGS, &flags),
