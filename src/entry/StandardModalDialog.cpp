@@ -3,6 +3,7 @@
 #include "entry/CameraPort.h"
 #include "entry/Messages.h"
 #include "entry/Relays.h"
+#include "resources/DialogTemplates.h"
 
 namespace csu {
 
@@ -40,6 +41,16 @@ ui::LResult StandardModalDialog::HandleMessage(const ui::Message& m) {
     notifyPort_ = nullptr;
   }
   return Dialog::HandleMessage(m);
+}
+
+ui::LResult StandardModalDialog::RunTemplate(int templateId) {
+  const ui::DialogTemplate* dialogTemplate = FindDialogTemplate(templateId);
+  const ui::LResult result = dialogTemplate ? RunModal(*dialogTemplate) : kNotCreated;
+  if (!dialogTemplate || CreationFailed()) {
+    endCode_.SetCompulsory(ErrorNumber::Internal);
+    return kNotCreated;
+  }
+  return result;
 }
 
 void StandardModalDialog::RegisterNotifyWindow(CameraPort* port) {

@@ -23,6 +23,8 @@ class CameraPort;
 class StandardModalDialog : public ui::Dialog {
  public:
   static constexpr ui::LResult kEndedByMessage = 100;
+  // What Run gives when the dialog's template or window could not be created.
+  static constexpr ui::LResult kNotCreated = -1;
 
   EndCode GetEndCode() const { return endCode_; }
 
@@ -30,6 +32,12 @@ class StandardModalDialog : public ui::Dialog {
   explicit StandardModalDialog(OriginCode origin) : endCode_(origin) {}
 
   ui::LResult HandleMessage(const ui::Message& m) override;
+
+  // Runs the dialog from template templateId. When the template is missing
+  // or its window cannot be created (the display refuses it, say), the
+  // EndCode becomes a compulsory internal failure and kNotCreated is
+  // returned: the opener reports it with ReportError.
+  ui::LResult RunTemplate(int templateId);
 
   // Makes this dialog's window the host's notify window; the window passed
   // before is given back when this dialog's window is destroyed. No-op

@@ -155,7 +155,12 @@ void BatteryAndCards::Format() {
     name = volumes.Entry(0)->name;
     confirmation = LoadResourceString(kStrFormatOne);
   } else {
-    if (selectSlot_.Run(mask, port_) != 1) return;
+    const int chosen = selectSlot_.Run(mask, port_);
+    if (chosen == StandardModalDialog::kNotCreated) {
+      ReportError(page_.Handle(), selectSlot_.GetEndCode(), port_);
+      return;
+    }
+    if (chosen != 1) return;
     name = volumes.Entry(selectSlot_.SelectedSlot() == 1 ? 0 : 1)->name;
     confirmation = LoadResourceString(kStrFormatSlot);
     ReplaceAll(confirmation, "%s", name);
@@ -164,7 +169,12 @@ void BatteryAndCards::Format() {
   const int answer = confirm.Run(confirmation, LoadResourceString(kStrConfirm),
                                  mbstyle::kIconExclamation | mbstyle::kOkCancel, port_, 2);
   if (answer != 1) return;
-  if (progress_.Run(port_, name) == StandardModalDialog::kEndedByMessage) return;
+  const int formatted = progress_.Run(port_, name);
+  if (formatted == StandardModalDialog::kNotCreated) {
+    ReportError(page_.Handle(), progress_.GetEndCode(), port_);
+    return;
+  }
+  if (formatted == StandardModalDialog::kEndedByMessage) return;
   SendToGrandparent(page_.Handle(), Messages().formatRefresh, 0, 0);
 }
 

@@ -5,7 +5,6 @@
 #include "entry/ResourceStrings.h"
 #include "maindialogs/FormatJob.h"
 #include "maindialogs/MainDialogIds.h"
-#include "resources/DialogTemplates.h"
 #include "ui/core/WindowTable.h"
 
 namespace csu {
@@ -29,9 +28,7 @@ int FormatProgressDialog::Run(CameraPort* port, const std::string& volumeName) {
   port_ = port;
   volumeName_ = volumeName.substr(0, 511);
   endCode_ = EndCode(OriginCode::FormatProgress);
-  const ui::DialogTemplate* t = FindDialogTemplate(mainids::kFormatProgress);
-  if (!t) return -1;
-  return static_cast<int>(RunModal(*t));
+  return static_cast<int>(RunTemplate(mainids::kFormatProgress));
 }
 
 bool FormatProgressDialog::OnInitDialog() {

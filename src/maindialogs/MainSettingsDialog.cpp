@@ -24,8 +24,13 @@ int MainSettingsDialog::RunWith(CameraPort& port, ModelKind kind, int templateId
   kind_ = kind;
   endCode_.Reset();
   const ui::DialogTemplate* t = FindDialogTemplate(templateId);
-  if (!t) return -1;
-  return static_cast<int>(RunModal(*t));
+  const ui::LResult result = t ? RunModal(*t) : -1;
+  if (!t || CreationFailed()) {
+    // No window to show: the user still learns why nothing opened.
+    ReportFailure(ErrorNumber::Internal);
+    return -1;
+  }
+  return static_cast<int>(result);
 }
 
 void MainSettingsDialog::Ok() {

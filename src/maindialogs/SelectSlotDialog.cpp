@@ -2,7 +2,6 @@
 
 #include "entry/ReportError.h"
 #include "maindialogs/MainDialogIds.h"
-#include "resources/DialogTemplates.h"
 #include "ui/controls/Button.h"
 
 namespace csu {
@@ -30,9 +29,7 @@ int SelectSlotDialog::Run(uint32_t installedMask, CameraPort* port) {
   mask_ = installedMask;
   port_ = port;
   endCode_ = EndCode(OriginCode::SelectSlot);
-  const ui::DialogTemplate* t = FindDialogTemplate(mainids::kSelectSlot);
-  if (!t) return -1;
-  return static_cast<int>(RunModal(*t));
+  return static_cast<int>(RunTemplate(mainids::kSelectSlot));
 }
 
 bool SelectSlotDialog::OnInitDialog() {

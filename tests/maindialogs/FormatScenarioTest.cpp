@@ -148,6 +148,39 @@ TEST_F(FormatTest, AProgressTimerThatCannotStartIsAnInternalError) {
   EXPECT_TRUE(Formatted().empty());
 }
 
+// A slot choice or progress dialog whose window the display refuses is an
+// internal failure that closes every dialog; nothing is formatted.
+TEST_F(FormatTest, ADialogWhoseWindowCannotBeCreatedIsAnInternalError) {
+  struct Case {
+    const char* what;
+    std::vector<sim::Volume> cards;
+    const char* refusedAfter;  // the window on screen when the next one is refused
+  };
+  const Case cases[] = {
+      {"select slot", {{1, 0, 2048, 1024, "CF"}, {2, 0, 4096, 0, "SD"}}, kTitle},
+      {"progress", {{1, 0, 2048, 1024, "CF"}}, "Confirm"},
+  };
+  for (const Case& c : cases) {
+    Cards(c.cards);
+    Run([&](Driver& d) {
+      ASSERT_NE(d.WaitForWindow(kTitle), 0u) << c.what;
+      if (std::string(c.refusedAfter) == kTitle) ui::InjectFault(ui::Fault::WindowCreation);
+      d.Click(kFormat);
+      if (std::string(c.refusedAfter) == "Confirm") {
+        ASSERT_NE(d.WaitForWindow("Confirm"), 0u) << c.what;
+        ui::InjectFault(ui::Fault::WindowCreation);
+        d.Click(1);
+      }
+      ASSERT_NE(d.WaitForWindow("Error"), 0u) << c.what;
+      EXPECT_EQ(d.Text(kBoxText), "Internal error occurred.") << c.what;
+      d.PressKey(Key::Enter);
+    });
+    ui::ClearFaults();
+    EXPECT_EQ(result_, 0u) << c.what;
+    EXPECT_TRUE(Formatted().empty()) << c.what;
+  }
+}
+
 // The host's format never returns: after the 61st tick the dialog gives up
 // and OK closes it with result 2. The worker still sits in the host call,
 // so the card refresh cannot reach the camera: that is a communication

@@ -305,6 +305,7 @@ TEST_F(MainDialogTest, FailuresWhileOpeningAreReported) {
   };
   const Case cases[] = {
       // The main dialog's window and its five controls come first, then the basic page.
+      {"main dialog window", ui::Fault::WindowCreation, 0, "Internal error occurred."},
       {"basic page window", ui::Fault::WindowCreation, 6, "Internal error occurred."},
       {"detailed page icon", ui::Fault::IconLoad, 2, "Internal error occurred."},
       {"clock timer", ui::Fault::TimerCreation, 0, "Internal error occurred."},

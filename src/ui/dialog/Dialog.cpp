@@ -63,9 +63,13 @@ bool Dialog::Instantiate(const DialogTemplate& t, Window* parent, bool modal) {
 LResult Dialog::RunModal(const DialogTemplate& t) {
   assert(!running_ && "a running dialog was run again");
   if (running_ || window_) return -1;
+  creationFailed_ = false;
   Window* owner = ActiveWindow();
   WindowHandle ownerHandle = owner ? owner->Handle() : 0;
-  if (!Instantiate(t, owner, true)) return -1;
+  if (!Instantiate(t, owner, true)) {
+    creationFailed_ = true;
+    return -1;
+  }
   modal_ = true;
   running_ = true;
   LoopFrame frame;

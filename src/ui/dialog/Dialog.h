@@ -32,6 +32,8 @@ class Dialog {
   // re-enable and re-activate the owner and destroy the window. Returns the
   // result of End, or -1 when the dialog could not be created.
   LResult RunModal(const DialogTemplate& dialogTemplate);
+  // True after a RunModal whose window or controls could not be created.
+  bool CreationFailed() const { return creationFailed_; }
   // Ends a running modal dialog; the loop stops after the message being handled.
   // A modeless dialog is hidden. False (and nothing happens) when the dialog is
   // not running or was already ended.
@@ -117,6 +119,7 @@ class Dialog {
   LoopFrame* frame_ = nullptr;
   bool modal_ = false;
   bool running_ = false;
+  bool creationFailed_ = false;
   bool endedModeless_ = false;
   bool initialising_ = false;
 };
