@@ -286,24 +286,24 @@ TEST_F(ControlsTest, HoldingAnUpDownArrowRepeatsTheStepWhileThePointerStaysOnIt)
   };
   Input(InputKind::MouseDown, up);
   EXPECT_EQ(u->Position(), 1);
-  wait(UpDown::kRepeatDelayMs - 1);
+  wait(HoldRepeat::kDelayMs - 1);
   EXPECT_EQ(u->Position(), 1);
   wait(1);
   EXPECT_EQ(u->Position(), 2);
-  wait(UpDown::kRepeatIntervalMs);
-  wait(UpDown::kRepeatIntervalMs);
+  wait(HoldRepeat::kIntervalMs);
+  wait(HoldRepeat::kIntervalMs);
   EXPECT_EQ(u->Position(), 4);
   // Off the arrow the repeat pauses and the arrow looks raised; back on, it goes on.
   Input(InputKind::MouseMove, elsewhere);
   EXPECT_EQ(u->PressedPart(), UpDown::Part::None);
-  wait(UpDown::kRepeatIntervalMs * 3);
+  wait(HoldRepeat::kIntervalMs * 3);
   EXPECT_EQ(u->Position(), 4);
   Input(InputKind::MouseMove, up);
   EXPECT_EQ(u->PressedPart(), UpDown::Part::Up);
-  wait(UpDown::kRepeatIntervalMs);
+  wait(HoldRepeat::kIntervalMs);
   EXPECT_EQ(u->Position(), 5);
   Input(InputKind::MouseUp, up);
-  wait(UpDown::kRepeatDelayMs * 4);
+  wait(HoldRepeat::kDelayMs * 4);
   EXPECT_EQ(u->Position(), 5);
   EXPECT_EQ(Count(Notification::Delta), 5);
   // A parent that destroys the control from a repeated step ends the repeat cleanly.
@@ -313,9 +313,9 @@ TEST_F(ControlsTest, HoldingAnUpDownArrowRepeatsTheStepWhileThePointerStaysOnIt)
     if (m.id == msg::Notify) DestroyWindow(h);
     return 1;
   };
-  wait(UpDown::kRepeatDelayMs);
+  wait(HoldRepeat::kDelayMs);
   EXPECT_FALSE(IsWindow(h));
-  wait(UpDown::kRepeatDelayMs * 4);
+  wait(HoldRepeat::kDelayMs * 4);
 }
 
 TEST_F(ControlsTest, TabChangeIsVetoedByAnAnswerOfOne) {

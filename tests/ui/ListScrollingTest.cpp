@@ -279,5 +279,67 @@ TEST(ListScrollingTest, OpenDropDownListScrollsWhenItHasMoreItemsThanItShows) {
   EXPECT_EQ(dialog.comboChanges, 3);
 }
 
+// A held arrow steps again after a pause and then steadily, only while the
+// pointer stays on it; a held track pages until the thumb reaches the pointer.
+TEST(ListScrollingTest, HeldArrowsAndTrackRepeatTheirStep) {
+  using std::chrono::milliseconds;
+  ListsDialog dialog;
+  RunLists(dialog, [&](Driver& d) {
+    ListState s = ReadList(d, dialog);
+    const Point down = s.bar.downArrow.Translated(s.bounds.x, s.bounds.y).Center();
+    Mouse(d, dialog, InputKind::MouseDown, down);
+    EXPECT_EQ(ReadList(d, dialog).top, 1);
+    d.AdvanceClock(milliseconds(HoldRepeat::kDelayMs - 1));
+    EXPECT_EQ(ReadList(d, dialog).top, 1);
+    d.AdvanceClock(milliseconds(1));
+    EXPECT_EQ(ReadList(d, dialog).top, 2);
+    d.AdvanceClock(milliseconds(HoldRepeat::kIntervalMs));
+    EXPECT_EQ(ReadList(d, dialog).top, 3);
+    Mouse(d, dialog, InputKind::MouseMove, {s.bounds.x + 5, s.bounds.y + 5});
+    d.AdvanceClock(milliseconds(HoldRepeat::kIntervalMs * 3));
+    EXPECT_EQ(ReadList(d, dialog).top, 3) << "off the arrow nothing repeats";
+    Mouse(d, dialog, InputKind::MouseMove, down);
+    d.AdvanceClock(milliseconds(HoldRepeat::kIntervalMs));
+    EXPECT_EQ(ReadList(d, dialog).top, 4);
+    Mouse(d, dialog, InputKind::MouseUp, down);
+    d.AdvanceClock(milliseconds(HoldRepeat::kDelayMs * 3));
+    EXPECT_EQ(ReadList(d, dialog).top, 4);
+
+    // Just below the thumb at the top: one page, and the thumb then covers the pointer.
+    d.OnUiThread([&] { dialog.ControlAs<ListBox>(kList)->SetTopIndex(0); });
+    s = ReadList(d, dialog);
+    const Point below{s.bounds.x + s.bar.track.x + 2, s.bounds.y + s.bar.thumb.Bottom() + 1};
+    Mouse(d, dialog, InputKind::MouseDown, below);
+    EXPECT_EQ(ReadList(d, dialog).top, 4);
+    d.AdvanceClock(milliseconds(HoldRepeat::kDelayMs + HoldRepeat::kIntervalMs * 4));
+    EXPECT_EQ(ReadList(d, dialog).top, 4) << "the track stops where the thumb meets the pointer";
+    Mouse(d, dialog, InputKind::MouseUp, below);
+    // Lower down the track pages on to the end.
+    d.OnUiThread([&] { dialog.ControlAs<ListBox>(kList)->SetTopIndex(0); });
+    const Point bottom{below.x, s.bounds.y + s.bar.track.Bottom() - 1};
+    Mouse(d, dialog, InputKind::MouseDown, bottom);
+    d.AdvanceClock(milliseconds(HoldRepeat::kDelayMs));
+    EXPECT_EQ(ReadList(d, dialog).top, 6);
+    Mouse(d, dialog, InputKind::MouseUp, bottom);
+
+    // The open drop-down list's arrow repeats too, and the list stays open.
+    d.Click(kCombo);
+    ComboState c = ReadCombo(d, dialog);
+    ASSERT_TRUE(c.dropped);
+    const Point comboDown{c.bounds.x + c.bar.downArrow.Center().x, c.bounds.y + c.bar.downArrow.Center().y};
+    Mouse(d, dialog, InputKind::MouseDown, comboDown);
+    d.AdvanceClock(milliseconds(HoldRepeat::kDelayMs + HoldRepeat::kIntervalMs * 2));
+    EXPECT_EQ(ReadCombo(d, dialog).top, 4);
+    Mouse(d, dialog, InputKind::MouseUp, comboDown);
+    d.AdvanceClock(milliseconds(HoldRepeat::kDelayMs * 3));
+    c = ReadCombo(d, dialog);
+    EXPECT_EQ(c.top, 4);
+    EXPECT_TRUE(c.dropped);
+    EXPECT_EQ(c.selection, -1);
+    d.PressKey(Key::Escape);
+  });
+  EXPECT_EQ(dialog.listChanges, 0);
+}
+
 }  // namespace
 }  // namespace csu::ui

@@ -106,6 +106,7 @@ void ComboBox::ShowDropDown(bool show) {
   dropped_ = show;
   hot_ = show ? selection_ : -1;
   pressed_ = ScrollBarPart::None;
+  repeat_.Stop(Handle());
   if (show) {
     SetDropTopIndex(dropTop_);
     EnsureDropItemVisible(selection_);
@@ -124,13 +125,12 @@ bool ComboBox::PressScrollBar(Point p) {
   if (!DropScrollBarRect().Contains(p)) return false;
   const ScrollBarGeometry bar = DropScrollBar();
   const ScrollBarPart part = bar.PartAt(p);
-  switch (part) {
-    case ScrollBarPart::UpArrow: SetDropTopIndex(dropTop_ - 1); break;
-    case ScrollBarPart::DownArrow: SetDropTopIndex(dropTop_ + 1); break;
-    case ScrollBarPart::PageUp: SetDropTopIndex(dropTop_ - DropVisibleCount()); break;
-    case ScrollBarPart::PageDown: SetDropTopIndex(dropTop_ + DropVisibleCount()); break;
-    case ScrollBarPart::Thumb: dragOffset_ = p.y - bar.thumb.y; break;
-    case ScrollBarPart::None: break;
+  if (part == ScrollBarPart::Thumb) {
+    dragOffset_ = p.y - bar.thumb.y;
+  } else if (part != ScrollBarPart::None) {
+    SetDropTopIndex(dropTop_ + ScrollStep(part, DropVisibleCount()));
+    holdPoint_ = p;
+    repeat_.Start(Handle());
   }
   pressed_ = part;
   Invalidate();
@@ -138,6 +138,7 @@ bool ComboBox::PressScrollBar(Point p) {
 }
 
 void ComboBox::ReleaseScrollBar() {
+  repeat_.Stop(Handle());
   if (pressed_ == ScrollBarPart::None) return;
   pressed_ = ScrollBarPart::None;
   Invalidate();
@@ -186,6 +187,7 @@ LResult ComboBox::HandleMessage(const Message& m) {
     case msg::MouseMove:
       if (dropped_) {
         Point p = UnpackPoint(m.lParam);
+        holdPoint_ = p;
         if (pressed_ == ScrollBarPart::Thumb) {
           const ScrollBarGeometry bar = DropScrollBar();
           SetDropTopIndex(bar.FirstForThumbTop(p.y - dragOffset_, DropVisibleCount(), Count()));
@@ -212,11 +214,19 @@ LResult ComboBox::HandleMessage(const Message& m) {
         }
       }
       return 0;
+    case msg::Timer:
+      if (!repeat_.IsTick(Handle(), m.wParam)) return Window::HandleMessage(m);
+      // The track repeats until the thumb reaches the pointer.
+      if (dropped_ && DropScrollBar().PartAt(holdPoint_) == pressed_) {
+        SetDropTopIndex(dropTop_ + ScrollStep(pressed_, DropVisibleCount()));
+      }
+      return 0;
     case msg::Wheel:
       if (!dropped_) return 0;
       SetDropTopIndex(dropTop_ - 3 * static_cast<int>(static_cast<LParam>(m.wParam)));
       return 1;
     case msg::CaptureLost:
+      repeat_.Stop(Handle());
       pressed_ = ScrollBarPart::None;
       if (dropped_) {
         dropped_ = false;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ui/controls/HoldRepeat.h"
 #include "ui/controls/ListItems.h"
 #include "ui/controls/ScrollBarGeometry.h"
 #include "ui/core/Window.h"
@@ -77,6 +78,8 @@ class ComboBox : public Window {
   int dropTop_ = 0;
   ScrollBarPart pressed_ = ScrollBarPart::None;
   int dragOffset_ = 0;  // from the thumb's top edge to the mouse while dragging
+  Point holdPoint_;     // where the mouse is while an arrow or the track is held
+  HoldRepeat repeat_;
 };
 
 }  // namespace csu::ui

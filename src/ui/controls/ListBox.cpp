@@ -95,18 +95,19 @@ int ListBox::ItemAt(Point p) const {
 }
 
 // A press on the scroll bar: arrows step an item, the track a page, the thumb
-// starts a drag. The mouse is held until it is released. False when p misses the bar.
+// starts a drag. The mouse is held until it is released; a held arrow or
+// track repeats its step. False when p misses the bar.
 bool ListBox::PressScrollBar(Point p) {
   if (!HasVerticalScrollBar() || !VerticalScrollBarRect().Contains(p)) return false;
   const ScrollBarGeometry bar = ScrollBar();
   const ScrollBarPart part = bar.PartAt(p);
-  switch (part) {
-    case ScrollBarPart::UpArrow: SetTopIndex(top_ - 1); break;
-    case ScrollBarPart::DownArrow: SetTopIndex(top_ + 1); break;
-    case ScrollBarPart::PageUp: SetTopIndex(top_ - VisibleCount()); break;
-    case ScrollBarPart::PageDown: SetTopIndex(top_ + VisibleCount()); break;
-    case ScrollBarPart::Thumb: dragOffset_ = p.y - bar.thumb.y; break;
-    case ScrollBarPart::None: return true;
+  if (part == ScrollBarPart::None) return true;
+  if (part == ScrollBarPart::Thumb) {
+    dragOffset_ = p.y - bar.thumb.y;
+  } else {
+    SetTopIndex(top_ + ScrollStep(part, VisibleCount()));
+    holdPoint_ = p;
+    repeat_.Start(Handle());
   }
   pressed_ = part;
   SetCapture(this);
@@ -157,12 +158,19 @@ LResult ListBox::HandleMessage(const Message& m) {
       return 0;
     }
     case msg::MouseMove:
+      holdPoint_ = UnpackPoint(m.lParam);
       if (pressed_ == ScrollBarPart::Thumb) {
         const ScrollBarGeometry bar = ScrollBar();
-        SetTopIndex(bar.FirstForThumbTop(UnpackPoint(m.lParam).y - dragOffset_, VisibleCount(), Count()));
+        SetTopIndex(bar.FirstForThumbTop(holdPoint_.y - dragOffset_, VisibleCount(), Count()));
       }
       return 0;
+    case msg::Timer:
+      if (!repeat_.IsTick(Handle(), m.wParam)) return Window::HandleMessage(m);
+      // The track repeats until the thumb reaches the pointer.
+      if (ScrollBar().PartAt(holdPoint_) == pressed_) SetTopIndex(top_ + ScrollStep(pressed_, VisibleCount()));
+      return 0;
     case msg::MouseUp:
+      repeat_.Stop(Handle());
       if (pressed_ != ScrollBarPart::None) {
         pressed_ = ScrollBarPart::None;
         Invalidate();
@@ -170,6 +178,7 @@ LResult ListBox::HandleMessage(const Message& m) {
       }
       return 0;
     case msg::CaptureLost:
+      repeat_.Stop(Handle());
       if (pressed_ != ScrollBarPart::None) {
         pressed_ = ScrollBarPart::None;
         Invalidate();

@@ -10,6 +10,18 @@ namespace csu::ui {
 // and the painter that draws it, so that both agree to the pixel.
 enum class ScrollBarPart { None, UpArrow, DownArrow, PageUp, PageDown, Thumb };
 
+// How far a press on `part` scrolls: an item for the arrows, `page` items
+// for the track, nothing for the thumb.
+inline int ScrollStep(ScrollBarPart part, int page) {
+  switch (part) {
+    case ScrollBarPart::UpArrow: return -1;
+    case ScrollBarPart::DownArrow: return 1;
+    case ScrollBarPart::PageUp: return -page;
+    case ScrollBarPart::PageDown: return page;
+    default: return 0;
+  }
+}
+
 struct ScrollBarGeometry {
   // Width of a vertical scroll bar at scale 1.
   static constexpr int kWidth = 16;

@@ -4,14 +4,9 @@
 #include <cstdio>
 
 #include "ui/controls/Edit.h"
-#include "ui/core/Timer.h"
 #include "ui/core/WindowTable.h"
 
 namespace csu::ui {
-
-namespace {
-constexpr std::uint32_t kRepeatTimer = 1;
-}  // namespace
 
 void UpDown::SetRange(int minimum, int maximum) {
   min_ = minimum;
@@ -89,10 +84,9 @@ LResult UpDown::HandleMessage(const Message& m) {
       if (part == Part::None || MouseButtonOf(m.wParam) != MouseButton::Left) return 0;
       pressed_ = part;
       pointerOnPressed_ = true;
-      repeating_ = false;
       SetCapture(this);
       Invalidate();
-      SetTimer(Handle(), kRepeatTimer, kRepeatDelayMs);
+      repeat_.Start(Handle());
       Step(part == Part::Up ? 1 : -1);
       return 0;
     }
@@ -106,28 +100,20 @@ LResult UpDown::HandleMessage(const Message& m) {
       }
       return 0;
     case msg::Timer:
-      if (m.wParam != kRepeatTimer) return Window::HandleMessage(m);
-      if (pressed_ == Part::None) {
-        KillTimer(Handle(), kRepeatTimer);
-        return 0;
-      }
-      if (!repeating_) {
-        repeating_ = true;
-        SetTimer(Handle(), kRepeatTimer, kRepeatIntervalMs);
-      }
-      if (pointerOnPressed_) Step(pressed_ == Part::Up ? 1 : -1);
+      if (!repeat_.IsTick(Handle(), m.wParam)) return Window::HandleMessage(m);
+      if (pressed_ != Part::None && pointerOnPressed_) Step(pressed_ == Part::Up ? 1 : -1);
       return 0;
     case msg::MouseUp:
       if (pressed_ != Part::None) {
         pressed_ = Part::None;
-        KillTimer(Handle(), kRepeatTimer);
+        repeat_.Stop(Handle());
         if (CaptureWindow() == this) ReleaseCapture();
         Invalidate();
       }
       return 0;
     case msg::CaptureLost:
       pressed_ = Part::None;
-      KillTimer(Handle(), kRepeatTimer);
+      repeat_.Stop(Handle());
       Invalidate();
       return 0;
     case msg::Destroy:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "ui/controls/HoldRepeat.h"
 #include "ui/core/Window.h"
 
 namespace csu::ui {
@@ -18,8 +19,8 @@ inline constexpr std::uint32_t UpDownHorizontal = 1u << 3;
 // a nonzero answer keeps the control's own position. Otherwise the position
 // moves within the range (or wraps with style::UpDownWrap) and, with
 // style::UpDownSetBuddyText, the buddy shows it in the control's base.
-// Holding an arrow down repeats the step, first after kRepeatDelayMs and then
-// every kRepeatIntervalMs, while the pointer stays on that arrow.
+// Holding an arrow down repeats the step (HoldRepeat) while the pointer stays
+// on that arrow.
 class UpDown : public Window {
  public:
   void SetRange(int minimum, int maximum);
@@ -37,9 +38,6 @@ class UpDown : public Window {
 
   // One step as from the user (+1 up, -1 down): Delta to the parent, then the move.
   void Step(int delta);
-
-  static constexpr std::uint32_t kRepeatDelayMs = 400;
-  static constexpr std::uint32_t kRepeatIntervalMs = 80;
 
   enum class Part { None, Up, Down };
   Part PartAt(Point p) const;
@@ -60,7 +58,7 @@ class UpDown : public Window {
   WindowHandle buddy_ = 0;
   Part pressed_ = Part::None;
   bool pointerOnPressed_ = false;
-  bool repeating_ = false;
+  HoldRepeat repeat_;
 };
 
 }  // namespace csu::ui
