@@ -196,6 +196,49 @@ TEST_F(ControlsTest, MultiLineEditScrollsToTheCaretAndReportsScrolling) {
   EXPECT_EQ(scrolls, 2);
 }
 
+TEST_F(ControlsTest, MultiLineEditScrollBarDragsItsThumbAndRepeatsAHeldArrow) {
+  VirtualClock clock;
+  ScopedClock scoped(clock);
+  Edit* e = Add<Edit>(10, {10, 10, 100, 60}, style::EditMultiLine | style::EditReadOnly | style::VerticalScroll);
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\r\n";
+  e->SetText(text);
+  e->ScrollLines(-100);
+  const int last = e->LineCount() - e->VisibleLineCount();
+  ASSERT_GT(last, 5);
+  auto origin = [&] { return e->BoundsInTopLevel().Origin(); };
+  auto at = [&](Point p) { return Point{origin().x + p.x, origin().y + p.y}; };
+  // Without a border the bar sits at the very right edge, where it is painted.
+  EXPECT_EQ(e->VerticalScrollBarRect().Right(), e->Bounds().width);
+  // The thumb follows the mouse to the end, even below the control.
+  const ScrollBarGeometry g = e->ScrollBar();
+  const Point grab = at({g.thumb.x + 2, g.thumb.y + 2});
+  Input(InputKind::MouseDown, grab);
+  EXPECT_EQ(e->PressedScrollBarPart(), ScrollBarPart::Thumb);
+  Input(InputKind::MouseMove, {grab.x, grab.y + 400});
+  EXPECT_EQ(e->FirstVisibleLine(), last);
+  Input(InputKind::MouseUp, {grab.x, grab.y + 400});
+  EXPECT_EQ(e->PressedScrollBarPart(), ScrollBarPart::None);
+  EXPECT_EQ(e->Selection().start, e->Selection().end) << "dragging the thumb selects no text";
+  // A held up arrow steps, pauses, then repeats until it is released.
+  const Point up = at(e->ScrollBar().upArrow.Center());
+  Input(InputKind::MouseDown, up);
+  EXPECT_EQ(e->FirstVisibleLine(), last - 1);
+  for (std::uint32_t ms : {HoldRepeat::kDelayMs, HoldRepeat::kIntervalMs, HoldRepeat::kIntervalMs}) {
+    clock.Advance(Milliseconds(ms));
+    EventLoop::RunUntilIdle();
+  }
+  EXPECT_EQ(e->FirstVisibleLine(), last - 4);
+  Input(InputKind::MouseUp, up);
+  clock.Advance(Milliseconds(HoldRepeat::kDelayMs * 3));
+  EventLoop::RunUntilIdle();
+  EXPECT_EQ(e->FirstVisibleLine(), last - 4);
+  // The track pages towards the pointer: above the thumb it scrolls up.
+  const ScrollBarGeometry h = e->ScrollBar();
+  ClickAt(at({h.track.x + 2, h.track.y + 1}));
+  EXPECT_EQ(e->FirstVisibleLine(), std::max(0, last - 4 - e->VisibleLineCount()));
+}
+
 TEST_F(ControlsTest, ClickingAButtonCentreNotifiesClickedButReleasingOutsideDoesNot) {
   Button* b = Add<Button>(1305, {50, 50, 80, 24}, style::TabStop);
   ClickAt(b->Bounds().Center());

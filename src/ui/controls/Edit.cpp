@@ -150,9 +150,41 @@ void Edit::ScrollToCaret() {
 
 Rect Edit::VerticalScrollBarRect() const {
   if (!IsMultiLine() || !HasVerticalScrollBar()) return {};
-  int w = ScaledPixels(16);
-  int b = ScaledPixels(2);
+  const int w = ScaledPixels(ScrollBarGeometry::kWidth);
+  const int b = HasStyle(style::Border) ? ScaledPixels(2) : 0;
   return {Bounds().width - b - w, b, w, std::max(0, Bounds().height - 2 * b)};
+}
+
+ScrollBarGeometry Edit::ScrollBar() const {
+  return ScrollBarGeometry::Vertical(VerticalScrollBarRect(), firstLine_, VisibleLineCount(), LineCount(),
+                                     IsEnabledInTree(), ScaledPixels(1));
+}
+
+// A press on the scroll bar: arrows step a line, the track a page, the thumb
+// starts a drag; the mouse is held until released. False when p misses the bar.
+bool Edit::PressScrollBar(Point p) {
+  if (!VerticalScrollBarRect().Contains(p)) return false;
+  const ScrollBarGeometry bar = ScrollBar();
+  const ScrollBarPart part = bar.PartAt(p);
+  if (part == ScrollBarPart::None) return true;
+  if (part == ScrollBarPart::Thumb) {
+    dragOffset_ = p.y - bar.thumb.y;
+  } else {
+    ScrollLines(ScrollStep(part, VisibleLineCount()));
+    holdPoint_ = p;
+    repeat_.Start(Handle());
+  }
+  pressed_ = part;
+  SetCapture(this);
+  Invalidate();
+  return true;
+}
+
+void Edit::ReleaseScrollBar() {
+  repeat_.Stop(Handle());
+  if (pressed_ == ScrollBarPart::None) return;
+  pressed_ = ScrollBarPart::None;
+  Invalidate();
 }
 
 bool Edit::SetInputMethodEnabled(bool enabled) {
@@ -290,20 +322,8 @@ LResult Edit::HandleMessage(const Message& m) {
   switch (m.id) {
     case msg::MouseDown: {
       SetFocus(this);
-      Rect bar = VerticalScrollBarRect();
       Point p = UnpackPoint(m.lParam);
-      if (bar.Contains(p)) {
-        // Arrows at the ends step a line; the track between them steps a page.
-        int arrow = bar.width;
-        if (p.y < bar.y + arrow) {
-          ScrollLines(-1);
-        } else if (p.y >= bar.Bottom() - arrow) {
-          ScrollLines(1);
-        } else {
-          ScrollLines(p.y < bar.y + bar.height / 2 ? -VisibleLineCount() : VisibleLineCount());
-        }
-        return 0;
-      }
+      if (PressScrollBar(p)) return 0;
       std::size_t at = OffsetAt(UnpackPoint(m.lParam));
       SetSelection(at, at);
       selecting_ = true;
@@ -315,15 +335,30 @@ LResult Edit::HandleMessage(const Message& m) {
       SelectAll();
       return 0;
     case msg::MouseMove:
-      if (selecting_) SetSelection(selection_.start, OffsetAt(UnpackPoint(m.lParam)));
+      holdPoint_ = UnpackPoint(m.lParam);
+      if (pressed_ == ScrollBarPart::Thumb) {
+        const int first = ScrollBar().FirstForThumbTop(holdPoint_.y - dragOffset_, VisibleLineCount(), LineCount());
+        ScrollLines(first - firstLine_);
+      }
+      if (selecting_) SetSelection(selection_.start, OffsetAt(holdPoint_));
+      return 0;
+    case msg::Timer:
+      if (!repeat_.IsTick(Handle(), m.wParam)) return Window::HandleMessage(m);
+      // The track repeats until the thumb reaches the pointer.
+      if (ScrollBar().PartAt(holdPoint_) == pressed_) ScrollLines(ScrollStep(pressed_, VisibleLineCount()));
       return 0;
     case msg::MouseUp:
+      if (pressed_ != ScrollBarPart::None) {
+        ReleaseScrollBar();
+        if (CaptureWindow() == this) ReleaseCapture();
+      }
       if (selecting_) {
         selecting_ = false;
         ReleaseCapture();
       }
       return 0;
     case msg::CaptureLost:
+      ReleaseScrollBar();
       selecting_ = false;
       return 0;
     case msg::Wheel:

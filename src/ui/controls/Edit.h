@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/controls/HoldRepeat.h"
+#include "ui/controls/ScrollBarGeometry.h"
 #include "ui/core/Window.h"
 
 namespace csu::ui {
@@ -72,8 +74,13 @@ class Edit : public Window {
   void ScrollLines(int lines);
   void ScrollToCaret();
   int LineOfOffset(std::size_t offset) const;
-  // The vertical scroll bar (style::VerticalScroll) along the right edge; empty without one.
+  // The vertical scroll bar (style::VerticalScroll) along the right edge,
+  // inside the border; empty without one. Its arrows step a line, its track
+  // a page, its thumb drags, and a held arrow or track repeats.
   Rect VerticalScrollBarRect() const;
+  ScrollBarGeometry ScrollBar() const;
+  // The part of the scroll bar held down by the mouse.
+  ScrollBarPart PressedScrollBarPart() const { return pressed_; }
 
   // Input-method association: returns the previous setting.
   bool SetInputMethodEnabled(bool enabled);
@@ -95,6 +102,8 @@ class Edit : public Window {
   void TypeCharacter(char32_t c);
   void HandleKey(Key key, Modifiers mods);
   std::size_t OffsetAt(Point p) const;
+  bool PressScrollBar(Point p);
+  void ReleaseScrollBar();
   std::size_t limit_ = 0;
   TextSelection selection_;
   std::string undoText_;
@@ -104,6 +113,10 @@ class Edit : public Window {
   bool inputMethod_ = true;
   bool selecting_ = false;
   WindowHandle upDown_ = 0;
+  ScrollBarPart pressed_ = ScrollBarPart::None;
+  int dragOffset_ = 0;  // from the thumb's top edge to the mouse while dragging
+  Point holdPoint_;     // where the mouse is while an arrow or the track is held
+  HoldRepeat repeat_;
 };
 
 }  // namespace csu::ui

@@ -79,10 +79,10 @@ void PaintEdit(const Edit& c, Painter& p, const PaintContext& ctx, const Control
   p.Fill(r, background);
   const bool multiLine = c.IsMultiLine();
   if (multiLine && c.HasVerticalScrollBar()) {
-    const int bar = kScrollBarWidth * s;
-    PaintVerticalScrollBar(p, {r.Right() - bar, r.y, bar, r.height}, c.FirstVisibleLine(), c.VisibleLineCount(),
-                           c.LineCount(), disabled, s);
-    r.width = std::max(0, r.width - bar);
+    const Rect bar = c.VerticalScrollBarRect();
+    PaintVerticalScrollBar(p, bar, c.FirstVisibleLine(), c.VisibleLineCount(), c.LineCount(), disabled, s,
+                           c.PressedScrollBarPart());
+    r.width = std::max(0, bar.x - r.x);
   }
   const int margin = c.HasStyle(style::Border) ? s : 2 * s;
   const Rect area = {r.x + margin, r.y, std::max(0, r.width - 2 * margin), r.height};
