@@ -29,6 +29,15 @@ class FormatTest : public MainDialogTest {
     }
     return names;
   }
+  // From the main dialog through the confirmation (one card, OK) to the
+  // progress dialog; false when one of them does not show.
+  static bool StartFormat(Driver& d) {
+    if (d.WaitForWindow(kTitle) == 0) return false;
+    d.Click(kFormat);
+    d.WaitForWindow("Confirm");
+    d.Click(1);
+    return d.WaitForWindow("Formatting") != 0;
+  }
   // Waits (in real time) until the worker has made its host call and returned.
   static void WaitForWorker() {
     for (int i = 0; i < 2000 && FormatJob::WorkersInFlight() != 0; ++i) {
@@ -113,11 +122,7 @@ TEST_F(FormatTest, AFailedFormatShowsTheFailureAndRefreshesTheCards) {
   Cards({{1, 0, 2048, 1024, "CF"}});
   camera_.FailSlot(CSU_SLOT_FORMAT_VOLUME);
   Run([&](Driver& d) {
-    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
-    d.Click(kFormat);
-    d.WaitForWindow("Confirm");
-    d.Click(1);
-    ASSERT_NE(d.WaitForWindow("Formatting"), 0u);
+    ASSERT_TRUE(StartFormat(d));
     WaitForWorker();
     const size_t flagReads = PropertyReads(CSU_PROPERTY_CAMERA_FLAGS);
     d.AdvanceClock(std::chrono::seconds(1));
@@ -190,11 +195,7 @@ TEST_F(FormatTest, AFormatThatNeverReturnsFailsAfterSixtyOneTicks) {
   Cards({{1, 0, 2048, 1024, "CF"}});
   camera_.SetFormatHangs(true);
   Run([&](Driver& d) {
-    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
-    d.Click(kFormat);
-    d.WaitForWindow("Confirm");
-    d.Click(1);
-    ASSERT_NE(d.WaitForWindow("Formatting"), 0u);
+    ASSERT_TRUE(StartFormat(d));
     for (int i = 0; i < 200 && !camera_.FormatInProgress(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -225,11 +226,7 @@ TEST_F(FormatTest, EscapeWaitsForTheFormatToEnd) {
   Cards({{1, 0, 2048, 1024, "CF"}});
   camera_.SetFormatHangs(true);
   Run([&](Driver& d) {
-    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
-    d.Click(kFormat);
-    d.WaitForWindow("Confirm");
-    d.Click(1);
-    ASSERT_NE(d.WaitForWindow("Formatting"), 0u);
+    ASSERT_TRUE(StartFormat(d));
     d.PressKey(Key::Escape);
     EXPECT_EQ(d.ActiveTitle(), "Formatting");
     camera_.ReleaseFormat();
@@ -248,11 +245,7 @@ TEST_F(FormatTest, ADisconnectWhileTheWorkerRunsLeavesItSafe) {
   Cards({{1, 0, 2048, 1024, "CF"}});
   camera_.SetFormatHangs(true);
   Run([&](Driver& d) {
-    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
-    d.Click(kFormat);
-    d.WaitForWindow("Confirm");
-    d.Click(1);
-    ASSERT_NE(d.WaitForWindow("Formatting"), 0u);
+    ASSERT_TRUE(StartFormat(d));
     EXPECT_EQ(camera_.PostDisconnect(), 1);
   });
   EXPECT_EQ(result_, 0u);
@@ -267,11 +260,7 @@ TEST_F(FormatTest, ABatteryEventDuringAFormatWaitsForTheCamera) {
   Cards({{1, 0, 2048, 1024, "CF"}});
   camera_.SetFormatDelay(std::chrono::milliseconds(30));
   Run([&](Driver& d) {
-    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
-    d.Click(kFormat);
-    d.WaitForWindow("Confirm");
-    d.Click(1);
-    ASSERT_NE(d.WaitForWindow("Formatting"), 0u);
+    ASSERT_TRUE(StartFormat(d));
     const size_t reads = PropertyReads(CSU_PROPERTY_BATTERY_STATE);
     PostToNotifyWindow(Messages().cameraNotification, 4, 0x20001);
     d.WaitForWindow("Formatting");
