@@ -105,8 +105,7 @@ void ComboBox::ShowDropDown(bool show) {
   if (show == dropped_) return;
   dropped_ = show;
   hot_ = show ? selection_ : -1;
-  pressed_ = ScrollBarPart::None;
-  repeat_.Stop(Handle());
+  press_.Release(Handle());
   if (show) {
     SetDropTopIndex(dropTop_);
     EnsureDropItemVisible(selection_);
@@ -123,25 +122,9 @@ void ComboBox::ShowDropDown(bool show) {
 // the list is open). False when p misses the bar.
 bool ComboBox::PressScrollBar(Point p) {
   if (!DropScrollBarRect().Contains(p)) return false;
-  const ScrollBarGeometry bar = DropScrollBar();
-  const ScrollBarPart part = bar.PartAt(p);
-  if (part == ScrollBarPart::Thumb) {
-    dragOffset_ = p.y - bar.thumb.y;
-  } else if (part != ScrollBarPart::None) {
-    SetDropTopIndex(dropTop_ + ScrollStep(part, DropVisibleCount()));
-    holdPoint_ = p;
-    repeat_.Start(Handle());
-  }
-  pressed_ = part;
+  SetDropTopIndex(dropTop_ + press_.Press(Handle(), DropScrollBar(), p, DropVisibleCount()));
   Invalidate();
   return true;
-}
-
-void ComboBox::ReleaseScrollBar() {
-  repeat_.Stop(Handle());
-  if (pressed_ == ScrollBarPart::None) return;
-  pressed_ = ScrollBarPart::None;
-  Invalidate();
 }
 
 void ComboBox::ChooseByUser(int index) {
@@ -187,13 +170,11 @@ LResult ComboBox::HandleMessage(const Message& m) {
     case msg::MouseMove:
       if (dropped_) {
         Point p = UnpackPoint(m.lParam);
-        holdPoint_ = p;
-        if (pressed_ == ScrollBarPart::Thumb) {
-          const ScrollBarGeometry bar = DropScrollBar();
-          SetDropTopIndex(bar.FirstForThumbTop(p.y - dragOffset_, DropVisibleCount(), Count()));
+        if (auto first = press_.Move(DropScrollBar(), p, DropVisibleCount(), Count())) {
+          SetDropTopIndex(*first);
           return 0;
         }
-        if (pressed_ != ScrollBarPart::None) return 0;
+        if (press_.Part() != ScrollBarPart::None) return 0;
         const int i = p.y < Bounds().height ? -1 : DropItemAt(p);
         if (i != hot_ && (i >= 0 || p.y < Bounds().height)) {
           hot_ = i;
@@ -203,8 +184,8 @@ LResult ComboBox::HandleMessage(const Message& m) {
       return 0;
     case msg::MouseUp:
       if (dropped_) {
-        if (pressed_ != ScrollBarPart::None) {
-          ReleaseScrollBar();
+        if (press_.Release(Handle())) {
+          Invalidate();
           return 0;
         }
         const int i = DropItemAt(UnpackPoint(m.lParam));
@@ -214,20 +195,18 @@ LResult ComboBox::HandleMessage(const Message& m) {
         }
       }
       return 0;
-    case msg::Timer:
-      if (!repeat_.IsTick(Handle(), m.wParam)) return Window::HandleMessage(m);
-      // The track repeats until the thumb reaches the pointer.
-      if (dropped_ && DropScrollBar().PartAt(holdPoint_) == pressed_) {
-        SetDropTopIndex(dropTop_ + ScrollStep(pressed_, DropVisibleCount()));
-      }
+    case msg::Timer: {
+      const auto step = press_.Tick(Handle(), m.wParam, DropScrollBar(), DropVisibleCount());
+      if (!step) return Window::HandleMessage(m);
+      if (dropped_) SetDropTopIndex(dropTop_ + *step);
       return 0;
+    }
     case msg::Wheel:
       if (!dropped_) return 0;
       SetDropTopIndex(dropTop_ - 3 * static_cast<int>(static_cast<LParam>(m.wParam)));
       return 1;
     case msg::CaptureLost:
-      repeat_.Stop(Handle());
-      pressed_ = ScrollBarPart::None;
+      press_.Release(Handle());
       if (dropped_) {
         dropped_ = false;
         Invalidate();

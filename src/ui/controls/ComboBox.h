@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/controls/HoldRepeat.h"
 #include "ui/controls/ListItems.h"
 #include "ui/controls/ScrollBarGeometry.h"
+#include "ui/controls/ScrollBarPress.h"
 #include "ui/core/Window.h"
 
 namespace csu::ui {
@@ -56,7 +56,7 @@ class ComboBox : public Window {
   // The open list's scroll bar inside its frame, in this control's coordinates; empty without one.
   Rect DropScrollBarRect() const;
   ScrollBarGeometry DropScrollBar() const;
-  ScrollBarPart PressedScrollBarPart() const { return pressed_; }
+  ScrollBarPart PressedScrollBarPart() const { return press_.Part(); }
 
   bool AcceptsFocus() const override { return true; }
   bool WantsKey(Key key, Modifiers mods) const override;
@@ -69,17 +69,13 @@ class ComboBox : public Window {
   void ChooseByUser(int index);
   int DropItemAt(Point p) const;
   bool PressScrollBar(Point p);
-  void ReleaseScrollBar();
   ListItems items_;
   int selection_ = -1;
   bool dropped_ = false;
   int hot_ = -1;
   int maxDrop_ = 10;
   int dropTop_ = 0;
-  ScrollBarPart pressed_ = ScrollBarPart::None;
-  int dragOffset_ = 0;  // from the thumb's top edge to the mouse while dragging
-  Point holdPoint_;     // where the mouse is while an arrow or the track is held
-  HoldRepeat repeat_;
+  ScrollBarPress press_;
 };
 
 }  // namespace csu::ui

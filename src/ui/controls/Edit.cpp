@@ -164,27 +164,12 @@ ScrollBarGeometry Edit::ScrollBar() const {
 // starts a drag; the mouse is held until released. False when p misses the bar.
 bool Edit::PressScrollBar(Point p) {
   if (!VerticalScrollBarRect().Contains(p)) return false;
-  const ScrollBarGeometry bar = ScrollBar();
-  const ScrollBarPart part = bar.PartAt(p);
-  if (part == ScrollBarPart::None) return true;
-  if (part == ScrollBarPart::Thumb) {
-    dragOffset_ = p.y - bar.thumb.y;
-  } else {
-    ScrollLines(ScrollStep(part, VisibleLineCount()));
-    holdPoint_ = p;
-    repeat_.Start(Handle());
+  ScrollLines(press_.Press(Handle(), ScrollBar(), p, VisibleLineCount()));
+  if (press_.Part() != ScrollBarPart::None) {
+    SetCapture(this);
+    Invalidate();
   }
-  pressed_ = part;
-  SetCapture(this);
-  Invalidate();
   return true;
-}
-
-void Edit::ReleaseScrollBar() {
-  repeat_.Stop(Handle());
-  if (pressed_ == ScrollBarPart::None) return;
-  pressed_ = ScrollBarPart::None;
-  Invalidate();
 }
 
 bool Edit::SetInputMethodEnabled(bool enabled) {
@@ -334,22 +319,23 @@ LResult Edit::HandleMessage(const Message& m) {
       SetFocus(this);
       SelectAll();
       return 0;
-    case msg::MouseMove:
-      holdPoint_ = UnpackPoint(m.lParam);
-      if (pressed_ == ScrollBarPart::Thumb) {
-        const int first = ScrollBar().FirstForThumbTop(holdPoint_.y - dragOffset_, VisibleLineCount(), LineCount());
-        ScrollLines(first - firstLine_);
+    case msg::MouseMove: {
+      const Point p = UnpackPoint(m.lParam);
+      if (auto first = press_.Move(ScrollBar(), p, VisibleLineCount(), LineCount())) {
+        ScrollLines(*first - firstLine_);
       }
-      if (selecting_) SetSelection(selection_.start, OffsetAt(holdPoint_));
+      if (selecting_) SetSelection(selection_.start, OffsetAt(p));
       return 0;
-    case msg::Timer:
-      if (!repeat_.IsTick(Handle(), m.wParam)) return Window::HandleMessage(m);
-      // The track repeats until the thumb reaches the pointer.
-      if (ScrollBar().PartAt(holdPoint_) == pressed_) ScrollLines(ScrollStep(pressed_, VisibleLineCount()));
+    }
+    case msg::Timer: {
+      const auto step = press_.Tick(Handle(), m.wParam, ScrollBar(), VisibleLineCount());
+      if (!step) return Window::HandleMessage(m);
+      ScrollLines(*step);
       return 0;
+    }
     case msg::MouseUp:
-      if (pressed_ != ScrollBarPart::None) {
-        ReleaseScrollBar();
+      if (press_.Release(Handle())) {
+        Invalidate();
         if (CaptureWindow() == this) ReleaseCapture();
       }
       if (selecting_) {
@@ -358,7 +344,7 @@ LResult Edit::HandleMessage(const Message& m) {
       }
       return 0;
     case msg::CaptureLost:
-      ReleaseScrollBar();
+      if (press_.Release(Handle())) Invalidate();
       selecting_ = false;
       return 0;
     case msg::Wheel:

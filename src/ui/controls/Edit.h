@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/controls/HoldRepeat.h"
 #include "ui/controls/ScrollBarGeometry.h"
+#include "ui/controls/ScrollBarPress.h"
 #include "ui/core/Window.h"
 
 namespace csu::ui {
@@ -80,7 +80,7 @@ class Edit : public Window {
   Rect VerticalScrollBarRect() const;
   ScrollBarGeometry ScrollBar() const;
   // The part of the scroll bar held down by the mouse.
-  ScrollBarPart PressedScrollBarPart() const { return pressed_; }
+  ScrollBarPart PressedScrollBarPart() const { return press_.Part(); }
 
   // Input-method association: returns the previous setting.
   bool SetInputMethodEnabled(bool enabled);
@@ -103,7 +103,6 @@ class Edit : public Window {
   void HandleKey(Key key, Modifiers mods);
   std::size_t OffsetAt(Point p) const;
   bool PressScrollBar(Point p);
-  void ReleaseScrollBar();
   std::size_t limit_ = 0;
   TextSelection selection_;
   std::string undoText_;
@@ -113,10 +112,7 @@ class Edit : public Window {
   bool inputMethod_ = true;
   bool selecting_ = false;
   WindowHandle upDown_ = 0;
-  ScrollBarPart pressed_ = ScrollBarPart::None;
-  int dragOffset_ = 0;  // from the thumb's top edge to the mouse while dragging
-  Point holdPoint_;     // where the mouse is while an arrow or the track is held
-  HoldRepeat repeat_;
+  ScrollBarPress press_;
 };
 
 }  // namespace csu::ui

@@ -99,19 +99,11 @@ int ListBox::ItemAt(Point p) const {
 // track repeats its step. False when p misses the bar.
 bool ListBox::PressScrollBar(Point p) {
   if (!HasVerticalScrollBar() || !VerticalScrollBarRect().Contains(p)) return false;
-  const ScrollBarGeometry bar = ScrollBar();
-  const ScrollBarPart part = bar.PartAt(p);
-  if (part == ScrollBarPart::None) return true;
-  if (part == ScrollBarPart::Thumb) {
-    dragOffset_ = p.y - bar.thumb.y;
-  } else {
-    SetTopIndex(top_ + ScrollStep(part, VisibleCount()));
-    holdPoint_ = p;
-    repeat_.Start(Handle());
+  SetTopIndex(top_ + press_.Press(Handle(), ScrollBar(), p, VisibleCount()));
+  if (press_.Part() != ScrollBarPart::None) {
+    SetCapture(this);
+    Invalidate();
   }
-  pressed_ = part;
-  SetCapture(this);
-  Invalidate();
   return true;
 }
 
@@ -158,31 +150,24 @@ LResult ListBox::HandleMessage(const Message& m) {
       return 0;
     }
     case msg::MouseMove:
-      holdPoint_ = UnpackPoint(m.lParam);
-      if (pressed_ == ScrollBarPart::Thumb) {
-        const ScrollBarGeometry bar = ScrollBar();
-        SetTopIndex(bar.FirstForThumbTop(holdPoint_.y - dragOffset_, VisibleCount(), Count()));
+      if (auto first = press_.Move(ScrollBar(), UnpackPoint(m.lParam), VisibleCount(), Count())) {
+        SetTopIndex(*first);
       }
       return 0;
-    case msg::Timer:
-      if (!repeat_.IsTick(Handle(), m.wParam)) return Window::HandleMessage(m);
-      // The track repeats until the thumb reaches the pointer.
-      if (ScrollBar().PartAt(holdPoint_) == pressed_) SetTopIndex(top_ + ScrollStep(pressed_, VisibleCount()));
+    case msg::Timer: {
+      const auto step = press_.Tick(Handle(), m.wParam, ScrollBar(), VisibleCount());
+      if (!step) return Window::HandleMessage(m);
+      SetTopIndex(top_ + *step);
       return 0;
+    }
     case msg::MouseUp:
-      repeat_.Stop(Handle());
-      if (pressed_ != ScrollBarPart::None) {
-        pressed_ = ScrollBarPart::None;
+      if (press_.Release(Handle())) {
         Invalidate();
         if (CaptureWindow() == this) ReleaseCapture();
       }
       return 0;
     case msg::CaptureLost:
-      repeat_.Stop(Handle());
-      if (pressed_ != ScrollBarPart::None) {
-        pressed_ = ScrollBarPart::None;
-        Invalidate();
-      }
+      if (press_.Release(Handle())) Invalidate();
       return 0;
     case msg::Wheel:
       SetTopIndex(top_ - 3 * static_cast<int>(static_cast<LParam>(m.wParam)));

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/controls/HoldRepeat.h"
 #include "ui/controls/ListItems.h"
 #include "ui/controls/ScrollBarGeometry.h"
+#include "ui/controls/ScrollBarPress.h"
 #include "ui/core/Window.h"
 
 namespace csu::ui {
@@ -53,7 +53,7 @@ class ListBox : public Window {
   Rect VerticalScrollBarRect() const;
   ScrollBarGeometry ScrollBar() const;
   // The part of the scroll bar held down by the mouse.
-  ScrollBarPart PressedScrollBarPart() const { return pressed_; }
+  ScrollBarPart PressedScrollBarPart() const { return press_.Part(); }
 
   bool AcceptsFocus() const override { return true; }
   bool WantsKey(Key key, Modifiers mods) const override;
@@ -70,10 +70,7 @@ class ListBox : public Window {
   ListItems items_;
   int selection_ = -1;
   int top_ = 0;
-  ScrollBarPart pressed_ = ScrollBarPart::None;
-  int dragOffset_ = 0;  // from the thumb's top edge to the mouse while dragging
-  Point holdPoint_;     // where the mouse is while an arrow or the track is held
-  HoldRepeat repeat_;
+  ScrollBarPress press_;
 };
 
 }  // namespace csu::ui
