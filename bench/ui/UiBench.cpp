@@ -11,7 +11,7 @@
 namespace csu::ui {
 namespace {
 
-constexpr std::uint32_t kPing = msg::FirstApplication;
+constexpr uint32_t kPing = msg::FirstApplication;
 
 class CountingWindow : public Window {
  public:

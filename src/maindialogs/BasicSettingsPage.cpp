@@ -24,7 +24,7 @@ using namespace mainids;
 
 constexpr int kFieldIds[kFieldCount] = {kDateField1, kDateField2, kDateField3,
                                         kHourField,  kMinuteField, kAmPmField};
-constexpr std::uint32_t kClockTimer = 1;
+constexpr uint32_t kClockTimer = 1;
 constexpr uint32_t kFlagBodyId = 0x400000;
 constexpr size_t kOwnerNameLimit = 31;
 constexpr size_t kOwnerNameReadLimit = 511;
@@ -245,7 +245,7 @@ void BasicSettingsPage::StopClock() {
   clockSecond_ = -1;
 }
 
-void BasicSettingsPage::OnTimer(std::uint32_t timerId) {
+void BasicSettingsPage::OnTimer(uint32_t timerId) {
   if (timerId == kClockTimer && clockRunning_) ClockTick();
 }
 

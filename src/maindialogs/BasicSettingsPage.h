@@ -35,7 +35,7 @@ class BasicSettingsPage : public StandardPage {
 
  protected:
   bool OnInitDialog() override;
-  void OnTimer(std::uint32_t timerId) override;
+  void OnTimer(uint32_t timerId) override;
   void OnColorRequest(ui::Window& control, ui::ControlColors& colors) override;
   void OnDestroy() override;
 

@@ -10,7 +10,7 @@
 namespace csu {
 namespace {
 
-constexpr std::uint32_t kTickTimer = 1;
+constexpr uint32_t kTickTimer = 1;
 constexpr int kLastTick = 60;
 
 }  // namespace
@@ -50,7 +50,7 @@ bool FormatProgressDialog::OnInitDialog() {
   return true;
 }
 
-void FormatProgressDialog::OnTimer(std::uint32_t timerId) {
+void FormatProgressDialog::OnTimer(uint32_t timerId) {
   if (timerId != kTickTimer || !job_) return;
   ++ticks_;
   if (job_->IsFinished()) {

@@ -26,7 +26,7 @@ class FormatProgressDialog : public StandardModalDialog {
 
  protected:
   bool OnInitDialog() override;
-  void OnTimer(std::uint32_t timerId) override;
+  void OnTimer(uint32_t timerId) override;
   void OnCommand(int id, ui::Notification code) override;
   void OnDestroy() override;
 

@@ -49,7 +49,7 @@ void SettingsTabControl::GrowToFit(int width, int height) {
 
 bool SettingsTabControl::AddPage(std::string_view title, ui::Dialog& page, int templateId) {
   if (!CreatePage(page, templateId)) return false;
-  if (control_->AddItem(title, reinterpret_cast<std::uintptr_t>(&page)) < 0) {
+  if (control_->AddItem(title, reinterpret_cast<uintptr_t>(&page)) < 0) {
     page.Destroy();
     return false;
   }
@@ -71,7 +71,7 @@ bool SettingsTabControl::AddPage(std::string_view title, ui::Dialog& page, int t
 bool SettingsTabControl::InsertPage(int index, std::string_view title, ui::Dialog& page, int templateId) {
   index = std::clamp(index, 0, control_ ? control_->Count() : 0);
   if (!CreatePage(page, templateId)) return false;
-  const int at = control_->InsertItem(index, title, reinterpret_cast<std::uintptr_t>(&page));
+  const int at = control_->InsertItem(index, title, reinterpret_cast<uintptr_t>(&page));
   if (at < 0) {
     page.Destroy();
     return false;

@@ -7,7 +7,7 @@
 
 namespace csu::ui {
 
-using WindowHandle = std::uint32_t;
+using WindowHandle = uint32_t;
 
 struct Message;
 struct NotifyEvent;

@@ -57,7 +57,7 @@ int IgnoreError(Display*, XErrorEvent*) { return 0; }
 class Probe : public Window {
  public:
   std::vector<Message> got;
-  int Count(std::uint32_t id) const {
+  int Count(uint32_t id) const {
     int n = 0;
     for (const Message& m : got) n += m.id == id ? 1 : 0;
     return n;
@@ -110,7 +110,7 @@ class X11PresenterTest : public ::testing::Test {
     if (outside_ != nullptr) XCloseDisplay(outside_);
   }
 
-  Probe* MakeWindow(const std::string& title, Rect bounds, std::uint32_t extraStyle = 0, Window* owner = nullptr) {
+  Probe* MakeWindow(const std::string& title, Rect bounds, uint32_t extraStyle = 0, Window* owner = nullptr) {
     auto probe = std::make_unique<Probe>();
     probe->SetText(title);
     probe->SetBounds(bounds);
@@ -138,7 +138,7 @@ class X11PresenterTest : public ::testing::Test {
     return XGetWindowAttributes(outside_, w, &a) && a.map_state == IsViewable;
   }
 
-  Probe* ShowWindow(const std::string& title, Rect bounds, std::uint32_t extraStyle = 0, Window* owner = nullptr) {
+  Probe* ShowWindow(const std::string& title, Rect bounds, uint32_t extraStyle = 0, Window* owner = nullptr) {
     Probe* w = MakeWindow(title, bounds, extraStyle, owner);
     if (w == nullptr) return nullptr;
     w->Show(true);
@@ -309,7 +309,7 @@ TEST_F(X11PresenterTest, ClicksKeysAndDoubleClicksArriveInClientCoordinates) {
 
 TEST_F(X11PresenterTest, CloseButtonIsTheCloseCommandOnlyWithACloseBox) {
   struct Case {
-    std::uint32_t style;
+    uint32_t style;
     int closes;
   };
   for (const Case c : {Case{style::CloseBox, 1}, Case{0, 0}}) {
@@ -410,7 +410,7 @@ class ScreenDialog : public Dialog {
 };
 
 DialogTemplate ScreenTemplate() {
-  const std::uint32_t tab = style::Visible | style::TabStop;
+  const uint32_t tab = style::Visible | style::TabStop;
   return DialogTemplate{
       .id = 1, .title = "On Screen", .rect = {0, 0, 160, 100},
       .style = style::Caption | style::CloseBox,

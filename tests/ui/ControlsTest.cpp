@@ -41,7 +41,7 @@ class ControlsTest : public ::testing::Test {
   }
 
   template <class T>
-  T* Add(int id, Rect r, std::uint32_t style = 0) {
+  T* Add(int id, Rect r, uint32_t style = 0) {
     auto c = std::make_unique<T>();
     c->SetId(id);
     c->SetStyle(style);
@@ -124,7 +124,7 @@ TEST_F(ControlsTest, EditUndoRestoresTheTextBeforeTheLastEditOnce) {
 
 TEST_F(ControlsTest, TypedInputHonoursDigitsOnlyLimitReadOnlyAndSelection) {
   struct Case {
-    std::uint32_t style;
+    uint32_t style;
     std::size_t limit;
     std::string start;
     TextSelection selection;
@@ -224,7 +224,7 @@ TEST_F(ControlsTest, MultiLineEditScrollBarDragsItsThumbAndRepeatsAHeldArrow) {
   const Point up = at(e->ScrollBar().upArrow.Center());
   Input(InputKind::MouseDown, up);
   EXPECT_EQ(e->FirstVisibleLine(), last - 1);
-  for (std::uint32_t ms : {HoldRepeat::kDelayMs, HoldRepeat::kIntervalMs, HoldRepeat::kIntervalMs}) {
+  for (uint32_t ms : {HoldRepeat::kDelayMs, HoldRepeat::kIntervalMs, HoldRepeat::kIntervalMs}) {
     clock.Advance(Milliseconds(ms));
     EventLoop::RunUntilIdle();
   }
@@ -323,7 +323,7 @@ TEST_F(ControlsTest, HoldingAnUpDownArrowRepeatsTheStepWhileThePointerStaysOnIt)
   u->SetRange(0, 100);
   const Point up = u->BoundsInTopLevel().Translated(8, 3).Origin();
   const Point elsewhere = {200, 200};
-  auto wait = [&](std::uint32_t ms) {
+  auto wait = [&](uint32_t ms) {
     clock.Advance(Milliseconds(ms));
     EventLoop::RunUntilIdle();
   };

@@ -16,7 +16,7 @@ namespace {
 
 using testsupport::RecordingWindow;
 
-constexpr std::uint32_t kPing = msg::FirstApplication + 1;
+constexpr uint32_t kPing = msg::FirstApplication + 1;
 
 class CoreTest : public ::testing::Test {
  protected:
@@ -150,11 +150,11 @@ TEST_F(CoreTest, LoopTakesPostedThenInputThenTimersThenPainting) {
   QueueInput(key);
   Post(w->Handle(), kPing);
   EventLoop::RunUntilIdle();
-  std::vector<std::uint32_t> ids;
+  std::vector<uint32_t> ids;
   for (const Message& m : w->received) {
     if (m.id == kPing || m.id == msg::KeyDown || m.id == msg::Timer || m.id == msg::Paint) ids.push_back(m.id);
   }
-  EXPECT_EQ(ids, (std::vector<std::uint32_t>{kPing, msg::KeyDown, msg::Timer, msg::Paint}));
+  EXPECT_EQ(ids, (std::vector<uint32_t>{kPing, msg::KeyDown, msg::Timer, msg::Paint}));
 }
 
 TEST_F(CoreTest, NestedLoopStopsRightAfterTheMessageThatEndedIt) {
@@ -237,16 +237,16 @@ TEST_F(CoreTest, InjectedFaultsFailTheChosenCalls) {
 
 TEST(RegisteredMessages, SameNameSameIdAcrossThreadsAndOwnRange) {
   constexpr int kThreads = 8;
-  std::vector<std::uint32_t> ids(kThreads);
+  std::vector<uint32_t> ids(kThreads);
   std::vector<std::thread> threads;
   for (int i = 0; i < kThreads; ++i) {
     threads.emplace_back([&ids, i] { ids[i] = RegisterMessage("CoreTest_SharedName"); });
   }
   for (auto& t : threads) t.join();
-  for (std::uint32_t id : ids) EXPECT_EQ(id, ids[0]);
+  for (uint32_t id : ids) EXPECT_EQ(id, ids[0]);
   EXPECT_GE(ids[0], msg::FirstRegistered);
   EXPECT_LE(ids[0], msg::LastRegistered);
-  std::uint32_t other = RegisterMessage("CoreTest_OtherName");
+  uint32_t other = RegisterMessage("CoreTest_OtherName");
   EXPECT_NE(other, ids[0]);
   EXPECT_NE(other, 0u);
   // Names are case-sensitive and compared whole.

@@ -16,7 +16,7 @@ namespace {
 
 using testing::Driver;
 
-constexpr std::uint32_t kTabStop = style::Visible | style::TabStop;
+constexpr uint32_t kTabStop = style::Visible | style::TabStop;
 constexpr int kEditA = 101, kEditB = 102, kCheck = 103, kRadio1 = 104, kRadio2 = 105, kPush = 106,
               kHidden = 107, kDisabled = 108, kTabs = 109;
 
@@ -132,7 +132,7 @@ TEST(DialogTest, NestedModalIsOwnedByTheActiveDialogWhichIsDisabledMeanwhile) {
 }
 
 TEST(DialogTest, MessagePostedToTheParentBeforeEndIsHandledAfterTheChildIsGone) {
-  constexpr std::uint32_t kDone = msg::FirstApplication + 7;
+  constexpr uint32_t kDone = msg::FirstApplication + 7;
   Driver d;
   FormDialog outer;
   FormDialog inner;

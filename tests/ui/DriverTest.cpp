@@ -20,7 +20,7 @@ namespace {
 
 using testing::Driver;
 
-constexpr std::uint32_t kVisible = style::Visible | style::TabStop;
+constexpr uint32_t kVisible = style::Visible | style::TabStop;
 
 // A small dialog with a worker whose completion a one-second timer polls, the
 // way a progress dialog watches a background job.
@@ -56,7 +56,7 @@ class ProgressDialog : public Dialog {
     }
     return timer_.Start(Handle(), 1, 1000);
   }
-  void OnTimer(std::uint32_t) override {
+  void OnTimer(uint32_t) override {
     ++ticks;
     if (workerDone.load()) {
       timer_.Stop();

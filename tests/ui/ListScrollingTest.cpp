@@ -28,7 +28,7 @@ class ListsDialog : public Dialog {
     On(kCombo, Notification::SelectionChanged, &ListsDialog::ComboChanged);
   }
   static DialogTemplate Template() {
-    constexpr std::uint32_t kShown = style::Visible | style::TabStop;
+    constexpr uint32_t kShown = style::Visible | style::TabStop;
     // At scale 1 the list shows 4 of its 10 items.
     return {8, "Lists", {0, 0, 200, 160}, style::Caption | style::CloseBox,
             {

@@ -43,7 +43,7 @@ void ExpectCentralEuropeanRules(const LocalTime& t) {
   EXPECT_EQ(t.FromSecondsSince1970(UtcSecondsOf({2004, 3, 28, 0, 59, 59})), (DateTime{2004, 3, 28, 1, 59, 59}));
   EXPECT_EQ(t.FromSecondsSince1970(UtcSecondsOf({2004, 3, 28, 1, 0, 0})), (DateTime{2004, 3, 28, 3, 0, 0}));
   EXPECT_EQ(t.FromSecondsSince1970(UtcSecondsOf({2004, 10, 31, 1, 0, 0})), (DateTime{2004, 10, 31, 2, 0, 0}));
-  for (std::int64_t s : {std::int64_t{0}, std::int64_t{1080000000}, std::int64_t{1900000000}}) {
+  for (int64_t s : {int64_t{0}, int64_t{1080000000}, int64_t{1900000000}}) {
     EXPECT_EQ(t.ToSecondsSince1970(*t.FromSecondsSince1970(s)), s);
   }
   EXPECT_EQ(t.ToSecondsSince1970({2004, 2, 30, 0, 0, 0}), std::nullopt);
@@ -197,7 +197,7 @@ TEST(MemoryFileSystemTest, FailsOnDemandAndKeepsOldContentOnAFailedReplace) {
   EXPECT_FALSE(b->Write("z", 1));
   fs.FailWritesAfter("/a", 1);
   EXPECT_FALSE(fs.ReplaceAtomically("/a", "long", 4));
-  EXPECT_EQ(fs.Content("/a"), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(fs.Content("/a"), (std::vector<uint8_t>{1, 2, 3}));
   auto reader = fs.Open("/a", OpenMode::ReadShared);
   EXPECT_EQ(fs.Open("/a", OpenMode::ReadExclusive), nullptr);
   EXPECT_EQ(fs.Create("/a"), nullptr);

@@ -20,7 +20,7 @@ constexpr int kTabs = 31;
 
 class TabsDialog : public Dialog {
  public:
-  explicit TabsDialog(std::uint32_t tabStyle) : tabStyle_(tabStyle) {}
+  explicit TabsDialog(uint32_t tabStyle) : tabStyle_(tabStyle) {}
   DialogTemplate Template() const {
     return {9, "Tabs", {0, 0, 260, 160}, style::Caption | style::CloseBox,
             {{ControlClass::TabControl, kTabs, "", {5, 5, 100, 120},
@@ -44,7 +44,7 @@ class TabsDialog : public Dialog {
   }
 
  private:
-  std::uint32_t tabStyle_;
+  uint32_t tabStyle_;
 };
 
 void RunTabs(TabsDialog& dialog, const std::function<void(Driver&, TabControl&)>& script) {

@@ -17,8 +17,8 @@ class RecordingWindow : public Window {
   std::vector<Message> received;
   std::function<LResult(const Message&)> answer;
 
-  std::vector<std::uint32_t> Ids() const {
-    std::vector<std::uint32_t> ids;
+  std::vector<uint32_t> Ids() const {
+    std::vector<uint32_t> ids;
     for (const Message& m : received) ids.push_back(m.id);
     return ids;
   }

@@ -82,7 +82,7 @@ class Tour {
     const char* name;
     const char* text;
     const char* caption;
-    std::uint32_t style;
+    uint32_t style;
   };
   static constexpr Box kBoxes[] = {
       {"message-stop", "Communication error occurred.", "Error", csu::mbstyle::kIconStop | csu::mbstyle::kOk},
@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
   }
 
   std::vector<std::string> written;
-  std::uint32_t result = 0;
+  uint32_t result = 0;
   auto showCamSetUI = [&] { result = ShowCamSetUI(camera.Handle(), camera.Table(), camera.NotifyCallback()); };
   {
     Driver driver(std::chrono::seconds(20));

@@ -9,7 +9,7 @@
 namespace csu {
 
 // Generated from the PNG files of this folder.
-std::span<const std::uint8_t> EmbeddedIconFile(std::string_view fileName);
+std::span<const uint8_t> EmbeddedIconFile(std::string_view fileName);
 
 namespace {
 
@@ -25,7 +25,7 @@ std::string BaseName(int id) {
 
 }  // namespace
 
-std::span<const std::uint8_t> FindIconPng(int id, int scale) {
+std::span<const uint8_t> FindIconPng(int id, int scale) {
   const std::string base = BaseName(id);
   if (scale >= 2) {
     const auto large = EmbeddedIconFile(base + "@2x.png");
@@ -34,7 +34,7 @@ std::span<const std::uint8_t> FindIconPng(int id, int scale) {
   return EmbeddedIconFile(base + ".png");
 }
 
-std::shared_ptr<const ui::Bitmap> DecodeIconPng(std::span<const std::uint8_t> png) {
+std::shared_ptr<const ui::Bitmap> DecodeIconPng(std::span<const uint8_t> png) {
   auto bitmap = ui::DecodePng(png);
   if (!bitmap) return nullptr;
   return std::make_shared<const ui::Bitmap>(std::move(*bitmap));

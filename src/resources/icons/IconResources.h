@@ -20,7 +20,7 @@ inline constexpr int kPersonalWhiteBalance = 1066;
 inline constexpr int kIptc = 1067;
 // The tab image of the developing parameters, 12 x 12 with a transparent colour.
 inline constexpr int kParameterSetTab = 1058;
-inline constexpr std::uint32_t kParameterSetTabTransparent = 0x008080;  // RGB(0, 128, 128)
+inline constexpr uint32_t kParameterSetTabTransparent = 0x008080;  // RGB(0, 128, 128)
 // The message-box icons have no resource number of their own.
 inline constexpr int kStop = -1;
 inline constexpr int kQuestion = -2;
@@ -31,13 +31,13 @@ inline constexpr int kInformation = -4;
 // The PNG bytes of a picture drawn for the display scale: 32 x 32 icons (12 x 12
 // for bitmap 1058) at scale 1, twice that at scale 2 and above. Empty for an
 // unknown id.
-std::span<const std::uint8_t> FindIconPng(int id, int scale = 1);
+std::span<const uint8_t> FindIconPng(int id, int scale = 1);
 
 // The decoded picture. Null for an unknown id, a picture that does not decode
 // or an injected icon-load fault: the caller reports an internal failure.
 // Bitmap 1058 keeps its transparent colour opaque (the image list removes it).
 std::shared_ptr<const ui::Bitmap> LoadIconBitmap(int id, int scale = 1);
 // The same for PNG bytes the caller holds (the decoding step alone).
-std::shared_ptr<const ui::Bitmap> DecodeIconPng(std::span<const std::uint8_t> png);
+std::shared_ptr<const ui::Bitmap> DecodeIconPng(std::span<const uint8_t> png);
 
 }  // namespace csu

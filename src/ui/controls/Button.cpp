@@ -6,12 +6,12 @@
 namespace csu::ui {
 
 ButtonKind Button::Kind() const {
-  std::uint32_t k = Style() & style::ButtonKindMask;
+  uint32_t k = Style() & style::ButtonKindMask;
   return k <= style::ButtonGroupBox ? static_cast<ButtonKind>(k) : ButtonKind::Push;
 }
 
 void Button::SetKind(ButtonKind kind) {
-  ModifyStyle(style::ButtonKindMask, static_cast<std::uint32_t>(kind));
+  ModifyStyle(style::ButtonKindMask, static_cast<uint32_t>(kind));
   if (check_ == CheckState::Indeterminate && kind != ButtonKind::ThreeState &&
       kind != ButtonKind::AutoThreeState) {
     check_ = CheckState::Checked;

@@ -11,19 +11,19 @@ class Bitmap;
 
 namespace style {
 // Button kinds (class bits 0-3).
-inline constexpr std::uint32_t ButtonPush = 0;
-inline constexpr std::uint32_t ButtonDefaultPush = 1;
-inline constexpr std::uint32_t ButtonCheckBox = 2;
-inline constexpr std::uint32_t ButtonAutoCheckBox = 3;
-inline constexpr std::uint32_t ButtonThreeState = 4;
-inline constexpr std::uint32_t ButtonAutoThreeState = 5;
-inline constexpr std::uint32_t ButtonRadio = 6;
-inline constexpr std::uint32_t ButtonAutoRadio = 7;
-inline constexpr std::uint32_t ButtonGroupBox = 8;
-inline constexpr std::uint32_t ButtonKindMask = 0xF;
-inline constexpr std::uint32_t ButtonMultiLine = 1u << 4;
+inline constexpr uint32_t ButtonPush = 0;
+inline constexpr uint32_t ButtonDefaultPush = 1;
+inline constexpr uint32_t ButtonCheckBox = 2;
+inline constexpr uint32_t ButtonAutoCheckBox = 3;
+inline constexpr uint32_t ButtonThreeState = 4;
+inline constexpr uint32_t ButtonAutoThreeState = 5;
+inline constexpr uint32_t ButtonRadio = 6;
+inline constexpr uint32_t ButtonAutoRadio = 7;
+inline constexpr uint32_t ButtonGroupBox = 8;
+inline constexpr uint32_t ButtonKindMask = 0xF;
+inline constexpr uint32_t ButtonMultiLine = 1u << 4;
 // Shows its image (SetImage) instead of its text.
-inline constexpr std::uint32_t ButtonIcon = 1u << 5;
+inline constexpr uint32_t ButtonIcon = 1u << 5;
 }  // namespace style
 
 enum class ButtonKind {

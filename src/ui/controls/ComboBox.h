@@ -18,14 +18,14 @@ namespace csu::ui {
 // (arrows, track and thumb as in a list box) and with the wheel.
 class ComboBox : public Window {
  public:
-  int AddItem(std::string_view text, std::uintptr_t data = 0) { return InsertItem(-1, text, data); }
-  int InsertItem(int index, std::string_view text, std::uintptr_t data = 0);
+  int AddItem(std::string_view text, uintptr_t data = 0) { return InsertItem(-1, text, data); }
+  int InsertItem(int index, std::string_view text, uintptr_t data = 0);
   bool RemoveItem(int index);
   void Clear();
   int Count() const { return items_.Count(); }
   const std::string& ItemText(int index) const { return items_.Text(index); }
-  std::uintptr_t ItemData(int index) const { return items_.Data(index); }
-  bool SetItemData(int index, std::uintptr_t data) { return items_.SetData(index, data); }
+  uintptr_t ItemData(int index) const { return items_.Data(index); }
+  bool SetItemData(int index, uintptr_t data) { return items_.SetData(index, data); }
   int FindItem(std::string_view text) const { return items_.Find(text); }
   const ListItems& Items() const { return items_; }
 

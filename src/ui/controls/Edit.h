@@ -13,14 +13,14 @@ namespace csu::ui {
 class UpDown;
 
 namespace style {
-inline constexpr std::uint32_t EditRight = 1u << 0;   // right-aligned text
-inline constexpr std::uint32_t EditCenter = 1u << 1;
-inline constexpr std::uint32_t EditMultiLine = 1u << 2;
-inline constexpr std::uint32_t EditReadOnly = 1u << 3;
-inline constexpr std::uint32_t EditDigitsOnly = 1u << 4;  // typed characters must be digits
-inline constexpr std::uint32_t EditAutoHScroll = 1u << 5;
-inline constexpr std::uint32_t EditAutoVScroll = 1u << 6;
-inline constexpr std::uint32_t EditWantReturn = 1u << 7;  // multi-line: Enter types a line break
+inline constexpr uint32_t EditRight = 1u << 0;   // right-aligned text
+inline constexpr uint32_t EditCenter = 1u << 1;
+inline constexpr uint32_t EditMultiLine = 1u << 2;
+inline constexpr uint32_t EditReadOnly = 1u << 3;
+inline constexpr uint32_t EditDigitsOnly = 1u << 4;  // typed characters must be digits
+inline constexpr uint32_t EditAutoHScroll = 1u << 5;
+inline constexpr uint32_t EditAutoVScroll = 1u << 6;
+inline constexpr uint32_t EditWantReturn = 1u << 7;  // multi-line: Enter types a line break
 }  // namespace style
 
 // Selection as byte offsets; start == end is the caret. start may exceed end

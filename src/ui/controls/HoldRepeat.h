@@ -12,10 +12,10 @@ namespace csu::ui {
 // whether the pointer still asks for the repeat.
 class HoldRepeat {
  public:
-  static constexpr std::uint32_t kDelayMs = 400;
-  static constexpr std::uint32_t kIntervalMs = 80;
+  static constexpr uint32_t kDelayMs = 400;
+  static constexpr uint32_t kIntervalMs = 80;
   // The timer id the controls use for it.
-  static constexpr std::uint32_t kTimerId = 0x52505400;
+  static constexpr uint32_t kTimerId = 0x52505400;
 
   void Start(WindowHandle window);
   void Stop(WindowHandle window);

@@ -10,7 +10,7 @@ namespace csu::ui {
 ImageList::~ImageList() = default;
 
 std::unique_ptr<ImageList> ImageList::FromStrip(const Bitmap& strip, int imageWidth,
-                                                std::uint32_t transparentRgb) {
+                                                uint32_t transparentRgb) {
   if (strip.IsEmpty() || imageWidth <= 0 || imageWidth > strip.Width() ||
       ShouldFail(Fault::ImageListCreation)) {
     return nullptr;
@@ -19,7 +19,7 @@ std::unique_ptr<ImageList> ImageList::FromStrip(const Bitmap& strip, int imageWi
 }
 
 std::unique_ptr<ImageList> ImageList::FromScaledStrips(const StripSource& strips, Size imageSize,
-                                                       std::uint32_t transparentRgb, int scale) {
+                                                       uint32_t transparentRgb, int scale) {
   scale = std::max(1, scale);
   if (!strips || imageSize.width <= 0 || imageSize.height <= 0 || ShouldFail(Fault::ImageListCreation)) {
     return nullptr;
@@ -40,13 +40,13 @@ std::unique_ptr<ImageList> ImageList::FromScaledStrips(const StripSource& strips
 }
 
 // Images imageWidth strip pixels wide, each strip pixel becoming factor x factor pixels.
-std::unique_ptr<ImageList> ImageList::Cut(const Bitmap& strip, int imageWidth, std::uint32_t transparentRgb,
+std::unique_ptr<ImageList> ImageList::Cut(const Bitmap& strip, int imageWidth, uint32_t transparentRgb,
                                           int factor) {
   std::unique_ptr<ImageList> list(new ImageList());
   list->size_ = {imageWidth * factor, strip.Height() * factor};
-  Color key = Color::Rgb(static_cast<std::uint8_t>(transparentRgb >> 16),
-                         static_cast<std::uint8_t>(transparentRgb >> 8),
-                         static_cast<std::uint8_t>(transparentRgb));
+  Color key = Color::Rgb(static_cast<uint8_t>(transparentRgb >> 16),
+                         static_cast<uint8_t>(transparentRgb >> 8),
+                         static_cast<uint8_t>(transparentRgb));
   int count = strip.Width() / imageWidth;
   for (int i = 0; i < count; ++i) {
     auto image = std::make_shared<Bitmap>(list->size_.width, list->size_.height);

@@ -24,14 +24,14 @@ class ImageList {
   // transparentRgb (0xRRGGBB) become fully transparent. Null for an empty strip,
   // a width of 0 or an injected fault.
   static std::unique_ptr<ImageList> FromStrip(const Bitmap& strip, int imageWidth,
-                                              std::uint32_t transparentRgb);
+                                              uint32_t transparentRgb);
   // An image list for display scale `scale`, of images imageSize pixels large
   // at scale 1 (so imageSize * scale on the screen). It cuts the strip drawn
   // for `scale` when `strips` has one of the right size, so the images stay
   // crisp; otherwise the strip for the largest scale that divides `scale`,
   // enlarged in whole pixels. Null when no strip fits, or for an injected fault.
   static std::unique_ptr<ImageList> FromScaledStrips(const StripSource& strips, Size imageSize,
-                                                     std::uint32_t transparentRgb, int scale);
+                                                     uint32_t transparentRgb, int scale);
   ~ImageList();
 
   int Count() const { return static_cast<int>(images_.size()); }
@@ -42,7 +42,7 @@ class ImageList {
 
  private:
   ImageList() = default;
-  static std::unique_ptr<ImageList> Cut(const Bitmap& strip, int imageWidth, std::uint32_t transparentRgb,
+  static std::unique_ptr<ImageList> Cut(const Bitmap& strip, int imageWidth, uint32_t transparentRgb,
                                         int factor);
   std::vector<std::shared_ptr<const Bitmap>> images_;
   Size size_;

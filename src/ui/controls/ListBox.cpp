@@ -7,7 +7,7 @@
 
 namespace csu::ui {
 
-int ListBox::InsertItem(int index, std::string_view text, std::uintptr_t data) {
+int ListBox::InsertItem(int index, std::string_view text, uintptr_t data) {
   int at = items_.Insert(index, text, data);
   if (selection_ >= at) ++selection_;
   Invalidate();

@@ -12,7 +12,7 @@ namespace csu::ui {
 
 namespace style {
 // Notify the parent of selection changes and double-clicks.
-inline constexpr std::uint32_t ListNotify = 1u << 0;
+inline constexpr uint32_t ListNotify = 1u << 0;
 }  // namespace style
 
 // A single-selection list. The user's choice notifies SelectionChanged and a
@@ -23,14 +23,14 @@ inline constexpr std::uint32_t ListNotify = 1u << 0;
 // never changes the selection.
 class ListBox : public Window {
  public:
-  int AddItem(std::string_view text, std::uintptr_t data = 0) { return InsertItem(-1, text, data); }
-  int InsertItem(int index, std::string_view text, std::uintptr_t data = 0);
+  int AddItem(std::string_view text, uintptr_t data = 0) { return InsertItem(-1, text, data); }
+  int InsertItem(int index, std::string_view text, uintptr_t data = 0);
   bool RemoveItem(int index);
   void Clear();
   int Count() const { return items_.Count(); }
   const std::string& ItemText(int index) const { return items_.Text(index); }
-  std::uintptr_t ItemData(int index) const { return items_.Data(index); }
-  bool SetItemData(int index, std::uintptr_t data) { return items_.SetData(index, data); }
+  uintptr_t ItemData(int index) const { return items_.Data(index); }
+  bool SetItemData(int index, uintptr_t data) { return items_.SetData(index, data); }
   int FindItem(std::string_view text) const { return items_.Find(text); }
   const ListItems& Items() const { return items_; }
 

@@ -6,7 +6,7 @@ namespace {
 const std::string kEmpty;
 }
 
-int ListItems::Insert(int index, std::string_view text, std::uintptr_t data) {
+int ListItems::Insert(int index, std::string_view text, uintptr_t data) {
   if (index < 0 || index > Count()) index = Count();
   items_.insert(items_.begin() + index, Item{std::string(text), data});
   return index;
@@ -20,9 +20,9 @@ bool ListItems::Remove(int index) {
 
 const std::string& ListItems::Text(int index) const { return IsValid(index) ? items_[index].text : kEmpty; }
 
-std::uintptr_t ListItems::Data(int index) const { return IsValid(index) ? items_[index].data : 0; }
+uintptr_t ListItems::Data(int index) const { return IsValid(index) ? items_[index].data : 0; }
 
-bool ListItems::SetData(int index, std::uintptr_t data) {
+bool ListItems::SetData(int index, uintptr_t data) {
   if (!IsValid(index)) return false;
   items_[index].data = data;
   return true;

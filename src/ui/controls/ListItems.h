@@ -13,18 +13,18 @@ class ListItems {
  public:
   struct Item {
     std::string text;
-    std::uintptr_t data = 0;
+    uintptr_t data = 0;
   };
 
   int Count() const { return static_cast<int>(items_.size()); }
   // Appends (index -1 or past the end) or inserts; returns the index.
-  int Insert(int index, std::string_view text, std::uintptr_t data = 0);
+  int Insert(int index, std::string_view text, uintptr_t data = 0);
   bool Remove(int index);
   void Clear() { items_.clear(); }
   bool IsValid(int index) const { return index >= 0 && index < Count(); }
   const std::string& Text(int index) const;
-  std::uintptr_t Data(int index) const;
-  bool SetData(int index, std::uintptr_t data);
+  uintptr_t Data(int index) const;
+  bool SetData(int index, uintptr_t data);
   // Exact text match from the start; -1 when absent.
   int Find(std::string_view text) const;
 

@@ -11,19 +11,19 @@ class Bitmap;
 
 namespace style {
 // Static kinds (class bits 0-3).
-inline constexpr std::uint32_t StaticLeft = 0;
-inline constexpr std::uint32_t StaticCenter = 1;
-inline constexpr std::uint32_t StaticRight = 2;
-inline constexpr std::uint32_t StaticIcon = 3;
-inline constexpr std::uint32_t StaticBitmap = 4;
-inline constexpr std::uint32_t StaticEtchedLine = 5;  // horizontal etched line
-inline constexpr std::uint32_t StaticFrame = 6;       // empty frame (with StaticSunken: sunken)
-inline constexpr std::uint32_t StaticKindMask = 0xF;
-inline constexpr std::uint32_t StaticSunken = 1u << 4;
+inline constexpr uint32_t StaticLeft = 0;
+inline constexpr uint32_t StaticCenter = 1;
+inline constexpr uint32_t StaticRight = 2;
+inline constexpr uint32_t StaticIcon = 3;
+inline constexpr uint32_t StaticBitmap = 4;
+inline constexpr uint32_t StaticEtchedLine = 5;  // horizontal etched line
+inline constexpr uint32_t StaticFrame = 6;       // empty frame (with StaticSunken: sunken)
+inline constexpr uint32_t StaticKindMask = 0xF;
+inline constexpr uint32_t StaticSunken = 1u << 4;
 // Takes mouse input (otherwise clicks and movements go through to the parent).
-inline constexpr std::uint32_t StaticNotify = 1u << 5;
+inline constexpr uint32_t StaticNotify = 1u << 5;
 // Text on one line, no word wrapping.
-inline constexpr std::uint32_t StaticNoWrap = 1u << 6;
+inline constexpr uint32_t StaticNoWrap = 1u << 6;
 }  // namespace style
 
 enum class StaticKind { Text, Icon, Bitmap, EtchedLine, Frame };

@@ -8,7 +8,7 @@
 
 namespace csu::ui {
 
-int TabControl::InsertItem(int index, std::string_view text, std::uintptr_t value, int image) {
+int TabControl::InsertItem(int index, std::string_view text, uintptr_t value, int image) {
   index = std::clamp(index, 0, Count());
   items_.insert(items_.begin() + index, Item{std::string(text), image, value});
   if (selection_ >= index) {
@@ -55,7 +55,7 @@ bool TabControl::SetItemText(int index, std::string_view text) {
   return true;
 }
 
-bool TabControl::SetItemValue(int index, std::uintptr_t value) {
+bool TabControl::SetItemValue(int index, uintptr_t value) {
   if (!ItemAt(index)) return false;
   items_[static_cast<std::size_t>(index)].value = value;
   return true;

@@ -13,7 +13,7 @@ class ImageList;
 
 namespace style {
 // Items that do not fit in one row wrap into further rows.
-inline constexpr std::uint32_t TabMultiLine = 1u << 0;
+inline constexpr uint32_t TabMultiLine = 1u << 0;
 }  // namespace style
 
 // A row (or rows) of tabs. Items carry text, an image index into the image list
@@ -26,12 +26,12 @@ class TabControl : public Window {
   struct Item {
     std::string text;
     int image = -1;
-    std::uintptr_t value = 0;
+    uintptr_t value = 0;
   };
 
   // Inserts at index (clamped to 0..Count()); returns the index, -1 on failure.
-  int InsertItem(int index, std::string_view text, std::uintptr_t value = 0, int image = -1);
-  int AddItem(std::string_view text, std::uintptr_t value = 0, int image = -1) {
+  int InsertItem(int index, std::string_view text, uintptr_t value = 0, int image = -1);
+  int AddItem(std::string_view text, uintptr_t value = 0, int image = -1) {
     return InsertItem(Count(), text, value, image);
   }
   bool RemoveItem(int index);
@@ -39,7 +39,7 @@ class TabControl : public Window {
   int Count() const { return static_cast<int>(items_.size()); }
   const Item* ItemAt(int index) const;
   bool SetItemText(int index, std::string_view text);
-  bool SetItemValue(int index, std::uintptr_t value);
+  bool SetItemValue(int index, uintptr_t value);
   bool SetItemImage(int index, int image);
 
   int Selection() const { return selection_; }

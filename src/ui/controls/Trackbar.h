@@ -8,10 +8,10 @@
 namespace csu::ui {
 
 namespace style {
-inline constexpr std::uint32_t TrackAutoTicks = 1u << 0;  // a tick at every position
-inline constexpr std::uint32_t TrackTicksAbove = 1u << 1;
-inline constexpr std::uint32_t TrackNoTicks = 1u << 2;
-inline constexpr std::uint32_t TrackVertical = 1u << 3;
+inline constexpr uint32_t TrackAutoTicks = 1u << 0;  // a tick at every position
+inline constexpr uint32_t TrackTicksAbove = 1u << 1;
+inline constexpr uint32_t TrackNoTicks = 1u << 2;
+inline constexpr uint32_t TrackVertical = 1u << 3;
 }  // namespace style
 
 // A slider. The user's moves (dragging the thumb, clicking the channel to page,

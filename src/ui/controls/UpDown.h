@@ -8,10 +8,10 @@
 namespace csu::ui {
 
 namespace style {
-inline constexpr std::uint32_t UpDownSetBuddyText = 1u << 0;  // writes the position into the buddy
-inline constexpr std::uint32_t UpDownWrap = 1u << 1;          // steps past an end wrap around
-inline constexpr std::uint32_t UpDownArrowKeys = 1u << 2;     // Up/Down in the buddy step it
-inline constexpr std::uint32_t UpDownHorizontal = 1u << 3;
+inline constexpr uint32_t UpDownSetBuddyText = 1u << 0;  // writes the position into the buddy
+inline constexpr uint32_t UpDownWrap = 1u << 1;          // steps past an end wrap around
+inline constexpr uint32_t UpDownArrowKeys = 1u << 2;     // Up/Down in the buddy step it
+inline constexpr uint32_t UpDownHorizontal = 1u << 3;
 }  // namespace style
 
 // A pair of arrows. A click on the upper (right) arrow asks to step by +1, the

@@ -27,8 +27,8 @@ struct PostedMessage {
 
 struct TimerEntry {
   WindowHandle window;
-  std::uint32_t id;
-  std::uint32_t interval;
+  uint32_t id;
+  uint32_t interval;
   Milliseconds deadline;
 };
 

@@ -41,7 +41,7 @@ int WakeDescriptor() {
 }
 
 void DrainWake() {
-  std::uint64_t value;
+  uint64_t value;
   int fd = WakeDescriptor();
   if (fd >= 0) {
     while (read(fd, &value, sizeof value) == sizeof value) {
@@ -91,7 +91,7 @@ void WaitForWork() {
       b->Wait(timeout, WakeDescriptor());
     } else {
       pollfd p{WakeDescriptor(), POLLIN, 0};
-      poll(&p, 1, timeout ? static_cast<int>(std::min<std::int64_t>(timeout->count(), 1 << 30)) : -1);
+      poll(&p, 1, timeout ? static_cast<int>(std::min<int64_t>(timeout->count(), 1 << 30)) : -1);
     }
   }
   s.waiting.store(false);
@@ -199,7 +199,7 @@ void EventLoop::Wake() {
   if (!s.waiting.load()) return;
   int fd = WakeDescriptor();
   if (fd < 0) return;
-  std::uint64_t one = 1;
+  uint64_t one = 1;
   [[maybe_unused]] auto n = write(fd, &one, sizeof one);
 }
 

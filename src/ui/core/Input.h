@@ -8,7 +8,7 @@ namespace csu::ui {
 
 // Key codes of the UI layer. Letters and digits use their upper-case ASCII code
 // (Key('A'), Key('7')); a presenter translates its native key symbols to these.
-enum class Key : std::uint16_t {
+enum class Key : uint16_t {
   None = 0,
   Backspace = 0x08,
   Tab = 0x09,
@@ -41,18 +41,18 @@ enum class Key : std::uint16_t {
 
 constexpr Key LetterKey(char upper) { return static_cast<Key>(static_cast<unsigned char>(upper)); }
 
-enum class Modifiers : std::uint8_t { None = 0, Shift = 1, Control = 2, Alt = 4 };
+enum class Modifiers : uint8_t { None = 0, Shift = 1, Control = 2, Alt = 4 };
 
 constexpr Modifiers operator|(Modifiers a, Modifiers b) {
-  return static_cast<Modifiers>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
+  return static_cast<Modifiers>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
 }
 constexpr bool HasModifier(Modifiers set, Modifiers m) {
-  return (static_cast<std::uint8_t>(set) & static_cast<std::uint8_t>(m)) != 0;
+  return (static_cast<uint8_t>(set) & static_cast<uint8_t>(m)) != 0;
 }
 
-enum class MouseButton : std::uint8_t { Left = 1, Middle = 2, Right = 3 };
+enum class MouseButton : uint8_t { Left = 1, Middle = 2, Right = 3 };
 
-enum class InputKind : std::uint8_t {
+enum class InputKind : uint8_t {
   MouseDown,  // clickCount 2 makes it a double-click
   MouseUp,
   MouseMove,

@@ -9,7 +9,7 @@ namespace csu::ui {
 
 // The one message shape: what a window procedure receives and what Send/Post carry.
 struct Message {
-  std::uint32_t id = 0;
+  uint32_t id = 0;
   WParam wParam = 0;
   LParam lParam = 0;
 };
@@ -18,39 +18,39 @@ struct Message {
 // 0xBFFF for their own private messages; registered messages come from
 // FirstRegistered to LastRegistered.
 namespace msg {
-inline constexpr std::uint32_t Create = 1;        // sent once the window is in the tree
-inline constexpr std::uint32_t Destroy = 2;       // sent before the window and its children go
-inline constexpr std::uint32_t InitDialog = 3;    // sent to a dialog after its controls exist
-inline constexpr std::uint32_t Command = 4;       // wParam: MakeCommand(id, code); lParam: source
-inline constexpr std::uint32_t Notify = 5;        // wParam: control id; lParam: NotifyEvent*
-inline constexpr std::uint32_t Close = 6;         // the close box or the driver's Close
-inline constexpr std::uint32_t Help = 7;          // wParam: handle of the window named; lParam: its id
-inline constexpr std::uint32_t Timer = 8;         // wParam: timer id
-inline constexpr std::uint32_t Paint = 9;         // painting pass for a top-level window
-inline constexpr std::uint32_t SetFocus = 10;     // wParam: window that lost the focus
-inline constexpr std::uint32_t KillFocus = 11;    // wParam: window that gains the focus (or 0)
-inline constexpr std::uint32_t MouseDown = 12;    // wParam: PackMouse; lParam: PackPoint (local)
-inline constexpr std::uint32_t MouseUp = 13;
-inline constexpr std::uint32_t MouseMove = 14;
-inline constexpr std::uint32_t DoubleClick = 15;  // second press of a double-click
-inline constexpr std::uint32_t KeyDown = 16;      // wParam: Key; lParam: Modifiers
-inline constexpr std::uint32_t KeyUp = 17;
-inline constexpr std::uint32_t Char = 18;         // wParam: codepoint; lParam: Modifiers
-inline constexpr std::uint32_t CaptureLost = 19;
-inline constexpr std::uint32_t ColorRequest = 20; // to a control's parent; wParam: ControlColors*
-inline constexpr std::uint32_t ShowChanged = 21;  // wParam: 1 shown, 0 hidden
-inline constexpr std::uint32_t EnableChanged = 22;// wParam: 1 enabled, 0 disabled
-inline constexpr std::uint32_t Scroll = 23;       // a control scrolled its content
-inline constexpr std::uint32_t Activate = 24;     // wParam: 1 activated, 0 deactivated
-inline constexpr std::uint32_t MouseLeave = 25;
-inline constexpr std::uint32_t Wheel = 26;        // wParam: notches (signed, > 0 up); lParam: PackPoint
-inline constexpr std::uint32_t FirstApplication = 0x1000;
-inline constexpr std::uint32_t FirstRegistered = 0xC000;
-inline constexpr std::uint32_t LastRegistered = 0xFFFF;
+inline constexpr uint32_t Create = 1;        // sent once the window is in the tree
+inline constexpr uint32_t Destroy = 2;       // sent before the window and its children go
+inline constexpr uint32_t InitDialog = 3;    // sent to a dialog after its controls exist
+inline constexpr uint32_t Command = 4;       // wParam: MakeCommand(id, code); lParam: source
+inline constexpr uint32_t Notify = 5;        // wParam: control id; lParam: NotifyEvent*
+inline constexpr uint32_t Close = 6;         // the close box or the driver's Close
+inline constexpr uint32_t Help = 7;          // wParam: handle of the window named; lParam: its id
+inline constexpr uint32_t Timer = 8;         // wParam: timer id
+inline constexpr uint32_t Paint = 9;         // painting pass for a top-level window
+inline constexpr uint32_t SetFocus = 10;     // wParam: window that lost the focus
+inline constexpr uint32_t KillFocus = 11;    // wParam: window that gains the focus (or 0)
+inline constexpr uint32_t MouseDown = 12;    // wParam: PackMouse; lParam: PackPoint (local)
+inline constexpr uint32_t MouseUp = 13;
+inline constexpr uint32_t MouseMove = 14;
+inline constexpr uint32_t DoubleClick = 15;  // second press of a double-click
+inline constexpr uint32_t KeyDown = 16;      // wParam: Key; lParam: Modifiers
+inline constexpr uint32_t KeyUp = 17;
+inline constexpr uint32_t Char = 18;         // wParam: codepoint; lParam: Modifiers
+inline constexpr uint32_t CaptureLost = 19;
+inline constexpr uint32_t ColorRequest = 20; // to a control's parent; wParam: ControlColors*
+inline constexpr uint32_t ShowChanged = 21;  // wParam: 1 shown, 0 hidden
+inline constexpr uint32_t EnableChanged = 22;// wParam: 1 enabled, 0 disabled
+inline constexpr uint32_t Scroll = 23;       // a control scrolled its content
+inline constexpr uint32_t Activate = 24;     // wParam: 1 activated, 0 deactivated
+inline constexpr uint32_t MouseLeave = 25;
+inline constexpr uint32_t Wheel = 26;        // wParam: notches (signed, > 0 up); lParam: PackPoint
+inline constexpr uint32_t FirstApplication = 0x1000;
+inline constexpr uint32_t FirstRegistered = 0xC000;
+inline constexpr uint32_t LastRegistered = 0xFFFF;
 }  // namespace msg
 
 // What a control tells its parent.
-enum class Notification : std::uint16_t {
+enum class Notification : uint16_t {
   None = 0,
   Clicked,            // button pressed; also commands 1 and 2 from Enter and Escape
   DoubleClicked,      // list item double-clicked
@@ -80,14 +80,14 @@ struct NotifyEvent {
 // Colours a control asks its parent for before it paints (0xRRGGBB values).
 struct ControlColors {
   bool textSet = false;
-  std::uint32_t text = 0;
+  uint32_t text = 0;
   bool backgroundSet = false;
-  std::uint32_t background = 0xFFFFFF;
+  uint32_t background = 0xFFFFFF;
 };
 
 constexpr WParam MakeCommand(int id, Notification code) {
-  return (static_cast<WParam>(static_cast<std::uint16_t>(code)) << 16) |
-         static_cast<WParam>(static_cast<std::uint16_t>(id));
+  return (static_cast<WParam>(static_cast<uint16_t>(code)) << 16) |
+         static_cast<WParam>(static_cast<uint16_t>(id));
 }
 constexpr int CommandId(const Message& m) { return static_cast<int>(m.wParam & 0xFFFFu); }
 constexpr Notification CommandCode(const Message& m) {
@@ -99,13 +99,13 @@ inline Message CommandMessage(int id, Notification code = Notification::Clicked,
 }
 
 constexpr LParam PackPoint(Point p) {
-  return static_cast<LParam>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.y)) << 32) |
-                             static_cast<std::uint32_t>(p.x));
+  return static_cast<LParam>((static_cast<uint64_t>(static_cast<uint32_t>(p.y)) << 32) |
+                             static_cast<uint32_t>(p.x));
 }
 constexpr Point UnpackPoint(LParam l) {
-  auto v = static_cast<std::uint64_t>(l);
-  return {static_cast<int>(static_cast<std::int32_t>(v & 0xFFFFFFFFu)),
-          static_cast<int>(static_cast<std::int32_t>(v >> 32))};
+  auto v = static_cast<uint64_t>(l);
+  return {static_cast<int>(static_cast<int32_t>(v & 0xFFFFFFFFu)),
+          static_cast<int>(static_cast<int32_t>(v >> 32))};
 }
 constexpr WParam PackMouse(MouseButton b, Modifiers m) {
   return static_cast<WParam>(b) | (static_cast<WParam>(m) << 8);

@@ -33,8 +33,8 @@ namespace {
 
 struct Registry {
   std::mutex mutex;
-  std::unordered_map<std::string, std::uint32_t> ids;
-  std::uint32_t next = msg::FirstRegistered;
+  std::unordered_map<std::string, uint32_t> ids;
+  uint32_t next = msg::FirstRegistered;
 };
 
 Registry& TheRegistry() {
@@ -44,14 +44,14 @@ Registry& TheRegistry() {
 
 }  // namespace
 
-std::uint32_t RegisterMessage(std::string_view name) {
+uint32_t RegisterMessage(std::string_view name) {
   if (name.empty() || ShouldFail(Fault::MessageRegistration)) return 0;
   Registry& r = TheRegistry();
   std::lock_guard lock(r.mutex);
   auto it = r.ids.find(std::string(name));
   if (it != r.ids.end()) return it->second;
   if (r.next > msg::LastRegistered) return 0;
-  std::uint32_t id = r.next++;
+  uint32_t id = r.next++;
   r.ids.emplace(std::string(name), id);
   return id;
 }

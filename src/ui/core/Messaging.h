@@ -11,7 +11,7 @@ namespace csu::ui {
 // Runs the receiver's window procedure now and returns its answer; 0 when the
 // window does not exist. UI thread only.
 LResult Send(WindowHandle window, const Message& m);
-inline LResult Send(WindowHandle window, std::uint32_t id, WParam w = 0, LParam l = 0) {
+inline LResult Send(WindowHandle window, uint32_t id, WParam w = 0, LParam l = 0) {
   return Send(window, Message{id, w, l});
 }
 
@@ -19,13 +19,13 @@ inline LResult Send(WindowHandle window, std::uint32_t id, WParam w = 0, LParam 
 // when the window does not exist; a message whose window dies before it is
 // handled is dropped.
 bool Post(WindowHandle window, const Message& m);
-inline bool Post(WindowHandle window, std::uint32_t id, WParam w = 0, LParam l = 0) {
+inline bool Post(WindowHandle window, uint32_t id, WParam w = 0, LParam l = 0) {
   return Post(window, Message{id, w, l});
 }
 
 // Process-wide id for a message name, from msg::FirstRegistered to
 // msg::LastRegistered: the same name always gives the same id. 0 on failure (an
 // empty name, the range used up, or an injected fault). Any thread.
-std::uint32_t RegisterMessage(std::string_view name);
+uint32_t RegisterMessage(std::string_view name);
 
 }  // namespace csu::ui

@@ -9,7 +9,7 @@
 
 namespace csu::ui {
 
-bool SetTimer(WindowHandle window, std::uint32_t timerId, std::uint32_t intervalMs) {
+bool SetTimer(WindowHandle window, uint32_t timerId, uint32_t intervalMs) {
   if (!FromHandle(window) || intervalMs == 0 || ShouldFail(Fault::TimerCreation)) return false;
   auto& timers = detail::State().timers;
   Milliseconds deadline = InstalledClock().Now() + Milliseconds(intervalMs);
@@ -24,7 +24,7 @@ bool SetTimer(WindowHandle window, std::uint32_t timerId, std::uint32_t interval
   return true;
 }
 
-bool KillTimer(WindowHandle window, std::uint32_t timerId) {
+bool KillTimer(WindowHandle window, uint32_t timerId) {
   auto& timers = detail::State().timers;
   auto it = std::find_if(timers.begin(), timers.end(),
                          [&](const detail::TimerEntry& t) { return t.window == window && t.id == timerId; });
@@ -33,7 +33,7 @@ bool KillTimer(WindowHandle window, std::uint32_t timerId) {
   return true;
 }
 
-bool HasTimer(WindowHandle window, std::uint32_t timerId) {
+bool HasTimer(WindowHandle window, uint32_t timerId) {
   for (const auto& t : detail::State().timers) {
     if (t.window == window && t.id == timerId) return true;
   }
@@ -69,14 +69,14 @@ bool FireDueTimer() {
   // Missed intervals are not made up: the next deadline counts from now.
   due->deadline = now + Milliseconds(due->interval);
   WindowHandle w = due->window;
-  std::uint32_t id = due->id;
+  uint32_t id = due->id;
   Send(w, msg::Timer, id);
   return true;
 }
 
 }  // namespace detail
 
-bool Timer::Start(WindowHandle window, std::uint32_t timerId, std::uint32_t intervalMs) {
+bool Timer::Start(WindowHandle window, uint32_t timerId, uint32_t intervalMs) {
   if (window_ && (window_ != window || id_ != timerId)) Stop();
   if (!SetTimer(window, timerId, intervalMs)) return false;
   window_ = window;

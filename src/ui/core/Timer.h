@@ -13,9 +13,9 @@ namespace csu::ui {
 // once. Setting a timer that exists restarts it with the new interval.
 // Destroying the window kills its timers. False on a dead window, a zero
 // interval or an injected fault.
-bool SetTimer(WindowHandle window, std::uint32_t timerId, std::uint32_t intervalMs);
-bool KillTimer(WindowHandle window, std::uint32_t timerId);
-bool HasTimer(WindowHandle window, std::uint32_t timerId);
+bool SetTimer(WindowHandle window, uint32_t timerId, uint32_t intervalMs);
+bool KillTimer(WindowHandle window, uint32_t timerId);
+bool HasTimer(WindowHandle window, uint32_t timerId);
 // The earliest deadline among all timers, if any.
 std::optional<Milliseconds> NextTimerDeadline();
 
@@ -27,14 +27,14 @@ class Timer {
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;
 
-  bool Start(WindowHandle window, std::uint32_t timerId, std::uint32_t intervalMs);
+  bool Start(WindowHandle window, uint32_t timerId, uint32_t intervalMs);
   void Stop();
   bool IsRunning() const;
-  std::uint32_t Id() const { return id_; }
+  uint32_t Id() const { return id_; }
 
  private:
   WindowHandle window_ = 0;
-  std::uint32_t id_ = 0;
+  uint32_t id_ = 0;
 };
 
 }  // namespace csu::ui

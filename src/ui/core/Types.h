@@ -5,10 +5,10 @@
 namespace csu::ui {
 
 // 0 means "no window". Handles count up and are never reused while the process lives.
-using WindowHandle = std::uint32_t;
-using WParam = std::uintptr_t;
-using LParam = std::intptr_t;
-using LResult = std::intptr_t;
+using WindowHandle = uint32_t;
+using WParam = uintptr_t;
+using LParam = intptr_t;
+using LResult = intptr_t;
 
 struct Point {
   int x = 0;

@@ -71,13 +71,13 @@ Rect Window::BoundsInTopLevel() const {
   return {o.x, o.y, bounds_.width, bounds_.height};
 }
 
-void Window::SetStyle(std::uint32_t s) {
-  const std::uint32_t keep = style::Visible | style::Disabled;
+void Window::SetStyle(uint32_t s) {
+  const uint32_t keep = style::Visible | style::Disabled;
   style_ = (style_ & keep) | (s & ~keep);
   Invalidate();
 }
 
-void Window::ModifyStyle(std::uint32_t remove, std::uint32_t add) {
+void Window::ModifyStyle(uint32_t remove, uint32_t add) {
   SetStyle((style_ & ~remove) | add);
 }
 

@@ -57,11 +57,11 @@ class Window {
   Point OriginInTopLevel() const;
   Rect BoundsInTopLevel() const;
 
-  std::uint32_t Style() const { return style_; }
-  bool HasStyle(std::uint32_t bits) const { return (style_ & bits) == bits; }
+  uint32_t Style() const { return style_; }
+  bool HasStyle(uint32_t bits) const { return (style_ & bits) == bits; }
   // Changes the style bits; Visible and Disabled go through Show and Enable.
-  void SetStyle(std::uint32_t style);
-  void ModifyStyle(std::uint32_t remove, std::uint32_t add);
+  void SetStyle(uint32_t style);
+  void ModifyStyle(uint32_t remove, uint32_t add);
 
   bool IsEnabled() const { return !HasStyle(style::Disabled); }
   void Enable(bool enabled);
@@ -119,7 +119,7 @@ class Window {
   int id_ = 0;
   std::string text_;
   Rect bounds_;
-  std::uint32_t style_ = 0;
+  uint32_t style_ = 0;
   MessageHook hook_;
   int dispatchDepth_ = 0;
   bool destroyed_ = false;

@@ -32,7 +32,7 @@ bool Dialog::Instantiate(const DialogTemplate& t, Window* parent, bool modal) {
   DialogUnits units;
   auto owned = std::make_unique<DialogWindow>(this);
   DialogWindow* w = owned.get();
-  std::uint32_t s = (t.style & ~(style::Visible | style::Disabled)) | style::ControlParent;
+  uint32_t s = (t.style & ~(style::Visible | style::Disabled)) | style::ControlParent;
   if (modal) s |= style::TopLevel;
   w->SetStyle(s);
   w->SetText(t.title);
@@ -224,7 +224,7 @@ LResult Dialog::HandleMessage(const Message& m) {
       OnHelp(static_cast<WindowHandle>(m.wParam), static_cast<int>(m.lParam));
       return 0;
     case msg::Timer:
-      OnTimer(static_cast<std::uint32_t>(m.wParam));
+      OnTimer(static_cast<uint32_t>(m.wParam));
       return 0;
     case msg::ColorRequest: {
       auto* colors = reinterpret_cast<ControlColors*>(m.wParam);

@@ -74,7 +74,7 @@ class Dialog {
   virtual void OnClose();
   // F1 / help request naming a window: default passes it to the parent.
   virtual void OnHelp(WindowHandle named, int namedId);
-  virtual void OnTimer(std::uint32_t timerId) { (void)timerId; }
+  virtual void OnTimer(uint32_t timerId) { (void)timerId; }
   virtual void OnColorRequest(Window& control, ControlColors& colors) {
     (void)control;
     (void)colors;

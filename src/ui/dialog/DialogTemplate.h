@@ -6,7 +6,7 @@
 
 namespace csu::ui {
 
-enum class ControlClass : std::uint8_t {
+enum class ControlClass : uint8_t {
   Static,
   Button,
   Edit,
@@ -33,14 +33,14 @@ struct ControlTemplate {
   int id = 0;
   std::string text;
   UnitRect rect;
-  std::uint32_t style = 0;
+  uint32_t style = 0;
   std::string className;  // ControlClass::Custom only
 };
 
 // Dialog style bits (the class bits of a dialog window).
 namespace style {
 // Centre a modal dialog over its owner (the default places it at the template's x, y).
-inline constexpr std::uint32_t DialogCentered = 1u << 0;
+inline constexpr uint32_t DialogCentered = 1u << 0;
 }  // namespace style
 
 // A dialog as it is stored: size and controls in dialog units. x and y place a
@@ -50,7 +50,7 @@ struct DialogTemplate {
   int id = 0;
   std::string title;
   UnitRect rect;
-  std::uint32_t style = 0;
+  uint32_t style = 0;
   std::vector<ControlTemplate> controls;
 };
 

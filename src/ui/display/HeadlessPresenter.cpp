@@ -15,7 +15,7 @@ namespace csu::ui {
 
 void HeadlessPresenter::Wait(std::optional<Milliseconds> timeout, int wakeFd) {
   pollfd p{wakeFd, POLLIN, 0};
-  int ms = timeout ? static_cast<int>(std::min<std::int64_t>(timeout->count(), 1 << 30)) : -1;
+  int ms = timeout ? static_cast<int>(std::min<int64_t>(timeout->count(), 1 << 30)) : -1;
   poll(&p, wakeFd >= 0 ? 1 : 0, ms);
 }
 

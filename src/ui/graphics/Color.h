@@ -7,12 +7,12 @@ namespace csu::ui {
 // One RGBA pixel, 8 bits per channel, not premultiplied. The byte layout
 // (r, g, b, a) is the layout of PNG rows, so a bitmap can be written as is.
 struct Color {
-  std::uint8_t r = 0;
-  std::uint8_t g = 0;
-  std::uint8_t b = 0;
-  std::uint8_t a = 255;
+  uint8_t r = 0;
+  uint8_t g = 0;
+  uint8_t b = 0;
+  uint8_t a = 255;
 
-  static constexpr Color Rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  static constexpr Color Rgb(uint8_t red, uint8_t green, uint8_t blue) {
     return Color{red, green, blue, 255};
   }
   static constexpr Color Transparent() { return Color{0, 0, 0, 0}; }

@@ -13,12 +13,12 @@ __asm__(
     "csu_embedded_font_end:\n"
     ".previous\n");
 
-extern "C" const std::uint8_t csu_embedded_font_begin[];
-extern "C" const std::uint8_t csu_embedded_font_end[];
+extern "C" const uint8_t csu_embedded_font_begin[];
+extern "C" const uint8_t csu_embedded_font_end[];
 
 namespace csu::ui {
 
-std::span<const std::uint8_t> EmbeddedFontData() {
+std::span<const uint8_t> EmbeddedFontData() {
   return {csu_embedded_font_begin, static_cast<std::size_t>(csu_embedded_font_end - csu_embedded_font_begin)};
 }
 

@@ -7,6 +7,6 @@ namespace csu::ui {
 
 // The dialog font's TrueType file, compiled into the library so that text is
 // drawn even on a machine where fontconfig finds no such font.
-std::span<const std::uint8_t> EmbeddedFontData();
+std::span<const uint8_t> EmbeddedFontData();
 
 }  // namespace csu::ui

@@ -74,22 +74,22 @@ int ClampScale(int scale) { return std::clamp(scale, 1, 16); }
 // x / 255, rounded, for x up to 255 * 255.
 inline unsigned Div255(unsigned x) { return (x + 1 + ((x + 128) >> 8) + 127) >> 8; }
 
-inline std::uint32_t Pack(Color c) { return std::bit_cast<std::uint32_t>(c); }
+inline uint32_t Pack(Color c) { return std::bit_cast<uint32_t>(c); }
 
 // Mixes src over dst with coverage a (0-255), two channels at a time in one
 // word; alpha moves towards opaque by the same coverage.
-inline Color BlendPacked(Color dstColor, std::uint32_t src, std::uint32_t a) {
-  const std::uint32_t dst = Pack(dstColor);
-  const std::uint32_t inv = 255 - a;
-  auto mix = [&](std::uint32_t mask, int shift) {
-    const std::uint32_t s = (src >> shift) & 0x00FF00FFu;
-    const std::uint32_t d = (dst >> shift) & 0x00FF00FFu;
-    std::uint32_t x = s * a + d * inv + 0x00800080u;
+inline Color BlendPacked(Color dstColor, uint32_t src, uint32_t a) {
+  const uint32_t dst = Pack(dstColor);
+  const uint32_t inv = 255 - a;
+  auto mix = [&](uint32_t mask, int shift) {
+    const uint32_t s = (src >> shift) & 0x00FF00FFu;
+    const uint32_t d = (dst >> shift) & 0x00FF00FFu;
+    uint32_t x = s * a + d * inv + 0x00800080u;
     x = ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
     return (x << shift) & mask;
   };
   // src carries alpha 255, so the alpha channel mixes towards opaque like the colour.
-  const std::uint32_t out = mix(0x00FF00FFu, 0) | mix(0xFF00FF00u, 8);
+  const uint32_t out = mix(0x00FF00FFu, 0) | mix(0xFF00FF00u, 8);
   return std::bit_cast<Color>(out);
 }
 
@@ -99,7 +99,7 @@ Font::Font(std::unique_ptr<Face> face, bool embedded) : face_(std::move(face)), 
 
 Font::~Font() = default;
 
-std::unique_ptr<Font> Font::FromMemory(std::span<const std::uint8_t> data) {
+std::unique_ptr<Font> Font::FromMemory(std::span<const uint8_t> data) {
   auto face = std::make_unique<Face>();
   if (FT_Init_FreeType(&face->library) != 0) return nullptr;
   if (FT_New_Memory_Face(face->library, data.data(), static_cast<FT_Long>(data.size()), 0, &face->face) != 0) {
@@ -153,7 +153,7 @@ const Font::SizeMetrics& Font::MetricsFor(int scale) const {
 
 const Font::Glyph& Font::GlyphFor(char32_t c, int scale) const {
   if (c < 128 && scale <= kFastScales && ascii_[scale][c]) return *ascii_[scale][c];
-  const std::uint64_t key = (static_cast<std::uint64_t>(scale) << 32) | c;
+  const uint64_t key = (static_cast<uint64_t>(scale) << 32) | c;
   auto it = glyphs_.find(key);
   if (it == glyphs_.end()) {
     auto glyph = std::make_unique<Glyph>();
@@ -215,7 +215,7 @@ void Font::Draw(Bitmap& target, const Rect& clipIn, int x, int y, std::string_vi
   std::lock_guard lock(mutex_);
   const bool opaque = c.a == 255;
   const Color solid{c.r, c.g, c.b, 255};
-  const std::uint32_t ink = Pack(solid);
+  const uint32_t ink = Pack(solid);
   const int baseline = y + MetricsFor(scale).ascent;
   int penX = x;
   Utf8Decoder decoder(text);
@@ -230,10 +230,10 @@ void Font::Draw(Bitmap& target, const Rect& clipIn, int x, int y, std::string_vi
     const int y0 = std::max(gy, clipTop);
     const int y1 = std::min(gy + g.height, clipBottom);
     for (int py = y0; py < y1; ++py) {
-      const std::uint8_t* cov = g.coverage.data() + static_cast<std::ptrdiff_t>(py - gy) * g.width - gx;
+      const uint8_t* cov = g.coverage.data() + static_cast<std::ptrdiff_t>(py - gy) * g.width - gx;
       Color* row = target.Row(py);
       for (int px = x0; px < x1; ++px) {
-        const std::uint32_t a = opaque ? cov[px] : Div255(cov[px] * c.a);
+        const uint32_t a = opaque ? cov[px] : Div255(cov[px] * c.a);
         if (a == 0) continue;
         row[px] = a == 255 ? solid : BlendPacked(row[px], ink, a);
       }

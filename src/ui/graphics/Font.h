@@ -54,7 +54,7 @@ class Font final : public TextMetrics {
     int width = 0;
     int height = 0;
     int advance = 0;
-    std::vector<std::uint8_t> coverage;
+    std::vector<uint8_t> coverage;
   };
   struct SizeMetrics {
     int ascent = 0;
@@ -63,7 +63,7 @@ class Font final : public TextMetrics {
   struct Face;
 
   Font(std::unique_ptr<Face> face, bool embedded);
-  static std::unique_ptr<Font> FromMemory(std::span<const std::uint8_t> data);
+  static std::unique_ptr<Font> FromMemory(std::span<const uint8_t> data);
   // Caller holds mutex_.
   const Glyph& GlyphFor(char32_t c, int scale) const;
   const SizeMetrics& MetricsFor(int scale) const;
@@ -75,7 +75,7 @@ class Font final : public TextMetrics {
   mutable int activeScale_ = 0;
   static constexpr int kFastScales = 4;
   mutable std::array<std::array<const Glyph*, 128>, kFastScales + 1> ascii_{};
-  mutable std::unordered_map<std::uint64_t, std::unique_ptr<Glyph>> glyphs_;
+  mutable std::unordered_map<uint64_t, std::unique_ptr<Glyph>> glyphs_;
   mutable std::unordered_map<int, SizeMetrics> sizes_;
 };
 

@@ -29,9 +29,9 @@ Color Blend(Color dst, Color src) {
   const int inv = 255 - a;
   const int outA = a + dst.a * inv / 255;
   auto mix = [&](int s, int d) {
-    return static_cast<std::uint8_t>(outA == 0 ? 0 : (s * a + d * dst.a * inv / 255) / outA);
+    return static_cast<uint8_t>(outA == 0 ? 0 : (s * a + d * dst.a * inv / 255) / outA);
   };
-  return Color{mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), static_cast<std::uint8_t>(outA)};
+  return Color{mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), static_cast<uint8_t>(outA)};
 }
 
 }  // namespace

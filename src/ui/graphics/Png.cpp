@@ -13,18 +13,18 @@ namespace {
 
 // Images larger than this are refused rather than allocated (64 MB of pixels).
 constexpr png_uint_32 kMaxSide = 16384;
-constexpr std::uint64_t kMaxPixels = 4096ull * 4096ull;
+constexpr uint64_t kMaxPixels = 4096ull * 4096ull;
 
 }  // namespace
 
-std::optional<Bitmap> DecodePng(std::span<const std::uint8_t> data) {
+std::optional<Bitmap> DecodePng(std::span<const uint8_t> data) {
   if (data.empty()) return std::nullopt;
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) return std::nullopt;
   if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide ||
-      static_cast<std::uint64_t>(image.width) * image.height > kMaxPixels) {
+      static_cast<uint64_t>(image.width) * image.height > kMaxPixels) {
     png_image_free(&image);
     return std::nullopt;
   }
@@ -40,11 +40,11 @@ std::optional<Bitmap> DecodePng(std::span<const std::uint8_t> data) {
 std::optional<Bitmap> ReadPngFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return DecodePng(bytes);
 }
 
-std::vector<std::uint8_t> EncodePng(const Bitmap& bitmap) {
+std::vector<uint8_t> EncodePng(const Bitmap& bitmap) {
   if (bitmap.IsEmpty()) return {};
   png_image image;
   std::memset(&image, 0, sizeof image);
@@ -56,14 +56,14 @@ std::vector<std::uint8_t> EncodePng(const Bitmap& bitmap) {
   image.flags = PNG_IMAGE_FLAG_FAST;
   // One pass into a buffer large enough for any outcome, rather than a sizing pass first.
   png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
-  std::vector<std::uint8_t> out(size);
+  std::vector<uint8_t> out(size);
   if (!png_image_write_to_memory(&image, out.data(), &size, 0, bitmap.Pixels().data(), 0, nullptr)) return {};
   out.resize(size);
   return out;
 }
 
 bool WritePngFile(const Bitmap& bitmap, const std::string& path) {
-  const std::vector<std::uint8_t> bytes = EncodePng(bitmap);
+  const std::vector<uint8_t> bytes = EncodePng(bitmap);
   if (bytes.empty()) return false;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -12,11 +12,11 @@ namespace csu::ui {
 
 // PNG images of any colour type and bit depth, decoded to RGBA. Damaged or
 // truncated data gives no image, never a crash.
-std::optional<Bitmap> DecodePng(std::span<const std::uint8_t> data);
+std::optional<Bitmap> DecodePng(std::span<const uint8_t> data);
 std::optional<Bitmap> ReadPngFile(const std::string& path);
 
 // Encodes as 8-bit RGBA; empty on failure.
-std::vector<std::uint8_t> EncodePng(const Bitmap& image);
+std::vector<uint8_t> EncodePng(const Bitmap& image);
 bool WritePngFile(const Bitmap& image, const std::string& path);
 
 }  // namespace csu::ui

@@ -8,7 +8,7 @@
 
 namespace csu {
 // Generated from the pictures folder.
-std::span<const std::uint8_t> EmbeddedRenderPicture(std::string_view fileName);
+std::span<const uint8_t> EmbeddedRenderPicture(std::string_view fileName);
 }  // namespace csu
 
 namespace csu::ui::render {

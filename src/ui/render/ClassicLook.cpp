@@ -6,9 +6,9 @@
 
 namespace csu::ui::render {
 
-Color FromRgb(std::uint32_t rgb) {
-  return Color::Rgb(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-                    static_cast<std::uint8_t>(rgb));
+Color FromRgb(uint32_t rgb) {
+  return Color::Rgb(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                    static_cast<uint8_t>(rgb));
 }
 
 Rect Inset(const Rect& r, int by) {

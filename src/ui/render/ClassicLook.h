@@ -29,7 +29,7 @@ struct PaintContext {
 };
 
 inline Color Sys(SystemColor c) { return SystemColorValue(c); }
-Color FromRgb(std::uint32_t rgb);
+Color FromRgb(uint32_t rgb);
 
 // The classic three-dimensional edges, each `scale` pixels thick per line.
 enum class Edge {

@@ -53,10 +53,10 @@ class PosixFile final : public File {
     }
     return true;
   }
-  std::optional<std::uint64_t> Size() const override {
+  std::optional<uint64_t> Size() const override {
     struct stat st {};
     if (fd_ < 0 || fstat(fd_, &st) != 0) return std::nullopt;
-    return static_cast<std::uint64_t>(st.st_size);
+    return static_cast<uint64_t>(st.st_size);
   }
   bool Close() override {
     if (fd_ < 0) return !failed_;
@@ -155,10 +155,10 @@ bool RealFileSystem::Exists(const std::string& path) const {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-std::optional<std::uint64_t> RealFileSystem::FileSize(const std::string& path) const {
+std::optional<uint64_t> RealFileSystem::FileSize(const std::string& path) const {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return static_cast<std::uint64_t>(st.st_size);
+  return static_cast<uint64_t>(st.st_size);
 }
 
 std::string RealFileSystem::CurrentDirectory() const {
@@ -175,7 +175,7 @@ bool RealFileSystem::SetCurrentDirectory(const std::string& path) {
 
 struct MemoryFileSystem::State {
   std::mutex mutex;
-  std::map<std::string, std::vector<std::uint8_t>> files;
+  std::map<std::string, std::vector<uint8_t>> files;
   std::set<std::string> failOpen;
   std::map<std::string, std::size_t> writeBudget;
   std::map<std::string, int> readers;
@@ -212,11 +212,11 @@ class MemoryFile final : public File {
       budget->second -= bytes;
     }
     auto& content = state_->files[path_];
-    const auto* p = static_cast<const std::uint8_t*>(data);
+    const auto* p = static_cast<const uint8_t*>(data);
     content.insert(content.end(), p, p + bytes);
     return true;
   }
-  std::optional<std::uint64_t> Size() const override {
+  std::optional<uint64_t> Size() const override {
     std::lock_guard lock(state_->mutex);
     auto it = state_->files.find(path_);
     if (it == state_->files.end()) return std::nullopt;
@@ -245,12 +245,12 @@ class MemoryFile final : public File {
 MemoryFileSystem::MemoryFileSystem() : state_(std::make_shared<State>()) {}
 MemoryFileSystem::~MemoryFileSystem() = default;
 
-void MemoryFileSystem::AddFile(const std::string& path, std::vector<std::uint8_t> content) {
+void MemoryFileSystem::AddFile(const std::string& path, std::vector<uint8_t> content) {
   std::lock_guard lock(state_->mutex);
   state_->files[path] = std::move(content);
 }
 
-std::optional<std::vector<std::uint8_t>> MemoryFileSystem::Content(const std::string& path) const {
+std::optional<std::vector<uint8_t>> MemoryFileSystem::Content(const std::string& path) const {
   std::lock_guard lock(state_->mutex);
   auto it = state_->files.find(path);
   if (it == state_->files.end()) return std::nullopt;
@@ -298,7 +298,7 @@ bool MemoryFileSystem::ReplaceAtomically(const std::string& path, const void* da
     if (budget->second < bytes) return false;  // the old content stays
     budget->second -= bytes;
   }
-  const auto* p = static_cast<const std::uint8_t*>(data);
+  const auto* p = static_cast<const uint8_t*>(data);
   state_->files[path].assign(p, p + bytes);
   return true;
 }
@@ -308,7 +308,7 @@ bool MemoryFileSystem::Exists(const std::string& path) const {
   return state_->files.count(path) != 0;
 }
 
-std::optional<std::uint64_t> MemoryFileSystem::FileSize(const std::string& path) const {
+std::optional<uint64_t> MemoryFileSystem::FileSize(const std::string& path) const {
   std::lock_guard lock(state_->mutex);
   auto it = state_->files.find(path);
   if (it == state_->files.end()) return std::nullopt;

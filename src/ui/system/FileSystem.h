@@ -24,7 +24,7 @@ class File {
   virtual ~File() = default;
   virtual bool Read(void* buffer, std::size_t bytes) = 0;
   virtual bool Write(const void* data, std::size_t bytes) = 0;
-  virtual std::optional<std::uint64_t> Size() const = 0;
+  virtual std::optional<uint64_t> Size() const = 0;
   // Flushes; false when written data could not be stored.
   virtual bool Close() = 0;
 };
@@ -41,7 +41,7 @@ class FileSystem {
   // so that path holds either the old or the new content, never a part.
   virtual bool ReplaceAtomically(const std::string& path, const void* data, std::size_t bytes) = 0;
   virtual bool Exists(const std::string& path) const = 0;
-  virtual std::optional<std::uint64_t> FileSize(const std::string& path) const = 0;
+  virtual std::optional<uint64_t> FileSize(const std::string& path) const = 0;
   virtual std::string CurrentDirectory() const = 0;
   virtual bool SetCurrentDirectory(const std::string& path) = 0;
 };
@@ -53,7 +53,7 @@ class RealFileSystem final : public FileSystem {
   std::unique_ptr<File> Create(const std::string& path) override;
   bool ReplaceAtomically(const std::string& path, const void* data, std::size_t bytes) override;
   bool Exists(const std::string& path) const override;
-  std::optional<std::uint64_t> FileSize(const std::string& path) const override;
+  std::optional<uint64_t> FileSize(const std::string& path) const override;
   std::string CurrentDirectory() const override;
   bool SetCurrentDirectory(const std::string& path) override;
 };
@@ -64,8 +64,8 @@ class MemoryFileSystem final : public FileSystem {
   MemoryFileSystem();
   ~MemoryFileSystem() override;
 
-  void AddFile(const std::string& path, std::vector<std::uint8_t> content);
-  std::optional<std::vector<std::uint8_t>> Content(const std::string& path) const;
+  void AddFile(const std::string& path, std::vector<uint8_t> content);
+  std::optional<std::vector<uint8_t>> Content(const std::string& path) const;
   void RemoveFile(const std::string& path);
   // Opening or creating this path fails.
   void FailOpen(const std::string& path);
@@ -76,7 +76,7 @@ class MemoryFileSystem final : public FileSystem {
   std::unique_ptr<File> Create(const std::string& path) override;
   bool ReplaceAtomically(const std::string& path, const void* data, std::size_t bytes) override;
   bool Exists(const std::string& path) const override;
-  std::optional<std::uint64_t> FileSize(const std::string& path) const override;
+  std::optional<uint64_t> FileSize(const std::string& path) const override;
   std::string CurrentDirectory() const override;
   bool SetCurrentDirectory(const std::string& path) override;
 

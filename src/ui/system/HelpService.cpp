@@ -21,7 +21,7 @@ bool IsFile(const std::string& path) {
 
 }  // namespace
 
-std::string ViewerHelpService::ResolveTopic(const std::string& document, std::uint32_t context) {
+std::string ViewerHelpService::ResolveTopic(const std::string& document, uint32_t context) {
   std::string file = document;
   const std::size_t slash = file.rfind('/');
   const std::size_t type = file.find('>', slash == std::string::npos ? 0 : slash);
@@ -39,7 +39,7 @@ std::string ViewerHelpService::ResolveTopic(const std::string& document, std::ui
   return {};
 }
 
-bool ViewerHelpService::ShowTopic(const std::string& document, std::uint32_t context) {
+bool ViewerHelpService::ShowTopic(const std::string& document, uint32_t context) {
   if (viewer_.empty()) return false;
   std::string url = ResolveTopic(document, context);
   if (url.empty()) return false;

@@ -11,7 +11,7 @@ class HelpService {
  public:
   virtual ~HelpService() = default;
   // False when no viewer could be started.
-  virtual bool ShowTopic(const std::string& document, std::uint32_t context) = 0;
+  virtual bool ShowTopic(const std::string& document, uint32_t context) = 0;
 };
 
 // Starts a viewer process without a shell: the program named by the viewer
@@ -25,9 +25,9 @@ class HelpService {
 class ViewerHelpService final : public HelpService {
  public:
   explicit ViewerHelpService(std::string viewer = "xdg-open") : viewer_(std::move(viewer)) {}
-  bool ShowTopic(const std::string& document, std::uint32_t context) override;
+  bool ShowTopic(const std::string& document, uint32_t context) override;
   // The file URL to open, or empty when the help is not installed.
-  static std::string ResolveTopic(const std::string& document, std::uint32_t context);
+  static std::string ResolveTopic(const std::string& document, uint32_t context);
 
  private:
   std::string viewer_;
@@ -38,9 +38,9 @@ class RecordingHelpService final : public HelpService {
  public:
   struct Request {
     std::string document;
-    std::uint32_t context;
+    uint32_t context;
   };
-  bool ShowTopic(const std::string& document, std::uint32_t context) override {
+  bool ShowTopic(const std::string& document, uint32_t context) override {
     requests.push_back({document, context});
     return succeed;
   }

@@ -7,32 +7,32 @@ namespace csu::ui {
 namespace {
 
 // Days from 1970-01-01 to the given civil date (proleptic Gregorian).
-std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
+int64_t DaysFromCivil(int64_t y, int m, int d) {
   y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const std::int64_t yoe = y - era * 400;
-  const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return era * 146097 + doe - 719468;
 }
 
-void CivilFromDays(std::int64_t z, std::int64_t& y, int& m, int& d) {
+void CivilFromDays(int64_t z, int64_t& y, int& m, int& d) {
   z += 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const std::int64_t doe = z - era * 146097;
-  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const std::int64_t mp = (5 * doy + 2) / 153;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
   d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
   m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   y = yoe + era * 400 + (m <= 2);
 }
 
 // 0 = Sunday.
-int WeekdayOfDays(std::int64_t days) { return static_cast<int>(((days % 7) + 11) % 7); }
+int WeekdayOfDays(int64_t days) { return static_cast<int>(((days % 7) + 11) % 7); }
 
-std::int64_t LastSundayUtc(int year, int month, int hourUtc) {
-  std::int64_t last = DaysFromCivil(year, month, DaysInMonth(year, month));
+int64_t LastSundayUtc(int year, int month, int hourUtc) {
+  int64_t last = DaysFromCivil(year, month, DaysInMonth(year, month));
   last -= WeekdayOfDays(last);
   return last * 86400 + hourUtc * 3600;
 }
@@ -57,14 +57,14 @@ bool IsValidDateTime(const DateTime& dt) {
          dt.second <= 59;
 }
 
-std::int64_t UtcSecondsOf(const DateTime& dt) {
+int64_t UtcSecondsOf(const DateTime& dt) {
   return DaysFromCivil(dt.year, dt.month, dt.day) * 86400 + dt.hour * 3600 + dt.minute * 60 + dt.second;
 }
 
-DateTime UtcDateTimeOf(std::int64_t seconds) {
-  std::int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
-  std::int64_t rest = seconds - days * 86400;
-  std::int64_t y;
+DateTime UtcDateTimeOf(int64_t seconds) {
+  int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+  int64_t rest = seconds - days * 86400;
+  int64_t y;
   int m, d;
   CivilFromDays(days, y, m, d);
   return {static_cast<int>(y), m, d, static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
@@ -78,7 +78,7 @@ DateTime SystemLocalTime::Now() const {
   return FromTm(t);
 }
 
-std::optional<std::int64_t> SystemLocalTime::ToSecondsSince1970(const DateTime& local) const {
+std::optional<int64_t> SystemLocalTime::ToSecondsSince1970(const DateTime& local) const {
   if (!IsValidDateTime(local)) return std::nullopt;
   std::tm t{};
   t.tm_year = local.year - 1900;
@@ -92,10 +92,10 @@ std::optional<std::int64_t> SystemLocalTime::ToSecondsSince1970(const DateTime& 
   if (r == static_cast<std::time_t>(-1) && !(t.tm_year == 69 && t.tm_mon == 11 && t.tm_mday == 31)) {
     return std::nullopt;
   }
-  return static_cast<std::int64_t>(r);
+  return static_cast<int64_t>(r);
 }
 
-std::optional<DateTime> SystemLocalTime::FromSecondsSince1970(std::int64_t seconds) const {
+std::optional<DateTime> SystemLocalTime::FromSecondsSince1970(int64_t seconds) const {
   std::time_t s = static_cast<std::time_t>(seconds);
   std::tm t{};
   if (!localtime_r(&s, &t)) return std::nullopt;
@@ -107,7 +107,7 @@ FakeLocalTime::FakeLocalTime(int utcOffsetMinutes, bool europeanDaylightSaving)
   SetNow({2004, 1, 1, 0, 0, 0});
 }
 
-int FakeLocalTime::OffsetSecondsAt(std::int64_t utc) const {
+int FakeLocalTime::OffsetSecondsAt(int64_t utc) const {
   int offset = offsetMinutes_ * 60;
   if (dst_) {
     int year = UtcDateTimeOf(utc).year;
@@ -122,23 +122,23 @@ void FakeLocalTime::SetNow(const DateTime& local) {
 }
 
 DateTime FakeLocalTime::Now() const {
-  std::int64_t elapsed = (InstalledClock().Now() - setAt_).count() / 1000;
+  int64_t elapsed = (InstalledClock().Now() - setAt_).count() / 1000;
   return *FromSecondsSince1970(nowSeconds_ + elapsed);
 }
 
-std::optional<std::int64_t> FakeLocalTime::ToSecondsSince1970(const DateTime& local) const {
+std::optional<int64_t> FakeLocalTime::ToSecondsSince1970(const DateTime& local) const {
   if (!IsValidDateTime(local)) return std::nullopt;
-  std::int64_t wall = UtcSecondsOf(local);
+  int64_t wall = UtcSecondsOf(local);
   // Try the standard offset first, then the daylight one; a wall time in the
   // spring gap matches neither and does not exist.
   for (int extra : {0, 3600}) {
-    std::int64_t utc = wall - offsetMinutes_ * 60 - extra;
+    int64_t utc = wall - offsetMinutes_ * 60 - extra;
     if (OffsetSecondsAt(utc) == offsetMinutes_ * 60 + extra) return utc;
   }
   return std::nullopt;
 }
 
-std::optional<DateTime> FakeLocalTime::FromSecondsSince1970(std::int64_t seconds) const {
+std::optional<DateTime> FakeLocalTime::FromSecondsSince1970(int64_t seconds) const {
   return UtcDateTimeOf(seconds + OffsetSecondsAt(seconds));
 }
 

@@ -25,16 +25,16 @@ class LocalTime {
   virtual ~LocalTime() = default;
   virtual DateTime Now() const = 0;
   // nullopt for a date-time that does not exist or cannot be represented.
-  virtual std::optional<std::int64_t> ToSecondsSince1970(const DateTime& local) const = 0;
-  virtual std::optional<DateTime> FromSecondsSince1970(std::int64_t seconds) const = 0;
+  virtual std::optional<int64_t> ToSecondsSince1970(const DateTime& local) const = 0;
+  virtual std::optional<DateTime> FromSecondsSince1970(int64_t seconds) const = 0;
 };
 
 // The system's local time zone (TZ and the zone database).
 class SystemLocalTime final : public LocalTime {
  public:
   DateTime Now() const override;
-  std::optional<std::int64_t> ToSecondsSince1970(const DateTime& local) const override;
-  std::optional<DateTime> FromSecondsSince1970(std::int64_t seconds) const override;
+  std::optional<int64_t> ToSecondsSince1970(const DateTime& local) const override;
+  std::optional<DateTime> FromSecondsSince1970(int64_t seconds) const override;
 };
 
 // A local time for tests: a fixed UTC offset and, optionally, the European
@@ -46,14 +46,14 @@ class FakeLocalTime final : public LocalTime {
   explicit FakeLocalTime(int utcOffsetMinutes = 0, bool europeanDaylightSaving = false);
   void SetNow(const DateTime& local);
   DateTime Now() const override;
-  std::optional<std::int64_t> ToSecondsSince1970(const DateTime& local) const override;
-  std::optional<DateTime> FromSecondsSince1970(std::int64_t seconds) const override;
+  std::optional<int64_t> ToSecondsSince1970(const DateTime& local) const override;
+  std::optional<DateTime> FromSecondsSince1970(int64_t seconds) const override;
 
  private:
-  int OffsetSecondsAt(std::int64_t utcSeconds) const;
+  int OffsetSecondsAt(int64_t utcSeconds) const;
   int offsetMinutes_;
   bool dst_;
-  std::int64_t nowSeconds_ = 0;
+  int64_t nowSeconds_ = 0;
   Milliseconds setAt_{0};
 };
 
@@ -62,7 +62,7 @@ bool IsLeapYear(int year);
 int DaysInMonth(int year, int month);
 bool IsValidDateTime(const DateTime& dt);
 // Seconds since 1970 of a date-time taken as UTC (no validation).
-std::int64_t UtcSecondsOf(const DateTime& dt);
-DateTime UtcDateTimeOf(std::int64_t seconds);
+int64_t UtcSecondsOf(const DateTime& dt);
+DateTime UtcDateTimeOf(int64_t seconds);
 
 }  // namespace csu::ui

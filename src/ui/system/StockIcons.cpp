@@ -71,7 +71,7 @@ std::shared_ptr<const Bitmap> BuiltinStockIcons::Load(StockIcon icon) {
 std::shared_ptr<const Bitmap> FakeStockIcons::Load(StockIcon icon) {
   loaded.push_back(icon);
   if (fail) return nullptr;
-  return std::make_shared<Bitmap>(kSize, kSize, Color::Rgb(static_cast<std::uint8_t>(64 * static_cast<int>(icon)), 0, 0));
+  return std::make_shared<Bitmap>(kSize, kSize, Color::Rgb(static_cast<uint8_t>(64 * static_cast<int>(icon)), 0, 0));
 }
 
 }  // namespace csu::ui

@@ -160,7 +160,7 @@ bool Driver::Invoke(const std::function<void()>& action, bool waitIdleAfter, std
     return false;
   }
   pending_ = action;
-  std::uint64_t ticket = ++requested_;
+  uint64_t ticket = ++requested_;
   EventLoop::Wake();
   bool ok = cv_.wait_for(lock, timeout_, [&] {
     if (aborted_ || uiFinished_) return true;

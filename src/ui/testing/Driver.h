@@ -112,10 +112,10 @@ class Driver {
   mutable std::mutex mutex_;
   std::condition_variable cv_;
   std::function<void()> pending_;
-  std::uint64_t requested_ = 0;
-  std::uint64_t done_ = 0;
-  std::uint64_t idleSeen_ = 0;
-  std::uint64_t idleAtDone_ = 0;
+  uint64_t requested_ = 0;
+  uint64_t done_ = 0;
+  uint64_t idleSeen_ = 0;
+  uint64_t idleAtDone_ = 0;
   bool actionRunning_ = false;
   bool aborted_ = false;
   bool endAllRequested_ = false;

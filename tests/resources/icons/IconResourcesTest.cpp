@@ -46,7 +46,7 @@ TEST(IconResourcesTest, TabBitmapHasTheTransparentColourAtItsEdgeAndOnlyPaletteC
 TEST(IconResourcesTest, UnknownDamagedOrFailingPicturesGiveNone) {
   EXPECT_TRUE(FindIconPng(4242).empty());
   EXPECT_EQ(LoadIconBitmap(4242), nullptr);
-  auto png = std::vector<std::uint8_t>(FindIconPng(icon::kBatteryFull).begin(), FindIconPng(icon::kBatteryFull).end());
+  auto png = std::vector<uint8_t>(FindIconPng(icon::kBatteryFull).begin(), FindIconPng(icon::kBatteryFull).end());
   png.resize(png.size() / 2);
   EXPECT_EQ(DecodeIconPng(png), nullptr);
   ui::ScopedFault fault(ui::Fault::IconLoad);

@@ -18,7 +18,7 @@ using ui::Rect;
 
 namespace {
 
-std::uint32_t Kind(const ControlTemplate& c, std::uint32_t mask) { return c.style & mask; }
+uint32_t Kind(const ControlTemplate& c, uint32_t mask) { return c.style & mask; }
 
 bool IsGroupBox(const ControlTemplate& c) {
   return c.cls == ControlClass::Button && Kind(c, ui::style::ButtonKindMask) == ui::style::ButtonGroupBox;

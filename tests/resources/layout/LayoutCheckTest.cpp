@@ -36,7 +36,7 @@ TEST(LayoutCheckTest, EveryTemplateFitsAtScaleOneAndTwo) {
 
 TEST(LayoutCheckTest, FindsTextsThatDoNotFitStrayAndOverlappingControls) {
   ui::DialogTemplate t{1, "Check", {0, 0, 200, 100}, 0, {}};
-  auto add = [&](ControlClass cls, int id, std::string text, ui::UnitRect r, std::uint32_t st) {
+  auto add = [&](ControlClass cls, int id, std::string text, ui::UnitRect r, uint32_t st) {
     t.controls.push_back({cls, id, std::move(text), r, st});
   };
   // Meant to overlap: a check box on its group box's edge, fields on their frame, an etched line nowhere near.

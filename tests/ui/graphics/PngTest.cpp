@@ -47,11 +47,11 @@ TEST(PngTest, RoundTripKeepsEveryPixelAndAlpha) {
 
 TEST(PngTest, DamagedDataGivesNoImage) {
   const auto good = EncodePng(Sample());
-  std::vector<std::vector<std::uint8_t>> bad = {
+  std::vector<std::vector<uint8_t>> bad = {
       {},
       {0x89, 'P', 'N', 'G'},
-      std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)),
-      std::vector<std::uint8_t>(100, 0xAB),
+      std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)),
+      std::vector<uint8_t>(100, 0xAB),
   };
   auto corrupt = good;
   corrupt[good.size() - 20] ^= 0xFF;  // inside the image data

@@ -39,7 +39,7 @@ DialogTemplate Gallery() {
   t.title = "Gallery";
   t.rect = {0, 0, 260, 200};
   t.style = Visible;
-  auto add = [&](ControlClass cls, int id, std::string text, UnitRect r, std::uint32_t st) {
+  auto add = [&](ControlClass cls, int id, std::string text, UnitRect r, uint32_t st) {
     t.controls.push_back({cls, id, std::move(text), r, st | Visible});
   };
   add(ControlClass::Button, kPush, "Format...", {7, 7, 50, 14}, ButtonPush | TabStop);

@@ -31,8 +31,8 @@ Channel ChannelOf(unsigned long mask) {
   return c;
 }
 
-std::uint32_t Pack(std::uint8_t v, Channel c) {
-  const std::uint32_t scaled = c.bits >= 8 ? (static_cast<std::uint32_t>(v) << (c.bits - 8)) : (v >> (8 - c.bits));
+uint32_t Pack(uint8_t v, Channel c) {
+  const uint32_t scaled = c.bits >= 8 ? (static_cast<uint32_t>(v) << (c.bits - 8)) : (v >> (8 - c.bits));
   return scaled << c.shift;
 }
 
@@ -272,10 +272,10 @@ bool XTopLevel::Present(const Bitmap& frame) {
   for (int y = 0; y < height_; ++y) {
     const Color* src = frame.Row(y);
     if (native32) {
-      auto* dst = reinterpret_cast<std::uint32_t*>(image_->data + static_cast<std::size_t>(y) * image_->bytes_per_line);
+      auto* dst = reinterpret_cast<uint32_t*>(image_->data + static_cast<std::size_t>(y) * image_->bytes_per_line);
       if (red.shift == 16 && green.shift == 8 && blue.shift == 0 && red.bits == 8) {
         for (int x = 0; x < width_; ++x) {
-          dst[x] = (static_cast<std::uint32_t>(src[x].r) << 16) | (static_cast<std::uint32_t>(src[x].g) << 8) |
+          dst[x] = (static_cast<uint32_t>(src[x].r) << 16) | (static_cast<uint32_t>(src[x].g) << 8) |
                    src[x].b;
         }
       } else {
