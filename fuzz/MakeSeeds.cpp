@@ -20,7 +20,8 @@ namespace {
 void Write(const fs::path& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
   fs::create_directories(dir);
   std::ofstream out(dir / name, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 template <typename Array>
@@ -37,10 +38,16 @@ std::vector<uint8_t> CameraData(bool withForeign) {
     const uint16_t values = n == 25 ? 10 : 4;  // even counts keep 32-bit types whole
     const size_t at = d.size();
     d.resize(at + 14 + 2 * values);
-    const uint16_t header[7] = {static_cast<uint16_t>(14 + 2 * values), n, n, 1, static_cast<uint16_t>(n % 2u), 0,
+    const uint16_t header[7] = {static_cast<uint16_t>(14 + 2 * values),
+                                n,
+                                n,
+                                1,
+                                static_cast<uint16_t>(n % 2u),
+                                0,
                                 types[count % 5]};
     for (int f = 0; f < 7; ++f) bytes::StoreU16LE(d, at + 2 * f, header[f]);
-    for (uint16_t k = 0; k < values; ++k) bytes::StoreU16LE(d, at + 14 + 2 * k, static_cast<uint16_t>(n * 16 + k));
+    for (uint16_t k = 0; k < values; ++k)
+      bytes::StoreU16LE(d, at + 14 + 2 * k, static_cast<uint16_t>(n * 16 + k));
     ++count;
   }
   if (withForeign) {
@@ -57,7 +64,8 @@ std::vector<uint8_t> CameraData(bool withForeign) {
 std::vector<uint8_t> WordsFile(uint32_t first, int wordsAfter, uint32_t salt) {
   std::vector<uint8_t> b(4 + 4 * static_cast<size_t>(wordsAfter));
   bytes::StoreU32BE(b, 0, first);
-  for (int i = 0; i < wordsAfter; ++i) bytes::StoreU32BE(b, 4 + 4 * static_cast<size_t>(i), salt * (i + 1) * 2731u);
+  for (int i = 0; i < wordsAfter; ++i)
+    bytes::StoreU32BE(b, 4 + 4 * static_cast<size_t>(i), salt * (i + 1) * 2731u);
   return b;
 }
 
@@ -80,10 +88,12 @@ int main(int argc, char** argv) {
   for (bool foreign : {false, true}) {
     const auto data = CameraData(foreign);
     const std::string name = foreign ? "foreign" : "plain";
-    Write(root / "pfd_data", name + ".pfd", EncodeDataFile(PersonalFunctionData::MakeData(data)).image);
+    Write(root / "pfd_data", name + ".pfd",
+          EncodeDataFile(PersonalFunctionData::MakeData(data)).image);
     Write(root / "camera_data", name + ".bin", data);
   }
-  Write(root / "pfd_data", "empty.pfd", EncodeDataFile(PersonalFunctionData::MakeData({0, 0})).image);
+  Write(root / "pfd_data", "empty.pfd",
+        EncodeDataFile(PersonalFunctionData::MakeData({0, 0})).image);
 
   Write(root / "cps", "low-normal-high.cps", Bytes(EncodeParameterSetFile({-1, 0, 1})));
   Write(root / "cps", "wide.cps", Bytes(EncodeParameterSetFile({5, -7, 32767})));

@@ -60,9 +60,15 @@ void RunScript(const uint8_t* p, const uint8_t* end) {
         FUZZ_CHECK(got == length && got >= 0 && static_cast<size_t>(got) <= scratch.size());
         break;
       }
-      case 3: FUZZ_CHECK(s->Tell(s->state, &error) >= 0); break;
-      case 4: s->Open(s->state, 1, &error); break;
-      default: s->Close(s->state, &error); break;
+      case 3:
+        FUZZ_CHECK(s->Tell(s->state, &error) >= 0);
+        break;
+      case 4:
+        s->Open(s->state, 1, &error);
+        break;
+      default:
+        s->Close(s->state, &error);
+        break;
     }
     FUZZ_CHECK(stream->DataLength() <= stream->Capacity());
   }

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "camsetui/camsetui.h"
 
@@ -44,7 +43,9 @@ void PutHalf(uint8_t* p, uint32_t v) {
   p[1] = static_cast<uint8_t>(v >> 8);
 }
 
-uint16_t Half(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t Half(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 }  // namespace
 
@@ -53,11 +54,16 @@ std::vector<uint8_t> BytesFromHex(const std::string& hex) {
   int high = -1;
   for (char c : hex) {
     int v;
-    if (c >= '0' && c <= '9') v = c - '0';
-    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-    else if (c == ' ' || c == '\n' || c == '\t') continue;
-    else throw std::invalid_argument(std::string("bad hex digit: ") + c);
+    if (c >= '0' && c <= '9')
+      v = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      v = c - 'A' + 10;
+    else if (c == ' ' || c == '\n' || c == '\t')
+      continue;
+    else
+      throw std::invalid_argument(std::string("bad hex digit: ") + c);
     if (high < 0) {
       high = v;
     } else {
@@ -98,11 +104,10 @@ CameraState StateFromJson(const json& p) {
     s.extendedInfo.push_back(static_cast<uint32_t>(Number(w)));
   }
   for (const json& v : p.value("volumes", json::array())) {
-    s.volumes.push_back({static_cast<uint16_t>(NumberOr(v, "a", 0)),
-                         static_cast<uint16_t>(NumberOr(v, "b", 0)),
-                         static_cast<uint32_t>(NumberOr(v, "totalSize", 0)),
-                         static_cast<uint32_t>(NumberOr(v, "freeSize", 0)),
-                         v.at("name").get<std::string>()});
+    s.volumes.push_back(
+        {static_cast<uint16_t>(NumberOr(v, "a", 0)), static_cast<uint16_t>(NumberOr(v, "b", 0)),
+         static_cast<uint32_t>(NumberOr(v, "totalSize", 0)),
+         static_cast<uint32_t>(NumberOr(v, "freeSize", 0)), v.at("name").get<std::string>()});
   }
   if (p.contains("rawVolumeList")) s.rawVolumeList = BytesFromHex(p["rawVolumeList"]);
   if (p.contains("personalFunctions")) {
@@ -142,7 +147,8 @@ CameraState StateFromJson(const json& p) {
     std::memcpy(record.data() + 8, caption.data(), std::min<size_t>(caption.size(), 31));
     const json& data = e.at("data");
     if (data.size() != 24) throw std::invalid_argument("white-balance data has 24 words");
-    for (size_t i = 0; i < 24; ++i) PutHalf(record.data() + 40 + 2 * i, static_cast<uint32_t>(Number(data[i])));
+    for (size_t i = 0; i < 24; ++i)
+      PutHalf(record.data() + 40 + 2 * i, static_cast<uint32_t>(Number(data[i])));
     s.whiteBalance[slot] = record;
   }
   for (const json& n : p.value("notifications", json::array())) {
@@ -179,8 +185,11 @@ json StateToJson(const CameraState& s) {
   for (uint32_t w : s.extendedInfo) p["extendedInfo"].push_back(Hex32(w));
   p["volumes"] = json::array();
   for (const Volume& v : s.volumes) {
-    p["volumes"].push_back(
-        {{"name", v.name}, {"a", v.a}, {"b", v.b}, {"totalSize", v.totalSize}, {"freeSize", v.freeSize}});
+    p["volumes"].push_back({{"name", v.name},
+                            {"a", v.a},
+                            {"b", v.b},
+                            {"totalSize", v.totalSize},
+                            {"freeSize", v.freeSize}});
   }
   if (!s.rawVolumeList.empty()) p["rawVolumeList"] = HexFromBytes(s.rawVolumeList);
   if (!s.personalFunctions.empty()) p["personalFunctions"] = HexFromBytes(s.personalFunctions);

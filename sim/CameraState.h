@@ -3,10 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace csu::sim {
 
@@ -42,8 +41,8 @@ struct CameraState {
   std::vector<Volume> volumes;
   // When set, GetVolumeList writes these bytes instead of the volumes.
   std::vector<uint8_t> rawVolumeList;
-  std::vector<uint8_t> personalFunctions;     // 114-byte record, may be empty
-  std::vector<uint8_t> personalFunctionData;  // variable-length data, may be empty
+  std::vector<uint8_t> personalFunctions;                      // 114-byte record, may be empty
+  std::vector<uint8_t> personalFunctionData;                   // variable-length data, may be empty
   std::map<uint32_t, std::array<uint32_t, 7>> parameterSets;   // index 0-3
   std::map<uint32_t, std::array<uint32_t, 11>> developParams;  // set 1-3
   std::map<uint32_t, std::array<uint32_t, 14>> toneCurves;     // by curve number

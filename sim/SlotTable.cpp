@@ -21,18 +21,23 @@ uint32_t Word(const void* p, size_t i) {
   return w;
 }
 
-void PutWord(void* p, size_t i, uint32_t w) { std::memcpy(static_cast<uint8_t*>(p) + 4 * i, &w, 4); }
+void PutWord(void* p, size_t i, uint32_t w) {
+  std::memcpy(static_cast<uint8_t*>(p) + 4 * i, &w, 4);
+}
 
 size_t PropertySize(uint32_t id, const void* buffer) {
   switch (id) {
-    case CSU_PROPERTY_OWNER_NAME: return CSU_OWNER_NAME_SIZE;
-    case CSU_PROPERTY_FIRMWARE_VERSION: return CSU_FIRMWARE_VERSION_SIZE;
+    case CSU_PROPERTY_OWNER_NAME:
+      return CSU_OWNER_NAME_SIZE;
+    case CSU_PROPERTY_FIRMWARE_VERSION:
+      return CSU_FIRMWARE_VERSION_SIZE;
     case CSU_PROPERTY_EXTENDED_INFO: {
       uint16_t size;
       std::memcpy(&size, buffer, 2);  // the library stores the buffer's size here
       return size;
     }
-    default: return 4;
+    default:
+      return 4;
   }
 }
 
@@ -48,8 +53,8 @@ void CopyText(const std::string& text, void* buffer, size_t size) {
 uint32_t GetDeviceInfo(uint32_t handle, void* info) {
   CameraRef c = CameraByHandle(handle);
   if (!c || !info) return kNoCamera;
-  return c->Dispatch(CSU_SLOT_GET_DEVICE_INFO, {}, info, CSU_DEVICE_INFO_SIZE,
-                     CSU_DEVICE_INFO_SIZE, [info](CameraState& s, CallRecord&) {
+  return c->Dispatch(CSU_SLOT_GET_DEVICE_INFO, {}, info, CSU_DEVICE_INFO_SIZE, CSU_DEVICE_INFO_SIZE,
+                     [info](CameraState& s, CallRecord&) {
                        std::memset(info, 0, CSU_DEVICE_INFO_SIZE);
                        PutWord(info, 0, s.deviceInfoWord);
                        // A name of 64 characters or more fills the field without a NUL.
@@ -101,28 +106,42 @@ uint32_t GetProperty(uint32_t handle, uint32_t id, void* buffer) {
   CameraRef c = CameraByHandle(handle);
   if (!c || !buffer) return kNoCamera;
   const size_t size = PropertySize(id, buffer);
-  return c->Dispatch(
-      CSU_SLOT_GET_PROPERTY, {id}, buffer, size, size, [id, buffer, size](CameraState& s, CallRecord&) {
-        switch (id) {
-          case CSU_PROPERTY_OWNER_NAME: CopyText(s.ownerName, buffer, size); return 0u;
-          case CSU_PROPERTY_FIRMWARE_VERSION: CopyText(s.firmwareVersion, buffer, size); return 0u;
-          case CSU_PROPERTY_CAMERA_TIME: std::memcpy(buffer, &s.cameraTime, 4); return 0u;
-          case CSU_PROPERTY_BATTERY_STATE: PutWord(buffer, 0, s.batteryState); return 0u;
-          case CSU_PROPERTY_CAMERA_FLAGS: PutWord(buffer, 0, s.flags); return 0u;
-          case CSU_PROPERTY_BODY_ID: PutWord(buffer, 0, s.bodyId); return 0u;
-          case CSU_PROPERTY_EXTENDED_INFO: {
-            if (size < CSU_EXTENDED_INFO_BASE_SIZE) return kBadArgument;
-            auto* b = static_cast<uint8_t*>(buffer);
-            const size_t room = (size - 654) / 4;
-            const size_t n = std::min(room, s.extendedInfo.size());
-            const uint16_t count = static_cast<uint16_t>(n);
-            std::memcpy(b + 652, &count, 2);
-            for (size_t i = 0; i < n; ++i) std::memcpy(b + 654 + 4 * i, &s.extendedInfo[i], 4);
-            return 0u;
-          }
-          default: return kBadArgument;
-        }
-      });
+  return c->Dispatch(CSU_SLOT_GET_PROPERTY, {id}, buffer, size, size,
+                     [id, buffer, size](CameraState& s, CallRecord&) {
+                       switch (id) {
+                         case CSU_PROPERTY_OWNER_NAME:
+                           CopyText(s.ownerName, buffer, size);
+                           return 0u;
+                         case CSU_PROPERTY_FIRMWARE_VERSION:
+                           CopyText(s.firmwareVersion, buffer, size);
+                           return 0u;
+                         case CSU_PROPERTY_CAMERA_TIME:
+                           std::memcpy(buffer, &s.cameraTime, 4);
+                           return 0u;
+                         case CSU_PROPERTY_BATTERY_STATE:
+                           PutWord(buffer, 0, s.batteryState);
+                           return 0u;
+                         case CSU_PROPERTY_CAMERA_FLAGS:
+                           PutWord(buffer, 0, s.flags);
+                           return 0u;
+                         case CSU_PROPERTY_BODY_ID:
+                           PutWord(buffer, 0, s.bodyId);
+                           return 0u;
+                         case CSU_PROPERTY_EXTENDED_INFO: {
+                           if (size < CSU_EXTENDED_INFO_BASE_SIZE) return kBadArgument;
+                           auto* b = static_cast<uint8_t*>(buffer);
+                           const size_t room = (size - 654) / 4;
+                           const size_t n = std::min(room, s.extendedInfo.size());
+                           const uint16_t count = static_cast<uint16_t>(n);
+                           std::memcpy(b + 652, &count, 2);
+                           for (size_t i = 0; i < n; ++i)
+                             std::memcpy(b + 654 + 4 * i, &s.extendedInfo[i], 4);
+                           return 0u;
+                         }
+                         default:
+                           return kBadArgument;
+                       }
+                     });
 }
 
 uint32_t SetProperty(uint32_t handle, uint32_t id, const void* value) {
@@ -143,7 +162,8 @@ uint32_t SetProperty(uint32_t handle, uint32_t id, const void* value) {
                          case CSU_PROPERTY_CAMERA_TIME:
                            std::memcpy(&s.cameraTime, value, 4);
                            return 0u;
-                         default: return kBadArgument;
+                         default:
+                           return kBadArgument;
                        }
                      });
 }
@@ -215,10 +235,9 @@ template <int Slot, uint32_t Size, typename Action>
 uint32_t RecordSlot(uint32_t handle, uint32_t size, void* record, bool read, Action action) {
   CameraRef c = CameraByHandle(handle);
   if (!c || !record) return kNoCamera;
-  return c->Dispatch(Slot, {size}, record, size == Size ? Size : 0, read && size == Size ? Size : 0,
-                     [=](CameraState& s, CallRecord&) {
-                       return size == Size ? action(s, record) : kBadArgument;
-                     });
+  return c->Dispatch(
+      Slot, {size}, record, size == Size ? Size : 0, read && size == Size ? Size : 0,
+      [=](CameraState& s, CallRecord&) { return size == Size ? action(s, record) : kBadArgument; });
 }
 
 uint32_t SetParameterSet(uint32_t handle, uint32_t size, void* record) {
@@ -278,13 +297,12 @@ uint32_t GetPersonalFunctions(uint32_t handle, uint32_t size, void* record) {
 uint32_t GetExtendedInfoCount(uint32_t handle, uint32_t* count) {
   CameraRef c = CameraByHandle(handle);
   if (!c || !count) return kNoCamera;
-  return c->Dispatch(CSU_SLOT_GET_EXTENDED_INFO_COUNT, {}, nullptr, 0, 4,
-                     [count](CameraState& s, CallRecord& r) {
-                       *count = static_cast<uint32_t>(s.extendedInfo.size());
-                       r.out.assign(reinterpret_cast<uint8_t*>(count),
-                                    reinterpret_cast<uint8_t*>(count) + 4);
-                       return 0u;
-                     });
+  return c->Dispatch(
+      CSU_SLOT_GET_EXTENDED_INFO_COUNT, {}, nullptr, 0, 4, [count](CameraState& s, CallRecord& r) {
+        *count = static_cast<uint32_t>(s.extendedInfo.size());
+        r.out.assign(reinterpret_cast<uint8_t*>(count), reinterpret_cast<uint8_t*>(count) + 4);
+        return 0u;
+      });
 }
 
 uint32_t GetPersonalFunctionDataSize(uint32_t handle, uint32_t* size) {

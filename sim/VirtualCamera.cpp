@@ -2,14 +2,13 @@
 
 #include <array>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 namespace csu::sim {
 
-const CsuCameraFunction* SlotTable();  // SlotTable.cpp
+const CsuCameraFunction* SlotTable();                     // SlotTable.cpp
 std::string_view EmbeddedProfile(std::string_view name);  // generated from sim/profiles
 
 namespace {
@@ -129,7 +128,9 @@ bool VirtualCamera::SaveFile(const std::string& path) const {
   return static_cast<bool>(out.flush());
 }
 
-const CsuCameraFunction* VirtualCamera::Table() const { return SlotTable(); }
+const CsuCameraFunction* VirtualCamera::Table() const {
+  return SlotTable();
+}
 
 CameraState VirtualCamera::State() const {
   std::lock_guard lock(mutex_);
@@ -305,7 +306,9 @@ int VirtualCamera::PostBatteryChange(uint32_t level) {
   return PostNotification(level, CSU_NOTIFY_BATTERY | 1);
 }
 
-int VirtualCamera::PostDisconnect() { return PostNotification(0, CSU_NOTIFY_DISCONNECT); }
+int VirtualCamera::PostDisconnect() {
+  return PostNotification(0, CSU_NOTIFY_DISCONNECT);
+}
 
 void VirtualCamera::AdvanceTo(int64_t nowMs) {
   for (;;) {
@@ -328,11 +331,13 @@ void VirtualCamera::StartRealTimeNotifications() {
     const auto start = std::chrono::steady_clock::now();
     std::unique_lock lock(mutex_);
     while (!stopping_ && notificationsPosted_ < state_.notifications.size()) {
-      const auto at = start + std::chrono::milliseconds(state_.notifications[notificationsPosted_].atMs);
+      const auto at =
+          start + std::chrono::milliseconds(state_.notifications[notificationsPosted_].atMs);
       if (wake_.wait_until(lock, at, [this] { return stopping_; })) break;
       lock.unlock();
       AdvanceTo(std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::steady_clock::now() - start).count());
+                    std::chrono::steady_clock::now() - start)
+                    .count());
       lock.lock();
     }
   });

@@ -11,8 +11,12 @@
 
 namespace {
 
-uint32_t NoOpGetProperty(uint32_t, uint32_t, void*) { return 0; }
-uint32_t NoOpRecord(uint32_t, uint32_t, void*) { return 0; }
+uint32_t NoOpGetProperty(uint32_t, uint32_t, void*) {
+  return 0;
+}
+uint32_t NoOpRecord(uint32_t, uint32_t, void*) {
+  return 0;
+}
 
 const std::vector<uint8_t> kTwoVolumes = [] {
   std::vector<uint8_t> bytes;

@@ -43,9 +43,15 @@ void OpenAndClose(benchmark::State& state, const char* profile, bool paint) {
   csu::ui::EventLoop::SetIdleHook(previous);
 }
 
-void TabbedDialog(benchmark::State& state) { OpenAndClose(state, "alpha", false); }
-void TabbedDialogWithFirstPaint(benchmark::State& state) { OpenAndClose(state, "alpha", true); }
-void SinglePageDialog(benchmark::State& state) { OpenAndClose(state, "beta", false); }
+void TabbedDialog(benchmark::State& state) {
+  OpenAndClose(state, "alpha", false);
+}
+void TabbedDialogWithFirstPaint(benchmark::State& state) {
+  OpenAndClose(state, "alpha", true);
+}
+void SinglePageDialog(benchmark::State& state) {
+  OpenAndClose(state, "beta", false);
+}
 
 BENCHMARK(TabbedDialog)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TabbedDialogWithFirstPaint)->Unit(benchmark::kMicrosecond);

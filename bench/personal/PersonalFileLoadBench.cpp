@@ -12,7 +12,8 @@ namespace {
 // A file in the temporary folder for the length of one benchmark.
 struct TempFile {
   explicit TempFile(const char* name)
-      : path((std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + name)).string()) {}
+      : path((std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + name))
+                 .string()) {}
   ~TempFile() { std::filesystem::remove(path); }
   std::string path;
 };

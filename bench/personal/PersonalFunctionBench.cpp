@@ -20,7 +20,8 @@ std::vector<uint8_t> CameraData() {
     d.resize(at + 14 + 18);
     const uint16_t header[7] = {32, n, n, 1, 1, 0, 3};
     for (int f = 0; f < 7; ++f) bytes::StoreU16LE(d, at + 2 * f, header[f]);
-    for (int k = 0; k < 9; ++k) bytes::StoreU16LE(d, at + 14 + 2 * k, static_cast<uint16_t>(n * 10 + k));
+    for (int k = 0; k < 9; ++k)
+      bytes::StoreU16LE(d, at + 14 + 2 * k, static_cast<uint16_t>(n * 10 + k));
   }
   return d;
 }

@@ -2,7 +2,6 @@
 // cold glyph cache, a plain fill, and the snapshot program from its start to
 // its first painted frame.
 #include <benchmark/benchmark.h>
-
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,7 +38,8 @@ const DialogTemplate* LargestTemplate() {
   const DialogTemplate* largest = nullptr;
   for (auto family : csu::AllTemplateFamilies()) {
     for (const DialogTemplate& t : family) {
-      if (!largest || t.rect.width * t.rect.height > largest->rect.width * largest->rect.height) largest = &t;
+      if (!largest || t.rect.width * t.rect.height > largest->rect.width * largest->rect.height)
+        largest = &t;
     }
   }
   return largest;
@@ -102,23 +102,24 @@ void BM_PaintMainDialog(benchmark::State& state) {
   testing::Driver driver(std::chrono::seconds(30));
   bool painted = false;
   std::string label;
-  driver.RunScenario([&] { ShowCamSetUI(camera.Handle(), camera.Table(), camera.NotifyCallback()); },
-                     [&](testing::Driver& d) {
-                       if (!d.WaitForWindow("Camera Settings")) return;
-                       d.OnUiThread([&] {
-                         Window* w = FromHandle(d.ActiveWindowHandle());
-                         if (!w) return;
-                         Bitmap frame;
-                         render::PaintTopLevel(*w, frame);
-                         for (auto _ : state) {
-                           render::PaintTopLevel(*w, frame);
-                           benchmark::DoNotOptimize(frame.Pixels().data());
-                         }
-                         label = std::to_string(frame.Width()) + " x " + std::to_string(frame.Height());
-                         painted = true;
-                       });
-                       d.PressKey(Key::Escape);
-                     });
+  driver.RunScenario(
+      [&] { ShowCamSetUI(camera.Handle(), camera.Table(), camera.NotifyCallback()); },
+      [&](testing::Driver& d) {
+        if (!d.WaitForWindow("Camera Settings")) return;
+        d.OnUiThread([&] {
+          Window* w = FromHandle(d.ActiveWindowHandle());
+          if (!w) return;
+          Bitmap frame;
+          render::PaintTopLevel(*w, frame);
+          for (auto _ : state) {
+            render::PaintTopLevel(*w, frame);
+            benchmark::DoNotOptimize(frame.Pixels().data());
+          }
+          label = std::to_string(frame.Width()) + " x " + std::to_string(frame.Height());
+          painted = true;
+        });
+        d.PressKey(Key::Escape);
+      });
   SetDisplayScale(1);
   if (!painted) {
     state.SkipWithError("no main dialog is built in yet");

@@ -48,11 +48,13 @@ BENCHMARK(PostAndDispatch);
 DialogTemplate HundredControls() {
   DialogTemplate t{1, "Bench", {0, 0, 400, 300}, 0, {}};
   for (int i = 0; i < 100; ++i) {
-    ControlClass cls = i % 4 == 0 ? ControlClass::Button
+    ControlClass cls = i % 4 == 0   ? ControlClass::Button
                        : i % 4 == 1 ? ControlClass::Edit
                        : i % 4 == 2 ? ControlClass::Static
                                     : ControlClass::ComboBox;
-    t.controls.push_back({cls, 1000 + i, "Control " + std::to_string(i),
+    t.controls.push_back({cls,
+                          1000 + i,
+                          "Control " + std::to_string(i),
                           {(i % 10) * 40, (i / 10) * 20, 36, 14},
                           style::Visible | style::TabStop});
   }

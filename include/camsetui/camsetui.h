@@ -78,10 +78,10 @@ enum {
 /* Record sizes in bytes; the records are little-endian. The size argument of
  * slots 45 to 56 is always the record's size. */
 enum {
-  CSU_DEVICE_INFO_SIZE = 68,      /* bytes 4-67: model name, NUL-terminated */
+  CSU_DEVICE_INFO_SIZE = 68, /* bytes 4-67: model name, NUL-terminated */
   CSU_MODEL_NAME_SIZE = 64,
-  CSU_OWNER_NAME_SIZE = 512,      /* property 2 read buffer */
-  CSU_FIRMWARE_VERSION_SIZE = 32, /* property 5 read buffer */
+  CSU_OWNER_NAME_SIZE = 512,         /* property 2 read buffer */
+  CSU_FIRMWARE_VERSION_SIZE = 32,    /* property 5 read buffer */
   CSU_EXTENDED_INFO_BASE_SIZE = 656, /* property 9 buffer: 4 * count + this */
   CSU_DEVELOP_PARAMS_SIZE = 44,
   CSU_PARAMETER_SET_SIZE = 28,
@@ -129,7 +129,7 @@ typedef struct CsuMemoryStreamState {
 } CsuMemoryStreamState;
 
 typedef struct CsuMemoryStream {
-  void* state; /* CsuMemoryStreamState* */
+  void* state;       /* CsuMemoryStreamState* */
   uint8_t reserved0; /* 0 */
   uint8_t reserved1; /* 2 */
   uint16_t mode;     /* 1 */
@@ -172,8 +172,7 @@ typedef CsuRecordFunction CsuGetWhiteBalanceDataFunction;
 typedef CsuRecordFunction CsuSetPersonalFunctionsFunction;
 typedef CsuRecordFunction CsuGetPersonalFunctionsFunction;
 typedef uint32_t (*CsuGetExtendedInfoCountFunction)(uint32_t cameraHandle, uint32_t* count);
-typedef uint32_t (*CsuGetPersonalFunctionDataSizeFunction)(uint32_t cameraHandle,
-                                                           uint32_t* size);
+typedef uint32_t (*CsuGetPersonalFunctionDataSizeFunction)(uint32_t cameraHandle, uint32_t* size);
 typedef uint32_t (*CsuGetPersonalFunctionDataFunction)(uint32_t cameraHandle, uint32_t size,
                                                        void* buffer);
 typedef uint32_t (*CsuSetPersonalFunctionDataFunction)(uint32_t cameraHandle, uint32_t size,
@@ -205,8 +204,7 @@ CSU_API uint32_t CsuRegisterWindowMessage(const char* name);
 
 /* Queues a message for a window of the library; callable from any thread.
  * 1 queued, 0 no such window. */
-CSU_API int CsuPostMessage(CsuWindow window, uint32_t message, uintptr_t wParam,
-                           intptr_t lParam);
+CSU_API int CsuPostMessage(CsuWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 #ifdef __cplusplus
 }

@@ -56,8 +56,12 @@ ScopedMainDialog::ScopedMainDialog(MainDialogRunner runner)
   installedRunner = &runner_;
 }
 
-ScopedMainDialog::~ScopedMainDialog() { installedRunner = previous_; }
+ScopedMainDialog::~ScopedMainDialog() {
+  installedRunner = previous_;
+}
 
-const MainDialogRunner* ScopedMainDialog::Installed() { return installedRunner; }
+const MainDialogRunner* ScopedMainDialog::Installed() {
+  return installedRunner;
+}
 
 }  // namespace csu

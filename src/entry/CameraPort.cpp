@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <optional>
 #include <limits>
+#include <optional>
 
 #include "entry/MemoryStream.h"
 #include "entry/VolumeList.h"
@@ -19,14 +19,19 @@ constexpr uint32_t kVolumeStreamCapacity = 17;
 // fixed size for it.
 size_t PropertyReadSize(uint32_t propertyId) {
   switch (propertyId) {
-    case CSU_PROPERTY_OWNER_NAME: return CSU_OWNER_NAME_SIZE;
-    case CSU_PROPERTY_FIRMWARE_VERSION: return CSU_FIRMWARE_VERSION_SIZE;
-    case CSU_PROPERTY_EXTENDED_INFO: return CSU_EXTENDED_INFO_BASE_SIZE;
+    case CSU_PROPERTY_OWNER_NAME:
+      return CSU_OWNER_NAME_SIZE;
+    case CSU_PROPERTY_FIRMWARE_VERSION:
+      return CSU_FIRMWARE_VERSION_SIZE;
+    case CSU_PROPERTY_EXTENDED_INFO:
+      return CSU_EXTENDED_INFO_BASE_SIZE;
     case CSU_PROPERTY_CAMERA_TIME:
     case CSU_PROPERTY_BATTERY_STATE:
     case CSU_PROPERTY_CAMERA_FLAGS:
-    case CSU_PROPERTY_BODY_ID: return 4;
-    default: return 0;
+    case CSU_PROPERTY_BODY_ID:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -52,7 +57,9 @@ CameraPort::CameraPort(const CsuCameraFunction* functionTable, uint32_t cameraHa
   link_->cameraHandle.store(cameraHandle, std::memory_order_relaxed);
 }
 
-CameraPort::~CameraPort() { Release(); }
+CameraPort::~CameraPort() {
+  Release();
+}
 
 bool CameraPort::LockForCall(HostLink& link, std::unique_lock<std::mutex>& lock) {
   if (link.noWaiting.load(std::memory_order_acquire)) return lock.try_lock();
@@ -243,9 +250,9 @@ bool CameraPort::GetParameterSet(uint32_t index, ParameterSetWords& record) {
   if (IsReleased()) return Fail();
   record[0] = index;
   record[1] = 1;
-  const bool ok = Call<CsuRecordFunction>(CSU_SLOT_GET_PARAMETER_SET,
-                                          uint32_t{CSU_PARAMETER_SET_SIZE},
-                                          static_cast<void*>(record.data()));
+  const bool ok =
+      Call<CsuRecordFunction>(CSU_SLOT_GET_PARAMETER_SET, uint32_t{CSU_PARAMETER_SET_SIZE},
+                              static_cast<void*>(record.data()));
   if (ok) record[0] = index;
   return ok;
 }
@@ -279,8 +286,7 @@ bool CameraPort::GetWhiteBalanceData(uint32_t index, WhiteBalanceBytes& record) 
   if (IsReleased()) return Fail();
   WriteWord(record.data(), index);
   WriteWord(record.data() + 4, 1);
-  return Call<CsuRecordFunction>(CSU_SLOT_GET_WHITE_BALANCE_DATA,
-                                 uint32_t{CSU_WHITE_BALANCE_SIZE},
+  return Call<CsuRecordFunction>(CSU_SLOT_GET_WHITE_BALANCE_DATA, uint32_t{CSU_WHITE_BALANCE_SIZE},
                                  static_cast<void*>(record.data()));
 }
 
@@ -288,8 +294,8 @@ bool CameraPort::SetWhiteBalanceData(uint32_t index, const WhiteBalanceBytes& re
   if (IsReleased()) return Fail();
   WhiteBalanceBytes out = record;
   WriteWord(out.data(), index);
-  return Call<CsuRecordFunction>(CSU_SLOT_SET_WHITE_BALANCE_DATA,
-                                 uint32_t{CSU_WHITE_BALANCE_SIZE}, static_cast<void*>(out.data()));
+  return Call<CsuRecordFunction>(CSU_SLOT_SET_WHITE_BALANCE_DATA, uint32_t{CSU_WHITE_BALANCE_SIZE},
+                                 static_cast<void*>(out.data()));
 }
 
 bool CameraPort::GetPersonalFunctions(PersonalFunctionBytes& record) {

@@ -15,7 +15,9 @@ struct DeviceInfo {
   char modelName[CSU_MODEL_NAME_SIZE] = {};
 
   // The model name up to its NUL, never past the field.
-  std::string ModelName() const { return std::string(modelName, strnlen(modelName, sizeof modelName)); }
+  std::string ModelName() const {
+    return std::string(modelName, strnlen(modelName, sizeof modelName));
+  }
 };
 static_assert(sizeof(DeviceInfo) == CSU_DEVICE_INFO_SIZE);
 
@@ -25,7 +27,7 @@ using DevelopParamsWords = std::array<uint32_t, CSU_DEVELOP_PARAMS_SIZE / 4>;  /
 using ParameterSetWords = std::array<uint32_t, CSU_PARAMETER_SET_SIZE / 4>;    // word 0 set index
 using ToneCurveWords = std::array<uint32_t, CSU_TONE_CURVE_SIZE / 4>;          // word 0 curve index
 using ToneCurvePointWords = std::array<uint32_t, 12>;  // the 24 16-bit points, two per word
-using WhiteBalanceBytes = std::array<uint8_t, CSU_WHITE_BALANCE_SIZE>;          // word 0 slot index
+using WhiteBalanceBytes = std::array<uint8_t, CSU_WHITE_BALANCE_SIZE>;  // word 0 slot index
 using PersonalFunctionBytes = std::array<uint8_t, CSU_PERSONAL_FUNCTIONS_SIZE>;
 
 // Little-endian words inside byte records.
@@ -38,7 +40,9 @@ inline void WriteWord(uint8_t* p, uint32_t v) {
   p[2] = static_cast<uint8_t>(v >> 16);
   p[3] = static_cast<uint8_t>(v >> 24);
 }
-inline uint16_t ReadHalf(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+inline uint16_t ReadHalf(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 inline void WriteHalf(uint8_t* p, uint16_t v) {
   p[0] = static_cast<uint8_t>(v);
   p[1] = static_cast<uint8_t>(v >> 8);

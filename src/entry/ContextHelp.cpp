@@ -4,7 +4,6 @@
 #include <limits.h>
 #include <stdlib.h>
 
-
 #include "entry/ResourceStrings.h"
 #include "ui/system/HelpService.h"
 #include "ui/system/Services.h"

@@ -7,9 +7,9 @@ namespace csu {
 // Why a dialog failed or ended, packed into 32 bits:
 // bits 31-30 EndClass, bits 29-24 OriginCode, bits 23-0 ErrorNumber.
 enum class EndClass : uint32_t {
-  None = 0,        // nothing to do
-  Error = 1,       // an error that does not end the dialog
-  PortionEnd = 2,  // end this dialog only
+  None = 0,           // nothing to do
+  Error = 1,          // an error that does not end the dialog
+  PortionEnd = 2,     // end this dialog only
   CompulsoryEnd = 3,  // end every dialog up to the main dialog
 };
 
@@ -58,7 +58,8 @@ class EndCode {
 
   // Keeps the OriginCode and replaces class and number.
   constexpr void Set(EndClass endClass, uint32_t number) {
-    value_ = (static_cast<uint32_t>(endClass) << 30) | (value_ & 0x3F000000u) | (number & 0xFFFFFFu);
+    value_ =
+        (static_cast<uint32_t>(endClass) << 30) | (value_ & 0x3F000000u) | (number & 0xFFFFFFu);
   }
   constexpr void SetCompulsory(ErrorNumber number) {
     Set(EndClass::CompulsoryEnd, static_cast<uint32_t>(number));

@@ -18,7 +18,9 @@ CSU_API uint32_t ShowCamSetUI(uint32_t cameraHandle, const CsuCameraFunction* fu
     }
 #if defined(CAMSETUI_HAVE_MAIN_DIALOGS)
     else {
-      run = [](csu::CameraPort& port, csu::ModelKind kind) { return csu::RunMainDialog(port, kind); };
+      run = [](csu::CameraPort& port, csu::ModelKind kind) {
+        return csu::RunMainDialog(port, kind);
+      };
     }
 #endif
     return csu::RunCamSetUI(cameraHandle, functionTable, notifyCallback, run);

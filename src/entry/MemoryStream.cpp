@@ -8,7 +8,9 @@
 namespace csu {
 namespace {
 
-CsuMemoryStreamState* StateOf(void* state) { return static_cast<CsuMemoryStreamState*>(state); }
+CsuMemoryStreamState* StateOf(void* state) {
+  return static_cast<CsuMemoryStreamState*>(state);
+}
 
 void ClearError(uint32_t* errorOut) {
   if (errorOut) *errorOut = 0;
@@ -102,9 +104,15 @@ uint32_t MemoryStream::Seek(void* state, uint16_t origin, int32_t offset, uint32
   CsuMemoryStreamState& s = *StateOf(state);
   int64_t target;
   switch (origin) {
-    case CSU_STREAM_SEEK_CURRENT: target = int64_t{s.position} + offset; break;
-    case CSU_STREAM_SEEK_END: target = int64_t{s.dataLength} - offset; break;
-    default: target = offset; break;
+    case CSU_STREAM_SEEK_CURRENT:
+      target = int64_t{s.position} + offset;
+      break;
+    case CSU_STREAM_SEEK_END:
+      target = int64_t{s.dataLength} - offset;
+      break;
+    default:
+      target = offset;
+      break;
   }
   target = std::max<int64_t>(target, 0);
   if (target > s.capacity && !Regrow(s, target + 1, s.capacity)) {

@@ -45,12 +45,11 @@ MessageBoxDialog::~MessageBoxDialog() = default;
 
 int MessageBoxDialog::Run(int textId, int captionId, uint32_t style, CameraPort* port,
                           int defaultButton) {
-  return Run(LoadResourceString(textId), LoadResourceString(captionId), style, port,
-             defaultButton);
+  return Run(LoadResourceString(textId), LoadResourceString(captionId), style, port, defaultButton);
 }
 
-int MessageBoxDialog::Run(std::string text, std::string caption, uint32_t style,
-                          CameraPort* port, int defaultButton) {
+int MessageBoxDialog::Run(std::string text, std::string caption, uint32_t style, CameraPort* port,
+                          int defaultButton) {
   text_ = std::move(text);
   caption_ = std::move(caption);
   style_ = style;
@@ -113,11 +112,21 @@ void MessageBoxDialog::ShowIcon() {
   if (!iconStatic) return;
   ui::StockIcon which;
   switch (style_ & 0xF0) {
-    case mbstyle::kIconStop: which = ui::StockIcon::Error; break;
-    case mbstyle::kIconQuestion: which = ui::StockIcon::Question; break;
-    case mbstyle::kIconExclamation: which = ui::StockIcon::Warning; break;
-    case mbstyle::kIconInformation: which = ui::StockIcon::Information; break;
-    default: iconStatic->Show(false); return;
+    case mbstyle::kIconStop:
+      which = ui::StockIcon::Error;
+      break;
+    case mbstyle::kIconQuestion:
+      which = ui::StockIcon::Question;
+      break;
+    case mbstyle::kIconExclamation:
+      which = ui::StockIcon::Warning;
+      break;
+    case mbstyle::kIconInformation:
+      which = ui::StockIcon::Information;
+      break;
+    default:
+      iconStatic->Show(false);
+      return;
   }
   icon_ = ui::Services().icons->Load(which);
   if (!icon_) {
@@ -130,14 +139,20 @@ void MessageBoxDialog::ShowIcon() {
 void MessageBoxDialog::ChooseDefaultButton() {
   int chosen;
   switch (style_ & 0x0F) {
-    case mbstyle::kOkCancel: chosen = defaultButton_ == mbox::kCancelId ? mbox::kCancelId : mbox::kOkId; break;
+    case mbstyle::kOkCancel:
+      chosen = defaultButton_ == mbox::kCancelId ? mbox::kCancelId : mbox::kOkId;
+      break;
     case mbstyle::kYesNoCancel:
       chosen = defaultButton_ == mbox::kCancelId ? mbox::kCancelId
                : defaultButton_ == mbox::kNoId   ? mbox::kNoId
                                                  : mbox::kYesId;
       break;
-    case mbstyle::kYesNo: chosen = defaultButton_ == mbox::kNoId ? mbox::kNoId : mbox::kYesId; break;
-    default: chosen = mbox::kOkId; break;
+    case mbstyle::kYesNo:
+      chosen = defaultButton_ == mbox::kNoId ? mbox::kNoId : mbox::kYesId;
+      break;
+    default:
+      chosen = mbox::kOkId;
+      break;
   }
   for (int id : kAllButtons) {
     if (ui::Button* b = ControlAs<ui::Button>(id)) {

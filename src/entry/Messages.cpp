@@ -9,7 +9,9 @@ RegisteredMessages registered;
 
 }  // namespace
 
-const RegisteredMessages& Messages() { return registered; }
+const RegisteredMessages& Messages() {
+  return registered;
+}
 
 bool RegisterMessages() {
   uint32_t ids[7];

@@ -19,8 +19,8 @@ struct RegisteredMessages {
 };
 
 inline constexpr const char* kMessageNames[7] = {
-    "CameraNotificationMessage", "Vantik_CompulsoryEnd",      "Vantik_PortionEnd",
-    "Vantik_BatteyChange",       "Vantik_FormatRefresh",      "Vantik_SetChangeStateFlag",
+    "CameraNotificationMessage",   "Vantik_CompulsoryEnd", "Vantik_PortionEnd",
+    "Vantik_BatteyChange",         "Vantik_FormatRefresh", "Vantik_SetChangeStateFlag",
     "Vantik_ResetChangeStateFlag",
 };
 
@@ -34,7 +34,11 @@ bool RegisterMessages();
 // tested first.
 inline constexpr ui::LParam kNotifyDisconnect = 0x40000;
 inline constexpr ui::LParam kNotifyBattery = 0x20000;
-inline bool IsDisconnectEvent(ui::LParam l) { return (l & kNotifyDisconnect) != 0; }
-inline bool IsBatteryEvent(ui::LParam l) { return (l & kNotifyBattery) != 0 && (l & 0xFFFF) == 1; }
+inline bool IsDisconnectEvent(ui::LParam l) {
+  return (l & kNotifyDisconnect) != 0;
+}
+inline bool IsBatteryEvent(ui::LParam l) {
+  return (l & kNotifyBattery) != 0 && (l & 0xFFFF) == 1;
+}
 
 }  // namespace csu

@@ -18,16 +18,27 @@ bool ErrorMessageIds(EndCode endCode, int& textId, int& captionId) {
         textId = 15, captionId = 14;
       }
       return true;
-    case ErrorNumber::FileSave: textId = 13, captionId = 12; return true;
-    case ErrorNumber::UnsupportedVersion: textId = 17, captionId = 16; return true;
-    case ErrorNumber::Communication: textId = 5, captionId = 4; return true;
-    case ErrorNumber::Internal: textId = 3, captionId = 2; return true;
-    case ErrorNumber::InsufficientMemory: textId = 7, captionId = 6; return true;
+    case ErrorNumber::FileSave:
+      textId = 13, captionId = 12;
+      return true;
+    case ErrorNumber::UnsupportedVersion:
+      textId = 17, captionId = 16;
+      return true;
+    case ErrorNumber::Communication:
+      textId = 5, captionId = 4;
+      return true;
+    case ErrorNumber::Internal:
+      textId = 3, captionId = 2;
+      return true;
+    case ErrorNumber::InsufficientMemory:
+      textId = 7, captionId = 6;
+      return true;
     case ErrorNumber::InvalidInput:
       if (origin != OriginCode::BasicSettingsPage) return false;
       textId = 1108, captionId = 1106;
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -40,9 +51,12 @@ ui::LResult ReportError(ui::WindowHandle dialog, EndCode endCode, CameraPort* po
   }
   const RegisteredMessages& ids = Messages();
   switch (endCode.Class()) {
-    case EndClass::PortionEnd: return ui::Send(dialog, ids.portionEnd, endCode.Value(), 0);
-    case EndClass::CompulsoryEnd: return ui::Send(dialog, ids.compulsoryEnd, endCode.Value(), 0);
-    default: return 0;
+    case EndClass::PortionEnd:
+      return ui::Send(dialog, ids.portionEnd, endCode.Value(), 0);
+    case EndClass::CompulsoryEnd:
+      return ui::Send(dialog, ids.compulsoryEnd, endCode.Value(), 0);
+    default:
+      return 0;
   }
 }
 

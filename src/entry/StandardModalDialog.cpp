@@ -12,7 +12,8 @@ ui::LResult StandardModalDialog::HandleMessage(const ui::Message& m) {
   if (m.id == 0) return Dialog::HandleMessage(m);
   if (m.id == ids.cameraNotification) {
     if (IsDisconnectEvent(m.lParam)) {
-      PostToParent(Handle(), ids.compulsoryEnd, static_cast<ui::WParam>(ErrorNumber::ConnectionEnded), 0);
+      PostToParent(Handle(), ids.compulsoryEnd,
+                   static_cast<ui::WParam>(ErrorNumber::ConnectionEnded), 0);
       End(kEndedByMessage);
       return 0;
     }

@@ -22,14 +22,16 @@ namespace {
 
 using namespace mainids;
 
-constexpr int kFieldIds[kFieldCount] = {kDateField1, kDateField2, kDateField3,
+constexpr int kFieldIds[kFieldCount] = {kDateField1, kDateField2,  kDateField3,
                                         kHourField,  kMinuteField, kAmPmField};
 constexpr uint32_t kClockTimer = 1;
 constexpr uint32_t kFlagBodyId = 0x400000;
 constexpr size_t kOwnerNameLimit = 31;
 constexpr size_t kOwnerNameReadLimit = 511;
 
-bool IsDateIndex(size_t i) { return i < 3; }
+bool IsDateIndex(size_t i) {
+  return i < 3;
+}
 
 // The index of a date or time field, or -1.
 int FieldIndexOf(int controlId) {
@@ -44,18 +46,21 @@ int FieldIndexOf(int controlId) {
 BasicSettingsPage::BasicSettingsPage()
     : StandardPage(OriginCode::BasicSettingsPage), cards_(*this, endCode_) {
   for (size_t i = 0; i < kFieldCount; ++i) {
-    On(kFieldIds[i], ui::Notification::EditChanged, [this, i](const ui::NotifyEvent&) -> ui::LResult {
-      FieldChanged(i);
-      return 0;
-    });
-    On(kFieldIds[i], ui::Notification::FocusGained, [this, i](const ui::NotifyEvent&) -> ui::LResult {
-      FieldFocused(i);
-      return 0;
-    });
-    On(kFieldIds[i], ui::Notification::FocusLost, [this, i](const ui::NotifyEvent& e) -> ui::LResult {
-      FieldLeft(i, e);
-      return 0;
-    });
+    On(kFieldIds[i], ui::Notification::EditChanged,
+       [this, i](const ui::NotifyEvent&) -> ui::LResult {
+         FieldChanged(i);
+         return 0;
+       });
+    On(kFieldIds[i], ui::Notification::FocusGained,
+       [this, i](const ui::NotifyEvent&) -> ui::LResult {
+         FieldFocused(i);
+         return 0;
+       });
+    On(kFieldIds[i], ui::Notification::FocusLost,
+       [this, i](const ui::NotifyEvent& e) -> ui::LResult {
+         FieldLeft(i, e);
+         return 0;
+       });
   }
   On(kDateSpin, ui::Notification::Delta, &BasicSettingsPage::DateSpin);
   On(kTimeSpin, ui::Notification::Delta, &BasicSettingsPage::TimeSpin);
@@ -310,7 +315,8 @@ bool BasicSettingsPage::CheckLeaving(int index, ui::WindowHandle nextControl) {
   if (next->IsDescendantOf(page)) {
     if (next->Id() == kFromPc) return true;
     const int to = FieldIndexOf(next->Id());
-    if (to >= 0 && IsDateIndex(static_cast<size_t>(index)) == IsDateIndex(static_cast<size_t>(to))) {
+    if (to >= 0 &&
+        IsDateIndex(static_cast<size_t>(index)) == IsDateIndex(static_cast<size_t>(to))) {
       return true;
     }
     changesGroup = to >= 0;
@@ -427,9 +433,13 @@ bool BasicSettingsPage::Apply() {
   return true;
 }
 
-void BasicSettingsPage::Report() { ReportError(Handle(), endCode_, port_); }
+void BasicSettingsPage::Report() {
+  ReportError(Handle(), endCode_, port_);
+}
 
-void BasicSettingsPage::SendToMainDialog(uint32_t message) { SendToGrandparent(Handle(), message, 1, 0); }
+void BasicSettingsPage::SendToMainDialog(uint32_t message) {
+  SendToGrandparent(Handle(), message, 1, 0);
+}
 
 void BasicSettingsPage::EnableFromPc(bool enabled) {
   if (ui::Window* w = Control(kFromPc)) w->Enable(enabled);
@@ -448,7 +458,8 @@ void BasicSettingsPage::OnColorRequest(ui::Window& control, ui::ControlColors& c
       colors.text = 0x000000;
       colors.background = 0xFFFFFF;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -456,7 +467,8 @@ void BasicSettingsPage::OnDestroy() {
   StopClock();
   cards_.ReleaseIcon();
   if (ownerInputMethodChanged_) {
-    if (auto* owner = ControlAs<ui::Edit>(kOwnerName)) owner->SetInputMethodEnabled(ownerInputMethod_);
+    if (auto* owner = ControlAs<ui::Edit>(kOwnerName))
+      owner->SetInputMethodEnabled(ownerInputMethod_);
     ownerInputMethodChanged_ = false;
   }
   cards_.EndOpenDialogs();

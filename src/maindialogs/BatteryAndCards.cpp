@@ -39,7 +39,8 @@ constexpr Column kColumns[2] = {
 };
 
 void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+  for (size_t at = text.find(what); at != std::string::npos;
+       at = text.find(what, at + with.size())) {
     text.replace(at, what.size(), with);
   }
 }
@@ -125,8 +126,10 @@ bool BatteryAndCards::RefreshMemoryCards() {
     if (state) state->SetText(LoadResourceString(kStrInstalled));
     const CardSizeText free = FormatCardSize(entry.freeSize, unit);
     const CardSizeText total = FormatCardSize(entry.totalSize, unit);
-    const std::pair<int, const std::string*> texts[] = {
-        {c.free, &free.value}, {c.freeUnit, &free.unit}, {c.total, &total.value}, {c.totalUnit, &total.unit}};
+    const std::pair<int, const std::string*> texts[] = {{c.free, &free.value},
+                                                        {c.freeUnit, &free.unit},
+                                                        {c.total, &total.value},
+                                                        {c.totalUnit, &total.unit}};
     for (const auto& [id, text] : texts) {
       if (ui::Window* w = page_.Control(id)) {
         w->SetText(*text);
@@ -179,8 +182,10 @@ void BatteryAndCards::Format() {
 }
 
 void BatteryAndCards::EndOpenDialogs() {
-  for (ui::Dialog* dialog : {static_cast<ui::Dialog*>(&progress_), static_cast<ui::Dialog*>(&selectSlot_)}) {
-    if (dialog->Handle() && !dialog->IsEnded()) ui::Send(dialog->Handle(), Messages().portionEnd, 0, 0);
+  for (ui::Dialog* dialog :
+       {static_cast<ui::Dialog*>(&progress_), static_cast<ui::Dialog*>(&selectSlot_)}) {
+    if (dialog->Handle() && !dialog->IsEnded())
+      ui::Send(dialog->Handle(), Messages().portionEnd, 0, 0);
   }
 }
 

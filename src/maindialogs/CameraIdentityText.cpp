@@ -4,7 +4,9 @@
 
 namespace csu {
 
-int EarliestYear(ModelKind kind) { return HasSingleByteOwnerName(kind) ? 2000 : 1998; }
+int EarliestYear(ModelKind kind) {
+  return HasSingleByteOwnerName(kind) ? 2000 : 1998;
+}
 
 bool HasSingleByteOwnerName(ModelKind kind) {
   return kind == ModelKind::Alpha || kind == ModelKind::Delta;
@@ -30,10 +32,16 @@ std::string BodyIdText(uint32_t bodyId, ModelKind kind) {
   char text[32];
   switch (kind) {
     case ModelKind::Alpha:
-    case ModelKind::Delta: std::snprintf(text, sizeof text, "%06u", bodyId & 0xFFFFFu); break;
+    case ModelKind::Delta:
+      std::snprintf(text, sizeof text, "%06u", bodyId & 0xFFFFFu);
+      break;
     // Unsigned, so that a number above 2^31 does not show with a minus sign.
-    case ModelKind::Gamma: std::snprintf(text, sizeof text, "%010u", bodyId); break;
-    default: std::snprintf(text, sizeof text, "%04X%05u", bodyId >> 16, bodyId & 0xFFFFu); break;
+    case ModelKind::Gamma:
+      std::snprintf(text, sizeof text, "%010u", bodyId);
+      break;
+    default:
+      std::snprintf(text, sizeof text, "%04X%05u", bodyId >> 16, bodyId & 0xFFFFu);
+      break;
   }
   return text;
 }

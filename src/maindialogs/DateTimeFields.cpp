@@ -31,12 +31,19 @@ DateFieldLayout LayOutDateFields(ui::DateOrder order, bool uses24HourClock, int 
   DateFieldLayout layout;
   auto& f = layout.fields;
   switch (order) {
-    case ui::DateOrder::DayMonthYear: f[0] = day, f[1] = month, f[2] = year; break;
-    case ui::DateOrder::YearMonthDay: f[0] = year, f[1] = month, f[2] = day; break;
-    default: f[0] = month, f[1] = day, f[2] = year; break;
+    case ui::DateOrder::DayMonthYear:
+      f[0] = day, f[1] = month, f[2] = year;
+      break;
+    case ui::DateOrder::YearMonthDay:
+      f[0] = year, f[1] = month, f[2] = day;
+      break;
+    default:
+      f[0] = month, f[1] = day, f[2] = year;
+      break;
   }
   layout.twelveHour = !uses24HourClock;
-  f[kHourIndex] = uses24HourClock ? Field(FieldKind::Hour, 0, 23, 2) : Field(FieldKind::Hour, 1, 12, 2);
+  f[kHourIndex] =
+      uses24HourClock ? Field(FieldKind::Hour, 0, 23, 2) : Field(FieldKind::Hour, 1, 12, 2);
   f[kMinuteIndex] = Field(FieldKind::Minute, 0, 59, 2);
   f[kAmPmIndex] = uses24HourClock ? DateField{} : Field(FieldKind::AmPm, 0, 1, 2);
   return layout;
@@ -54,17 +61,28 @@ FieldTexts ShowDateTime(const DateFieldLayout& layout, const ui::DateTime& time,
         texts[i] = digits;
         break;
       }
-      case FieldKind::Month: texts[i] = Padded(time.month, field.width); break;
-      case FieldKind::Day: texts[i] = Padded(time.day, field.width); break;
+      case FieldKind::Month:
+        texts[i] = Padded(time.month, field.width);
+        break;
+      case FieldKind::Day:
+        texts[i] = Padded(time.day, field.width);
+        break;
       case FieldKind::Hour: {
         int hour = time.hour;
-        if (layout.twelveHour) hour = (hour == 0 || hour == 12) ? 12 : (hour > 12 ? hour - 12 : hour);
+        if (layout.twelveHour)
+          hour = (hour == 0 || hour == 12) ? 12 : (hour > 12 ? hour - 12 : hour);
         texts[i] = Padded(hour, field.width);
         break;
       }
-      case FieldKind::Minute: texts[i] = Padded(time.minute, field.width); break;
-      case FieldKind::AmPm: texts[i] = time.hour < 12 ? am : pm; break;
-      case FieldKind::None: texts[i].clear(); break;
+      case FieldKind::Minute:
+        texts[i] = Padded(time.minute, field.width);
+        break;
+      case FieldKind::AmPm:
+        texts[i] = time.hour < 12 ? am : pm;
+        break;
+      case FieldKind::None:
+        texts[i].clear();
+        break;
     }
   }
   return texts;
@@ -86,12 +104,23 @@ ui::DateTime ReadDateTime(const DateFieldLayout& layout, const FieldTexts& texts
   for (size_t i = 0; i < kFieldCount; ++i) {
     const int32_t value = LeadingNumber(texts[i]);
     switch (layout.fields[i].kind) {
-      case FieldKind::Year: time.year = value; break;
-      case FieldKind::Month: time.month = value; break;
-      case FieldKind::Day: time.day = value; break;
-      case FieldKind::Hour: time.hour = value; break;
-      case FieldKind::Minute: time.minute = value; break;
-      default: break;
+      case FieldKind::Year:
+        time.year = value;
+        break;
+      case FieldKind::Month:
+        time.month = value;
+        break;
+      case FieldKind::Day:
+        time.day = value;
+        break;
+      case FieldKind::Hour:
+        time.hour = value;
+        break;
+      case FieldKind::Minute:
+        time.minute = value;
+        break;
+      default:
+        break;
     }
   }
   if (layout.twelveHour) {
@@ -108,12 +137,20 @@ bool CheckFields(const DateFieldLayout& layout, const FieldTexts& texts) {
     const DateField& field = layout.fields[i];
     const int32_t value = LeadingNumber(texts[i]);
     switch (field.kind) {
-      case FieldKind::Year: year = value; break;
-      case FieldKind::Month: month = value; break;
-      case FieldKind::Day: day = value, dayField = &field; continue;
+      case FieldKind::Year:
+        year = value;
+        break;
+      case FieldKind::Month:
+        month = value;
+        break;
+      case FieldKind::Day:
+        day = value, dayField = &field;
+        continue;
       case FieldKind::Hour:
-      case FieldKind::Minute: break;
-      default: continue;
+      case FieldKind::Minute:
+        break;
+      default:
+        continue;
     }
     if (value < field.minimum || value > field.maximum) return false;
   }

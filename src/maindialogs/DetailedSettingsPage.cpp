@@ -27,10 +27,11 @@ DetailedSettingsPage::DetailedSettingsPage() : StandardPage(OriginCode::Detailed
     OpenParameters();
     return 0;
   });
-  On(kPersonalWhiteBalance, ui::Notification::Clicked, [this](const ui::NotifyEvent&) -> ui::LResult {
-    OpenPersonalWhiteBalance();
-    return 0;
-  });
+  On(kPersonalWhiteBalance, ui::Notification::Clicked,
+     [this](const ui::NotifyEvent&) -> ui::LResult {
+       OpenPersonalWhiteBalance();
+       return 0;
+     });
 }
 
 DetailedSettingsPage::~DetailedSettingsPage() = default;
@@ -69,7 +70,8 @@ bool DetailedSettingsPage::OnInitDialog() {
 
 void DetailedSettingsPage::OnDestroy() {
   for (ui::Dialog* dialog : functionDialogs_) {
-    if (dialog->Handle() && !dialog->IsEnded()) ui::Send(dialog->Handle(), Messages().portionEnd, 0, 0);
+    if (dialog->Handle() && !dialog->IsEnded())
+      ui::Send(dialog->Handle(), Messages().portionEnd, 0, 0);
   }
   for (size_t i = 0; i < icons_.size(); ++i) icons_[i].reset();
 }

@@ -30,6 +30,8 @@ void FormatJob::Work(std::shared_ptr<FormatJob> job) {
   workersInFlight.fetch_sub(1, std::memory_order_acq_rel);
 }
 
-size_t FormatJob::WorkersInFlight() { return workersInFlight.load(std::memory_order_acquire); }
+size_t FormatJob::WorkersInFlight() {
+  return workersInFlight.load(std::memory_order_acquire);
+}
 
 }  // namespace csu

@@ -22,7 +22,9 @@ FormatProgressDialog::FormatProgressDialog() : StandardModalDialog(OriginCode::F
   });
 }
 
-FormatProgressDialog::~FormatProgressDialog() { LetWorkerGo(); }
+FormatProgressDialog::~FormatProgressDialog() {
+  LetWorkerGo();
+}
 
 int FormatProgressDialog::Run(CameraPort* port, const std::string& volumeName) {
   port_ = port;
@@ -85,9 +87,11 @@ void FormatProgressDialog::LetWorkerGo() {
 void FormatProgressDialog::ShowOutcome(bool formatted) {
   ui::Window* window = GetWindow();
   if (!window) return;
-  window->SetText(LoadResourceString(formatted ? mainids::kStrFormatComplete : mainids::kStrFormatFailed));
+  window->SetText(
+      LoadResourceString(formatted ? mainids::kStrFormatComplete : mainids::kStrFormatFailed));
   if (ui::Window* text = Control(mainids::kFormatText)) {
-    text->SetText(LoadResourceString(formatted ? mainids::kStrFormatFinished : mainids::kStrFormatUnable));
+    text->SetText(
+        LoadResourceString(formatted ? mainids::kStrFormatFinished : mainids::kStrFormatUnable));
   }
   if (ui::Window* ok = Control(mainids::kFormatOk)) {
     ok->Enable(true);

@@ -37,7 +37,9 @@ void MainSettingsDialog::Ok() {
   if (basic_.Apply()) End(0);
 }
 
-void MainSettingsDialog::ApplyChanges() { basic_.Apply(); }
+void MainSettingsDialog::ApplyChanges() {
+  basic_.Apply();
+}
 
 void MainSettingsDialog::OnCommand(int id, ui::Notification code) {
   // Enter (command 1) does not close a main dialog.
@@ -53,7 +55,9 @@ void MainSettingsDialog::ReportFailure(ErrorNumber number) {
   ReportError(Handle(), endCode_, port_);
 }
 
-void MainSettingsDialog::Close() { End(100); }
+void MainSettingsDialog::Close() {
+  End(100);
+}
 
 ui::LResult MainSettingsDialog::HandleMessage(const ui::Message& m) {
   const RegisteredMessages& ids = Messages();
@@ -81,7 +85,8 @@ ui::LResult MainSettingsDialog::HandleMessage(const ui::Message& m) {
     return 0;
   }
   if (m.id == ids.batteryChange || m.id == ids.formatRefresh) {
-    const bool ok = m.id == ids.batteryChange ? basic_.RefreshBattery() : basic_.RefreshMemoryCards();
+    const bool ok =
+        m.id == ids.batteryChange ? basic_.RefreshBattery() : basic_.RefreshMemoryCards();
     if (!ok) {
       endCode_ = basic_.GetEndCode();
       ReportError(Handle(), endCode_, port_);

@@ -7,14 +7,16 @@
 namespace csu {
 
 SelectSlotDialog::SelectSlotDialog() : StandardModalDialog(OriginCode::SelectSlot) {
-  On(mainids::kSlotRadio1, ui::Notification::Clicked, [this](const ui::NotifyEvent&) -> ui::LResult {
-    selection_ = 1;
-    return 0;
-  });
-  On(mainids::kSlotRadio2, ui::Notification::Clicked, [this](const ui::NotifyEvent&) -> ui::LResult {
-    selection_ = 2;
-    return 0;
-  });
+  On(mainids::kSlotRadio1, ui::Notification::Clicked,
+     [this](const ui::NotifyEvent&) -> ui::LResult {
+       selection_ = 1;
+       return 0;
+     });
+  On(mainids::kSlotRadio2, ui::Notification::Clicked,
+     [this](const ui::NotifyEvent&) -> ui::LResult {
+       selection_ = 2;
+       return 0;
+     });
   On(1, ui::Notification::Clicked, [this](const ui::NotifyEvent&) -> ui::LResult {
     End(1);
     return 0;

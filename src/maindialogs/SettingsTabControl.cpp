@@ -68,7 +68,8 @@ bool SettingsTabControl::AddPage(std::string_view title, ui::Dialog& page, int t
   return SelectPage(control_->Count() - 1);
 }
 
-bool SettingsTabControl::InsertPage(int index, std::string_view title, ui::Dialog& page, int templateId) {
+bool SettingsTabControl::InsertPage(int index, std::string_view title, ui::Dialog& page,
+                                    int templateId) {
   index = std::clamp(index, 0, control_ ? control_->Count() : 0);
   if (!CreatePage(page, templateId)) return false;
   const int at = control_->InsertItem(index, title, reinterpret_cast<uintptr_t>(&page));

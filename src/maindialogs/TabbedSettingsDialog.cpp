@@ -13,10 +13,11 @@ using namespace mainids;
 TabbedSettingsDialog::TabbedSettingsDialog() : MainSettingsDialog(OriginCode::TabbedSettings) {
   On(kHelp, ui::Notification::Clicked, &TabbedSettingsDialog::ShowHelp);
   On(kTabControl, ui::Notification::SelectionChanging, &TabbedSettingsDialog::TabChanging);
-  On(kTabControl, ui::Notification::SelectionChanged, [this](const ui::NotifyEvent&) -> ui::LResult {
-    tabs_.SelectionChanged();
-    return 0;
-  });
+  On(kTabControl, ui::Notification::SelectionChanged,
+     [this](const ui::NotifyEvent&) -> ui::LResult {
+       tabs_.SelectionChanged();
+       return 0;
+     });
 }
 
 int TabbedSettingsDialog::Run(CameraPort& port, ModelKind kind) {
@@ -58,7 +59,9 @@ void TabbedSettingsDialog::ShowHelp() {
   if (selected == 1) ShowContextHelp(Handle(), kHelpDetailedTab);
 }
 
-void TabbedSettingsDialog::OnHelp(ui::WindowHandle, int) { ShowHelp(); }
+void TabbedSettingsDialog::OnHelp(ui::WindowHandle, int) {
+  ShowHelp();
+}
 
 void TabbedSettingsDialog::Close() {
   if (ui::Window* tabs = Control(kTabControl)) tabs->Show(false);

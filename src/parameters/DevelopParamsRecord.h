@@ -33,11 +33,19 @@ inline constexpr int kDevelopSliderMax = 2;
 constexpr int SliderPosition(int32_t value) {
   return value < -1 ? 0 : value > 1 ? kDevelopSliderMax : static_cast<int>(value) + 1;
 }
-constexpr int32_t ValueOfSliderPosition(int position) { return position - 1; }
+constexpr int32_t ValueOfSliderPosition(int position) {
+  return position - 1;
+}
 
 // The level under which LevelText shows each value.
-constexpr int ContrastLevel(int32_t contrast) { return 2 * contrast; }
-constexpr int SharpnessLevel(int32_t sharpness) { return 2 * sharpness; }
-constexpr int SaturationLevel(int32_t saturation) { return saturation; }
+constexpr int ContrastLevel(int32_t contrast) {
+  return 2 * contrast;
+}
+constexpr int SharpnessLevel(int32_t sharpness) {
+  return 2 * sharpness;
+}
+constexpr int SaturationLevel(int32_t saturation) {
+  return saturation;
+}
 
 }  // namespace csu

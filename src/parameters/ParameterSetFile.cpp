@@ -33,7 +33,9 @@ ParameterSetFileResult DecodeParameterSetFile(std::span<const uint8_t> bytes) {
   } else if (bytes.size() < kParameterSetFileSize) {
     r.error = ErrorNumber::FileLoad;
   } else {
-    auto s16 = [&](size_t at) { return static_cast<int32_t>(static_cast<int16_t>(bytes::LoadU16BE(bytes, at))); };
+    auto s16 = [&](size_t at) {
+      return static_cast<int32_t>(static_cast<int16_t>(bytes::LoadU16BE(bytes, at)));
+    };
     r.values = {s16(2), s16(4), s16(6)};
   }
   return r;

@@ -18,11 +18,16 @@ struct Mapping {
 
 Mapping MappingOf(ParameterField field) {
   switch (field) {
-    case ParameterField::ToneCurve: return {1, 0};
-    case ParameterField::SharpnessIntensity: return {1, 0};
-    case ParameterField::SharpnessObject: return {-1, 5};
-    case ParameterField::NormalQuality: return {1, -1};
-    case ParameterField::FineQuality: return {1, -6};
+    case ParameterField::ToneCurve:
+      return {1, 0};
+    case ParameterField::SharpnessIntensity:
+      return {1, 0};
+    case ParameterField::SharpnessObject:
+      return {-1, 5};
+    case ParameterField::NormalQuality:
+      return {1, -1};
+    case ParameterField::FineQuality:
+      return {1, -6};
   }
   return {1, 0};
 }
@@ -34,17 +39,22 @@ ParameterSetRecord ParameterSetRecord::FromWords(const ParameterSetWords& w) {
 }
 
 ParameterSetWords ParameterSetRecord::ToWords() const {
-  return {setNumber, onCamera, toneCurve, sharpnessIntensity, sharpnessObject, normalQuality,
-          fineQuality};
+  return {setNumber,       onCamera,      toneCurve,  sharpnessIntensity,
+          sharpnessObject, normalQuality, fineQuality};
 }
 
 std::span<const std::string_view> ParameterItems(ParameterField field) {
   switch (field) {
-    case ParameterField::ToneCurve: return kToneCurveItems;
-    case ParameterField::SharpnessIntensity: return kIntensityItems;
-    case ParameterField::SharpnessObject: return kObjectItems;
-    case ParameterField::NormalQuality: return kNormalItems;
-    case ParameterField::FineQuality: return kFineItems;
+    case ParameterField::ToneCurve:
+      return kToneCurveItems;
+    case ParameterField::SharpnessIntensity:
+      return kIntensityItems;
+    case ParameterField::SharpnessObject:
+      return kObjectItems;
+    case ParameterField::NormalQuality:
+      return kNormalItems;
+    case ParameterField::FineQuality:
+      return kFineItems;
   }
   return {};
 }
@@ -66,22 +76,37 @@ std::optional<uint32_t> ValueOfItem(ParameterField field, int index) {
 
 uint32_t FieldValue(const ParameterSetRecord& r, ParameterField field) {
   switch (field) {
-    case ParameterField::ToneCurve: return r.toneCurve;
-    case ParameterField::SharpnessIntensity: return r.sharpnessIntensity;
-    case ParameterField::SharpnessObject: return r.sharpnessObject;
-    case ParameterField::NormalQuality: return r.normalQuality;
-    case ParameterField::FineQuality: return r.fineQuality;
+    case ParameterField::ToneCurve:
+      return r.toneCurve;
+    case ParameterField::SharpnessIntensity:
+      return r.sharpnessIntensity;
+    case ParameterField::SharpnessObject:
+      return r.sharpnessObject;
+    case ParameterField::NormalQuality:
+      return r.normalQuality;
+    case ParameterField::FineQuality:
+      return r.fineQuality;
   }
   return 0;
 }
 
 void SetFieldValue(ParameterSetRecord& r, ParameterField field, uint32_t value) {
   switch (field) {
-    case ParameterField::ToneCurve: r.toneCurve = value; break;
-    case ParameterField::SharpnessIntensity: r.sharpnessIntensity = value; break;
-    case ParameterField::SharpnessObject: r.sharpnessObject = value; break;
-    case ParameterField::NormalQuality: r.normalQuality = value; break;
-    case ParameterField::FineQuality: r.fineQuality = value; break;
+    case ParameterField::ToneCurve:
+      r.toneCurve = value;
+      break;
+    case ParameterField::SharpnessIntensity:
+      r.sharpnessIntensity = value;
+      break;
+    case ParameterField::SharpnessObject:
+      r.sharpnessObject = value;
+      break;
+    case ParameterField::NormalQuality:
+      r.normalQuality = value;
+      break;
+    case ParameterField::FineQuality:
+      r.fineQuality = value;
+      break;
   }
 }
 

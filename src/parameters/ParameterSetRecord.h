@@ -12,9 +12,9 @@ namespace csu {
 
 // A processing-parameter set of model kinds 1 and 4 (28 bytes, seven words).
 struct ParameterSetRecord {
-  uint32_t setNumber = 0;  // 1 to 3; 0 reads the camera's template
-  uint32_t onCamera = 0;   // 1 the camera holds the set
-  uint32_t toneCurve = 0;  // 0 Standard, 1 User Defined
+  uint32_t setNumber = 0;           // 1 to 3; 0 reads the camera's template
+  uint32_t onCamera = 0;            // 1 the camera holds the set
+  uint32_t toneCurve = 0;           // 0 Standard, 1 User Defined
   uint32_t sharpnessIntensity = 0;  // 0 to 5
   uint32_t sharpnessObject = 0;     // 5 Fine ... 1 Rough
   uint32_t normalQuality = 0;       // 1 to 5

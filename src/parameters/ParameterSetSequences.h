@@ -10,9 +10,9 @@
 #include "personal/PersonalFunctionValues.h"
 
 // The camera sequences by which the parameter dialogs read, create, apply and
-// delete sets, and read and write the tone curve. Each set is kept twice: as the camera holds it and as the user
-// edits it; a set created in a dialog differs from its camera copy (onCamera
-// 0 there, 1 in the working copy) until it is applied.
+// delete sets, and read and write the tone curve. Each set is kept twice: as the camera holds it
+// and as the user edits it; a set created in a dialog differs from its camera copy (onCamera 0
+// there, 1 in the working copy) until it is applied.
 namespace csu {
 
 struct ParameterSetCopies {

@@ -26,7 +26,9 @@ void SecondDerivatives(const float (&x)[kKnots], const float (&y)[kKnots], float
   for (int k = kKnots - 2; k >= 0; --k) y2[k] = y2[k] * y2[k + 1] + u[k];
 }
 
-float Scale12(uint16_t u) { return static_cast<float>(uint32_t{u} * 4095u / 65535u); }
+float Scale12(uint16_t u) {
+  return static_cast<float>(uint32_t{u} * 4095u / 65535u);
+}
 
 // The knot interval that the bisection picks for input level xv: start with
 // the first and the sixth knot, halve while they are more than one apart, and
@@ -80,7 +82,8 @@ CurveTable ComputeCurveTable(const ChannelPoints& points) {
       const float xv = static_cast<float>(level);
       const float a = (xhi - xv) / h;
       const float b = (xv - xlo) / h;
-      const float v = a * ylo + b * yhi + ((a * a * a - a) * y2lo + (b * b * b - b) * y2hi) * hh * kOneSixth;
+      const float v =
+          a * ylo + b * yhi + ((a * a * a - a) * y2lo + (b * b * b - b) * y2hi) * hh * kOneSixth;
       float clamped = v >= 0.0f ? v : 0.0f;  // also NaN
       clamped = clamped > 4095.0f ? 4095.0f : clamped;
       s[static_cast<size_t>(level)] = static_cast<uint16_t>(static_cast<int>(clamped));
@@ -95,7 +98,8 @@ const CurveTable& DisplayInputLevels() {
     CurveTable t{};
     const long double logRange = std::log10(255.9375L);
     for (int i = 0; i < kCurveLevels; ++i) {
-      const long double e = static_cast<long double>(i) * logRange * static_cast<long double>(kInv4095);
+      const long double e =
+          static_cast<long double>(i) * logRange * static_cast<long double>(kInv4095);
       long double level = std::trunc(16.0L * std::pow(10.0L, e));
       if (level > 4095.0L) level = 4095.0L;
       t[static_cast<size_t>(i)] = static_cast<uint16_t>(level);

@@ -22,9 +22,12 @@ constexpr FunctionState FunctionStateFromFlags(uint32_t registered, uint32_t act
 
 constexpr FunctionFlags FlagsFromFunctionState(FunctionState state) {
   switch (state) {
-    case FunctionState::Checked: return {1, 1};
-    case FunctionState::Grey: return {1, 0};
-    case FunctionState::Empty: break;
+    case FunctionState::Checked:
+      return {1, 1};
+    case FunctionState::Grey:
+      return {1, 0};
+    case FunctionState::Empty:
+      break;
   }
   return {0, 0};
 }

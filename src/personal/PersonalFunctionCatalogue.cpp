@@ -17,25 +17,26 @@ constexpr PersonalFunctionInfo kCatalogue[] = {
      "exposure, and decreased exposure",
      true, true},
     {10, "(P.Fn-10) Retains the shift amount for program shift", true, true},
-    {13, "(P.Fn-13) Executes Tracking AF continuous shooting giving priority to the drive speed", true,
-     false},
+    {13, "(P.Fn-13) Executes Tracking AF continuous shooting giving priority to the drive speed",
+     true, false},
     {14, "(P.Fn-14) Disables focus detection (search driving) by the lens drive", true, true},
     {15, "(P.Fn-15) Disables the AF-assist beam from being emitted", true, true},
     {16,
-     "(P.Fn-16) Enables automatic shooting when focus is achieved at the fixed point of focus while "
+     "(P.Fn-16) Enables automatic shooting when focus is achieved at the fixed point of focus "
+     "while "
      "the shutter button is pressed fully",
      true, true},
     {17, "(P.Fn-17) Disables automatic AF point selection", true, true},
     {18, "(P.Fn-18) Enables automatic AF point selection when C.Fn-11-2 has been set", true, true},
     {19, "(P.Fn-19) Sets the continuous shooting speed", true, true},
     {20, "(P.Fn-20) Limits the number of shots during continuous shooting", true, true},
-    {21, "(P.Fn-21) Enables quiet operation when the shutter button is OFF after picture-taking", true,
-     true},
+    {21, "(P.Fn-21) Enables quiet operation when the shutter button is OFF after picture-taking",
+     true, true},
     {23, "(P.Fn-23) Changes the timer's time length", true, true},
     {24, "(P.Fn-24) Illuminates the LCD panel during bulb exposures", true, true},
     {25, "(P.Fn-25) Sets the default settings when the CLEAR(QUALITY+WB) button is ON", true, true},
-    {27, "(P.Fn-27) Enables the electronic dial's function to be used in the reverse direction", true,
-     true},
+    {27, "(P.Fn-27) Enables the electronic dial's function to be used in the reverse direction",
+     true, true},
     {28, "(P.Fn-28) Prevents exposure compensation with the Rear Control Dial", true, true},
     {30, "(P.Fn-30) Enlargement mode", false, true},
     {31, "(P.Fn-31) Add original decision data", false, true},
@@ -43,7 +44,9 @@ constexpr PersonalFunctionInfo kCatalogue[] = {
 
 }  // namespace
 
-std::span<const PersonalFunctionInfo> PersonalFunctionCatalogue() { return kCatalogue; }
+std::span<const PersonalFunctionInfo> PersonalFunctionCatalogue() {
+  return kCatalogue;
+}
 
 const PersonalFunctionInfo* FindPersonalFunction(unsigned number) {
   for (const auto& info : kCatalogue)

@@ -54,8 +54,12 @@ std::span<const CodeChoice> HighSpeedCodes();
 std::span<const CodeChoice> LowSpeedCodes();
 
 // P.Fn-23: the camera counts timer lengths in sixteenths of a second.
-constexpr uint32_t TimerValueFromSeconds(uint32_t seconds) { return seconds * 16; }
-constexpr uint32_t TimerSecondsFromValue(uint32_t value) { return (value / 16) & 0xFFF; }
+constexpr uint32_t TimerValueFromSeconds(uint32_t seconds) {
+  return seconds * 16;
+}
+constexpr uint32_t TimerSecondsFromValue(uint32_t value) {
+  return (value / 16) & 0xFFF;
+}
 
 // P.Fn-25: nine settings in this order.
 enum class ClearSetting : uint8_t {

@@ -26,8 +26,8 @@ struct ComparedValues {
   unsigned last;
 };
 constexpr ComparedValues kCompared[] = {
-    {1, 1, 1},  {2, 1, 1},  {3, 1, 1},  {4, 1, 2},  {5, 1, 2},  {8, 1, 1},  {19, 2, 2},
-    {20, 1, 1}, {23, 1, 3}, {25, 1, 9}, {27, 1, 1}, {30, 1, 1},
+    {1, 1, 1},  {2, 1, 1},  {3, 1, 1},  {4, 1, 2},  {5, 1, 2},  {8, 1, 1},
+    {19, 2, 2}, {20, 1, 1}, {23, 1, 3}, {25, 1, 9}, {27, 1, 1}, {30, 1, 1},
 };
 
 }  // namespace
@@ -41,8 +41,12 @@ PersonalFunctionData PersonalFunctionData::MakeData(std::vector<uint8_t> buffer)
   return d;
 }
 
-uint16_t PersonalFunctionData::Field(size_t at) const { return bytes::LoadU16LE(buffer_, at); }
-void PersonalFunctionData::SetField(size_t at, uint16_t v) { bytes::StoreU16LE(buffer_, at, v); }
+uint16_t PersonalFunctionData::Field(size_t at) const {
+  return bytes::LoadU16LE(buffer_, at);
+}
+void PersonalFunctionData::SetField(size_t at, uint16_t v) {
+  bytes::StoreU16LE(buffer_, at, v);
+}
 
 void PersonalFunctionData::IndexEntries() {
   slots_ = MakeEmptySlots();

@@ -94,9 +94,9 @@ class PersonalFunctionData {
 
 // Value numbers of the kind-4 entries.
 namespace pfdata {
-inline constexpr unsigned kContinuousSpeed = 2;     // P.Fn-19 (value 1 unused)
-inline constexpr unsigned kClearWhiteBalance = 7;   // P.Fn-25
-inline constexpr unsigned kClearParameters = 8;     // P.Fn-25
+inline constexpr unsigned kContinuousSpeed = 2;    // P.Fn-19 (value 1 unused)
+inline constexpr unsigned kClearWhiteBalance = 7;  // P.Fn-25
+inline constexpr unsigned kClearParameters = 8;    // P.Fn-25
 }  // namespace pfdata
 
 }  // namespace csu

@@ -90,8 +90,12 @@ ValuesFileResult DecodeValuesFile(std::span<const uint8_t> bytes) {
   return r;
 }
 
-bool ToFileOrder(std::span<uint8_t> image) { return Convert(image, Order::Camera); }
-bool FromFileOrder(std::span<uint8_t> image) { return Convert(image, Order::File); }
+bool ToFileOrder(std::span<uint8_t> image) {
+  return Convert(image, Order::Camera);
+}
+bool FromFileOrder(std::span<uint8_t> image) {
+  return Convert(image, Order::File);
+}
 
 DataFileEncoding EncodeDataFile(const PersonalFunctionData& data) {
   DataFileEncoding r;
@@ -103,7 +107,8 @@ DataFileEncoding EncodeDataFile(const PersonalFunctionData& data) {
   }
   bytes::StoreU32LE(r.image, 0, 1);
   bytes::StoreU32LE(r.image, 4, 1);
-  if (data.size() > 0) std::memcpy(r.image.data() + kDataFileHeaderSize, data.bytes().data(), data.size());
+  if (data.size() > 0)
+    std::memcpy(r.image.data() + kDataFileHeaderSize, data.bytes().data(), data.size());
   if (!ToFileOrder(r.image)) {
     r.image.clear();
     r.error = ErrorNumber::FileSave;

@@ -24,9 +24,10 @@ void ApplyDefaults(PersonalFunctionValues& v) {
   metering = ReplaceBits(metering, kMeteringModeMask, d::kAllowedMeteringModes);
   uint32_t& manual = v.value(k::kManualMetering);
   manual = ReplaceBits(manual, kMeteringModeMask, d::kManualMetering);
-  v.value(k::kMaxShutter) = ReplaceBits(v.value(k::kMaxShutter), kCodeByteMask,
-                                        d::MaxShutterSpeed(ModelKind::Alpha));
-  v.value(k::kMinShutter) = ReplaceBits(v.value(k::kMinShutter), kCodeByteMask, d::kMinShutterSpeed);
+  v.value(k::kMaxShutter) =
+      ReplaceBits(v.value(k::kMaxShutter), kCodeByteMask, d::MaxShutterSpeed(ModelKind::Alpha));
+  v.value(k::kMinShutter) =
+      ReplaceBits(v.value(k::kMinShutter), kCodeByteMask, d::kMinShutterSpeed);
   v.value(k::kMaxAperture) = ReplaceBits(v.value(k::kMaxAperture), kCodeByteMask, d::kMaxAperture);
   v.value(k::kMinAperture) = ReplaceBits(v.value(k::kMinAperture), kCodeByteMask, d::kMinAperture);
   v.value(k::kBracketShots) = d::kBracketShots;

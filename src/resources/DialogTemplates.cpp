@@ -36,6 +36,8 @@ const ui::DialogTemplate* FindDialogTemplate(int id) {
   return it != byId.end() ? it->second : nullptr;
 }
 
-std::vector<int> DuplicateTemplateIds() { return TheRegistry().duplicates; }
+std::vector<int> DuplicateTemplateIds() {
+  return TheRegistry().duplicates;
+}
 
 }  // namespace csu

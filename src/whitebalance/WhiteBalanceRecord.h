@@ -34,6 +34,8 @@ struct WhiteBalanceRecord {
 };
 
 // The code under which P.Fn-25's white balance names slot k (10, 11, 12).
-constexpr uint16_t WhiteBalanceSlotCode(uint32_t slot) { return static_cast<uint16_t>(9 + slot); }
+constexpr uint16_t WhiteBalanceSlotCode(uint32_t slot) {
+  return static_cast<uint16_t>(9 + slot);
+}
 
 }  // namespace csu

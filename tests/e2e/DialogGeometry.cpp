@@ -15,10 +15,14 @@ namespace {
 // The template rectangles the test uses, in dialog units.
 const ui::UnitRect kDialog{0, 0, 253, 269};
 const ui::UnitRect kTab{7, 7, 238, 236};
-const std::map<int, ui::UnitRect> kDialogControls = {{1305, {28, 248, 50, 14}}, {1048, {84, 248, 50, 14}}};
-const std::map<int, ui::UnitRect> kPageControls = {{1050, {10, 50, 167, 12}}, {1059, {182, 78, 47, 14}}};
+const std::map<int, ui::UnitRect> kDialogControls = {{1305, {28, 248, 50, 14}},
+                                                     {1048, {84, 248, 50, 14}}};
+const std::map<int, ui::UnitRect> kPageControls = {{1050, {10, 50, 167, 12}},
+                                                   {1059, {182, 78, 47, 14}}};
 
-ui::Point Centre(const ui::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+ui::Point Centre(const ui::Rect& r) {
+  return {r.x + r.width / 2, r.y + r.height / 2};
+}
 
 }  // namespace
 
@@ -42,7 +46,9 @@ DialogGeometry::DialogGeometry() {
   pageOrigin_ = {tab.x + 2, tab.y + below + 2};
 }
 
-ui::Size DialogGeometry::DialogSize() const { return ui::DialogUnits().ToPixels(kDialog).Extent(); }
+ui::Size DialogGeometry::DialogSize() const {
+  return ui::DialogUnits().ToPixels(kDialog).Extent();
+}
 
 ui::Point DialogGeometry::DialogControlCentre(int id) const {
   return Centre(ui::DialogUnits().ToPixels(kDialogControls.at(id)));

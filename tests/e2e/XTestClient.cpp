@@ -1,24 +1,29 @@
 #include "XTestClient.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <png.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <thread>
 
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
 namespace csu::e2e {
 
 namespace {
 using Clock = std::chrono::steady_clock;
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Pause(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 }  // namespace
 
 namespace {
 // A window may go away between finding it and reading it: not fatal here.
-int IgnoreError(Display*, XErrorEvent*) { return 0; }
+int IgnoreError(Display*, XErrorEvent*) {
+  return 0;
+}
 }  // namespace
 
 bool XTestClient::Open() {
@@ -42,8 +47,8 @@ std::optional<std::string> XTestClient::TitleOf(::Window w) {
   unsigned long count = 0, remaining = 0;
   unsigned char* data = nullptr;
   std::optional<std::string> title;
-  if (XGetWindowProperty(display_, w, netWmName_, 0, 1024, False, utf8_, &type, &format, &count, &remaining,
-                         &data) == Success &&
+  if (XGetWindowProperty(display_, w, netWmName_, 0, 1024, False, utf8_, &type, &format, &count,
+                         &remaining, &data) == Success &&
       data != nullptr && type == utf8_) {
     title = std::string(reinterpret_cast<char*>(data), count);
   }
@@ -58,7 +63,8 @@ std::optional<std::string> XTestClient::TitleOf(::Window w) {
   return title;
 }
 
-std::optional<ScreenWindow> XTestClient::Search(::Window parent, const std::string& title, int depth) {
+std::optional<ScreenWindow> XTestClient::Search(::Window parent, const std::string& title,
+                                                int depth) {
   ::Window root = 0, up = 0, *kids = nullptr;
   unsigned int count = 0;
   if (!XQueryTree(display_, parent, &root, &up, &kids, &count)) return std::nullopt;
@@ -95,18 +101,22 @@ int XTestClient::CountTitled() {
   int titled = 0;
   for (unsigned int i = 0; i < count; ++i) {
     XWindowAttributes a;
-    if (XGetWindowAttributes(display_, kids[i], &a) && a.map_state == IsViewable && TitleOf(kids[i])) ++titled;
+    if (XGetWindowAttributes(display_, kids[i], &a) && a.map_state == IsViewable &&
+        TitleOf(kids[i]))
+      ++titled;
   }
   if (kids != nullptr) XFree(kids);
   return titled;
 }
 
-std::optional<ScreenWindow> XTestClient::WaitFor(const std::string& title, std::chrono::milliseconds timeout) {
+std::optional<ScreenWindow> XTestClient::WaitFor(const std::string& title,
+                                                 std::chrono::milliseconds timeout) {
   const auto end = Clock::now() + timeout;
   while (Clock::now() < end) {
     if (auto w = Find(title)) {
       std::string rgb;
-      if (Grab(*w, rgb) && rgb.size() >= 8 && rgb.find_first_not_of(rgb.substr(0, 4)) != std::string::npos) {
+      if (Grab(*w, rgb) && rgb.size() >= 8 &&
+          rgb.find_first_not_of(rgb.substr(0, 4)) != std::string::npos) {
         return w;
       }
     }
@@ -161,8 +171,9 @@ bool XTestClient::Grab(const ScreenWindow& w, std::string& rgb) {
   const int width = std::min(w.width, DisplayWidth(display_, screen) - w.x);
   const int height = std::min(w.height, DisplayHeight(display_, screen) - w.y);
   if (w.x < 0 || w.y < 0 || width <= 0 || height <= 0) return false;
-  XImage* image = XGetImage(display_, DefaultRootWindow(display_), w.x, w.y, static_cast<unsigned>(width),
-                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  XImage* image =
+      XGetImage(display_, DefaultRootWindow(display_), w.x, w.y, static_cast<unsigned>(width),
+                static_cast<unsigned>(height), AllPlanes, ZPixmap);
   if (image == nullptr) return false;
   rgb.assign(static_cast<std::size_t>(w.width) * w.height * 4, 0);
   for (int y = 0; y < height; ++y) {
@@ -193,11 +204,13 @@ bool XTestClient::SavePng(const ScreenWindow& w, const std::string& path) {
   }
   png_init_io(png, f);
   png_set_IHDR(png, info, static_cast<png_uint_32>(w.width), static_cast<png_uint_32>(w.height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_set_filler(png, 0, PNG_FILLER_AFTER);
   for (int y = 0; y < w.height; ++y) {
-    png_write_row(png, reinterpret_cast<png_const_bytep>(rgb.data() + static_cast<std::size_t>(y) * w.width * 4));
+    png_write_row(png, reinterpret_cast<png_const_bytep>(rgb.data() + static_cast<std::size_t>(y) *
+                                                                          w.width * 4));
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);

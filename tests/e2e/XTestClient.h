@@ -1,10 +1,10 @@
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <chrono>
 #include <optional>
 #include <string>
+
+#include <X11/Xlib.h>
 
 namespace csu::e2e {
 

@@ -7,10 +7,6 @@
 //   e2e_client measure DEMO PROFILE WORKDIR    start-up, click-to-frame and memory figures
 
 // The UI layer's headers come before Xlib's, whose macros (None) would clash.
-#include "DialogGeometry.h"
-
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -29,7 +25,11 @@
 #include <thread>
 #include <vector>
 
+#include "DialogGeometry.h"
 #include "XTestClient.h"
+
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 extern char** environ;
 
@@ -89,7 +89,9 @@ nlohmann::json ReadJson(const std::string& path) {
   return nlohmann::json::parse(in, nullptr, false);
 }
 
-void WriteJson(const std::string& path, const nlohmann::json& j) { std::ofstream(path) << j.dump(2); }
+void WriteJson(const std::string& path, const nlohmann::json& j) {
+  std::ofstream(path) << j.dump(2);
+}
 
 std::string Describe(std::optional<int> status) {
   if (!status) return "did not exit";
@@ -97,7 +99,9 @@ std::string Describe(std::optional<int> status) {
   return "exit " + std::to_string(WEXITSTATUS(*status));
 }
 
-bool ExitedZero(std::optional<int> status) { return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0; }
+bool ExitedZero(std::optional<int> status) {
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
 
 csu::ui::Point ScreenPoint(const ScreenWindow& w, csu::ui::Point client) {
   return {w.x + client.x, w.y + client.y};
@@ -123,7 +127,8 @@ int Scenario(const std::string& demo, const std::string& profile, const std::str
     Check(w.has_value(), "\"Camera Settings\" is on the screen");
     if (!w) return 1;
     Check(w->width == geometry.DialogSize().width && w->height == geometry.DialogSize().height,
-          "window is the dialog's client size " + std::to_string(w->width) + "x" + std::to_string(w->height));
+          "window is the dialog's client size " + std::to_string(w->width) + "x" +
+              std::to_string(w->height));
     x.SavePng(*w, dir + "/camera-settings.png");
 
     const auto owner = ScreenPoint(*w, geometry.PageControlCentre(1050));
@@ -179,7 +184,6 @@ int WaitTitle(const std::string& title, int seconds, const std::string& png = {}
   if (!w) return 1;
   return png.empty() || x.SavePng(*w, png) ? 0 : 1;
 }
-
 
 // Milliseconds since start.
 double Since(Clock::time_point start) {
@@ -253,6 +257,8 @@ int main(int argc, char** argv) {
   if (a.size() == 3 && a[0] == "wait") return WaitTitle(a[1], std::atoi(a[2].c_str()));
   if (a.size() == 4 && a[0] == "shot") return WaitTitle(a[1], std::atoi(a[2].c_str()), a[3]);
   if (a.size() == 4 && a[0] == "measure") return Measure(a[1], a[2], a[3]);
-  std::fprintf(stderr, "usage: e2e_client scenario|measure DEMO PROFILE WORKDIR | wait TITLE SECONDS | shot TITLE SECONDS FILE\n");
+  std::fprintf(stderr,
+               "usage: e2e_client scenario|measure DEMO PROFILE WORKDIR | wait TITLE SECONDS | "
+               "shot TITLE SECONDS FILE\n");
   return 2;
 }

@@ -3,7 +3,19 @@
 
 // The UI layer's and GoogleTest's headers come before Xlib's, whose macros
 // (None) would clash.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/Edit.h"
@@ -25,18 +37,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <atomic>
-#include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <string>
-#include <thread>
-#include <vector>
 
 extern char** environ;
 
@@ -50,7 +50,9 @@ using x11::XConnection;
 // The test's own clients look at windows that may go at any moment; that is
 // not fatal for them. Installed before any connection of the presenter, which
 // passes errors of other clients on to this handler.
-int IgnoreError(Display*, XErrorEvent*) { return 0; }
+int IgnoreError(Display*, XErrorEvent*) {
+  return 0;
+}
 [[maybe_unused]] const XErrorHandler kPreviousHandler = XSetErrorHandler(&IgnoreError);
 
 // A top-level window that records the messages it gets.
@@ -76,8 +78,9 @@ std::string Property(Display* d, ::Window w, const char* name, Atom* typeOut = n
   unsigned long count = 0, remaining = 0;
   unsigned char* data = nullptr;
   std::string out;
-  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 4096, False, AnyPropertyType, &type, &format,
-                         &count, &remaining, &data) == Success && data != nullptr) {
+  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 4096, False, AnyPropertyType, &type,
+                         &format, &count, &remaining, &data) == Success &&
+      data != nullptr) {
     out.assign(reinterpret_cast<char*>(data), count * (format == 8 ? 1 : sizeof(long)));
   }
   if (data != nullptr) XFree(data);
@@ -88,7 +91,8 @@ std::string Property(Display* d, ::Window w, const char* name, Atom* typeOut = n
 std::vector<Atom> AtomsOf(Display* d, ::Window w, const char* name) {
   const std::string raw = Property(d, w, name);
   std::vector<Atom> atoms(raw.size() / sizeof(long));
-  for (std::size_t i = 0; i < atoms.size(); ++i) atoms[i] = reinterpret_cast<const long*>(raw.data())[i];
+  for (std::size_t i = 0; i < atoms.size(); ++i)
+    atoms[i] = reinterpret_cast<const long*>(raw.data())[i];
   return atoms;
 }
 
@@ -110,7 +114,8 @@ class X11PresenterTest : public ::testing::Test {
     if (outside_ != nullptr) XCloseDisplay(outside_);
   }
 
-  Probe* MakeWindow(const std::string& title, Rect bounds, uint32_t extraStyle = 0, Window* owner = nullptr) {
+  Probe* MakeWindow(const std::string& title, Rect bounds, uint32_t extraStyle = 0,
+                    Window* owner = nullptr) {
     auto probe = std::make_unique<Probe>();
     probe->SetText(title);
     probe->SetBounds(bounds);
@@ -138,7 +143,8 @@ class X11PresenterTest : public ::testing::Test {
     return XGetWindowAttributes(outside_, w, &a) && a.map_state == IsViewable;
   }
 
-  Probe* ShowWindow(const std::string& title, Rect bounds, uint32_t extraStyle = 0, Window* owner = nullptr) {
+  Probe* ShowWindow(const std::string& title, Rect bounds, uint32_t extraStyle = 0,
+                    Window* owner = nullptr) {
     Probe* w = MakeWindow(title, bounds, extraStyle, owner);
     if (w == nullptr) return nullptr;
     w->Show(true);
@@ -276,7 +282,8 @@ TEST_F(X11PresenterTest, ClicksKeysAndDoubleClicksArriveInClientCoordinates) {
   ASSERT_NE(w, nullptr);
   ClickAt(XOf(w), 30, 40);
   ASSERT_TRUE(PumpUntil([&] { return w->Count(msg::MouseUp) == 1; }));
-  const auto down = std::find_if(w->got.begin(), w->got.end(), [](const Message& m) { return m.id == msg::MouseDown; });
+  const auto down = std::find_if(w->got.begin(), w->got.end(),
+                                 [](const Message& m) { return m.id == msg::MouseDown; });
   ASSERT_NE(down, w->got.end());
   EXPECT_EQ(UnpackPoint(down->lParam), (Point{30, 40}));
   EXPECT_EQ(MouseButtonOf(down->wParam), MouseButton::Left);
@@ -300,10 +307,12 @@ TEST_F(X11PresenterTest, ClicksKeysAndDoubleClicksArriveInClientCoordinates) {
   XTestFakeKeyEvent(outside_, XKeysymToKeycode(outside_, XK_q), True, CurrentTime);
   XTestFakeKeyEvent(outside_, XKeysymToKeycode(outside_, XK_q), False, CurrentTime);
   ASSERT_TRUE(PumpUntil([&] { return w->Count(msg::Char) == 1; }));
-  const auto key = std::find_if(w->got.begin(), w->got.end(), [](const Message& m) { return m.id == msg::KeyDown; });
+  const auto key = std::find_if(w->got.begin(), w->got.end(),
+                                [](const Message& m) { return m.id == msg::KeyDown; });
   ASSERT_NE(key, w->got.end());
   EXPECT_EQ(static_cast<Key>(key->wParam), LetterKey('Q'));
-  const auto ch = std::find_if(w->got.begin(), w->got.end(), [](const Message& m) { return m.id == msg::Char; });
+  const auto ch = std::find_if(w->got.begin(), w->got.end(),
+                               [](const Message& m) { return m.id == msg::Char; });
   EXPECT_EQ(ch->wParam, static_cast<WParam>(U'q'));
 }
 
@@ -378,9 +387,7 @@ TEST_F(X11PresenterTest, PostFromAnotherThreadAndTimersEndAWaitOnTheConnection) 
 // copy and paste, the drop-down popup and a button.
 class ScreenDialog : public Dialog {
  public:
-  ScreenDialog() {
-    On(20, Notification::Clicked, &ScreenDialog::Pressed);
-  }
+  ScreenDialog() { On(20, Notification::Clicked, &ScreenDialog::Pressed); }
   int presses = 0;
   std::string pasted;
   std::string typed;
@@ -411,15 +418,16 @@ class ScreenDialog : public Dialog {
 
 DialogTemplate ScreenTemplate() {
   const uint32_t tab = style::Visible | style::TabStop;
-  return DialogTemplate{
-      .id = 1, .title = "On Screen", .rect = {0, 0, 160, 100},
-      .style = style::Caption | style::CloseBox,
-      .controls = {
-          {ControlClass::Edit, 10, "", {10, 10, 60, 12}, tab},
-          {ControlClass::Edit, 11, "", {80, 10, 60, 12}, tab},
-          {ControlClass::ComboBox, 30, "", {10, 30, 60, 12}, tab},
-          {ControlClass::Button, 20, "Press", {10, 80, 50, 14}, tab},
-      }};
+  return DialogTemplate{.id = 1,
+                        .title = "On Screen",
+                        .rect = {0, 0, 160, 100},
+                        .style = style::Caption | style::CloseBox,
+                        .controls = {
+                            {ControlClass::Edit, 10, "", {10, 10, 60, 12}, tab},
+                            {ControlClass::Edit, 11, "", {80, 10, 60, 12}, tab},
+                            {ControlClass::ComboBox, 30, "", {10, 30, 60, 12}, tab},
+                            {ControlClass::Button, 20, "Press", {10, 80, 50, 14}, tab},
+                        }};
 }
 
 TEST_F(X11PresenterTest, DialogIsUsableWithMouseAndKeyboard) {
@@ -437,7 +445,8 @@ TEST_F(X11PresenterTest, DialogIsUsableWithMouseAndKeyboard) {
         XWindowAttributes a;
         if (!XGetWindowAttributes(d, kids[i], &a) || a.map_state != IsViewable) continue;
         char* name = nullptr;
-        const bool titled = XFetchName(d, kids[i], &name) && name != nullptr && std::string(name) == "On Screen";
+        const bool titled =
+            XFetchName(d, kids[i], &name) && name != nullptr && std::string(name) == "On Screen";
         if (name != nullptr) XFree(name);
         if ((popup && a.override_redirect) || (!popup && titled)) found = kids[i];
       }
@@ -498,8 +507,9 @@ TEST_F(X11PresenterTest, DialogIsUsableWithMouseAndKeyboard) {
           unsigned long n = 0, rest = 0;
           unsigned char* data = nullptr;
           if (e.xselection.property != 0 &&
-              XGetWindowProperty(d, me, utf8, 0, 1024, True, AnyPropertyType, &type, &format, &n, &rest, &data) ==
-                  Success && data != nullptr) {
+              XGetWindowProperty(d, me, utf8, 0, 1024, True, AnyPropertyType, &type, &format, &n,
+                                 &rest, &data) == Success &&
+              data != nullptr) {
             clipboardSeenOutside.assign(reinterpret_cast<char*>(data), n);
             XFree(data);
           }
@@ -510,7 +520,8 @@ TEST_F(X11PresenterTest, DialogIsUsableWithMouseAndKeyboard) {
       XDestroyWindow(d, me);
       // The drop-down list opens as a popup of its own; pick the third item.
       click(w, ex, 36 * 13 / 8);
-      if (::Window popup = waitFor(true)) click(popup, 10, dialog.itemHeight * 2 + dialog.itemHeight / 2);
+      if (::Window popup = waitFor(true))
+        click(popup, 10, dialog.itemHeight * 2 + dialog.itemHeight / 2);
       // Opened again, a click outside every window of ours closes it.
       click(w, ex, 36 * 13 / 8);
       if (waitFor(true) != 0) {
@@ -526,7 +537,8 @@ TEST_F(X11PresenterTest, DialogIsUsableWithMouseAndKeyboard) {
       XDisplayKeycodes(d, &low, &high);
       KeyCode spare = 0;
       for (int code = high; code >= low && spare == 0; --code) {
-        if (XkbKeycodeToKeysym(d, static_cast<KeyCode>(code), 0, 0) == NoSymbol) spare = static_cast<KeyCode>(code);
+        if (XkbKeycodeToKeysym(d, static_cast<KeyCode>(code), 0, 0) == NoSymbol)
+          spare = static_cast<KeyCode>(code);
       }
       if (spare != 0) {
         KeySym eacute = XK_eacute;
@@ -643,7 +655,8 @@ struct PrivateServer {
     const int fd = mkstemp(path);
     if (fd < 0) return;
     const std::string fdArg = std::to_string(fd);
-    std::vector<std::string> args = {"Xvfb", "-displayfd", fdArg, "-screen", "0", screen, "-nolisten", "tcp"};
+    std::vector<std::string> args = {"Xvfb", "-displayfd", fdArg,       "-screen",
+                                     "0",    screen,       "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (auto& s : args) argv.push_back(s.data());
     argv.push_back(nullptr);

@@ -56,20 +56,54 @@ TEST_F(CameraPortTest, RecordOperationsSetTheirWordsBeforeAndAfterTheCall) {
   };
   const Case cases[] = {
       {"GetDevelopParams", CSU_SLOT_GET_DEVELOP_PARAMS, -1,
-       [](CameraPort& p) { DevelopParamsWords r{}; r.fill(0xEE); return p.GetDevelopParams(2, r); },
-       [](const CallRecord& c) { EXPECT_EQ(WordAt(c.in, 0), 2u); EXPECT_EQ(WordAt(c.in, 1), 1u); }},
+       [](CameraPort& p) {
+         DevelopParamsWords r{};
+         r.fill(0xEE);
+         return p.GetDevelopParams(2, r);
+       },
+       [](const CallRecord& c) {
+         EXPECT_EQ(WordAt(c.in, 0), 2u);
+         EXPECT_EQ(WordAt(c.in, 1), 1u);
+       }},
       {"SetDevelopParams", CSU_SLOT_SET_DEVELOP_PARAMS, -1,
-       [](CameraPort& p) { DevelopParamsWords r{}; r[1] = 1; r[5] = 7; return p.SetDevelopParams(3, r); },
-       [](const CallRecord& c) { EXPECT_EQ(WordAt(c.in, 0), 3u); EXPECT_EQ(WordAt(c.in, 5), 7u); }},
+       [](CameraPort& p) {
+         DevelopParamsWords r{};
+         r[1] = 1;
+         r[5] = 7;
+         return p.SetDevelopParams(3, r);
+       },
+       [](const CallRecord& c) {
+         EXPECT_EQ(WordAt(c.in, 0), 3u);
+         EXPECT_EQ(WordAt(c.in, 5), 7u);
+       }},
       {"GetParameterSet", CSU_SLOT_GET_PARAMETER_SET, 28,
-       [](CameraPort& p) { ParameterSetWords r{}; return p.GetParameterSet(0, r); },
-       [](const CallRecord& c) { EXPECT_EQ(WordAt(c.in, 0), 0u); EXPECT_EQ(WordAt(c.in, 1), 1u); }},
+       [](CameraPort& p) {
+         ParameterSetWords r{};
+         return p.GetParameterSet(0, r);
+       },
+       [](const CallRecord& c) {
+         EXPECT_EQ(WordAt(c.in, 0), 0u);
+         EXPECT_EQ(WordAt(c.in, 1), 1u);
+       }},
       {"SetParameterSet", CSU_SLOT_SET_PARAMETER_SET, 28,
-       [](CameraPort& p) { ParameterSetWords r{9, 1, 0, 3, 3, 3, 8}; return p.SetParameterSet(2, r); },
-       [](const CallRecord& c) { EXPECT_EQ(WordAt(c.in, 0), 2u); EXPECT_EQ(WordAt(c.in, 6), 8u); }},
+       [](CameraPort& p) {
+         ParameterSetWords r{9, 1, 0, 3, 3, 3, 8};
+         return p.SetParameterSet(2, r);
+       },
+       [](const CallRecord& c) {
+         EXPECT_EQ(WordAt(c.in, 0), 2u);
+         EXPECT_EQ(WordAt(c.in, 6), 8u);
+       }},
       {"GetToneCurve", CSU_SLOT_GET_TONE_CURVE, 56,
-       [](CameraPort& p) { ToneCurveWords r{}; r.fill(5); return p.GetToneCurve(1, r); },
-       [](const CallRecord& c) { EXPECT_EQ(WordAt(c.in, 0), 1u); EXPECT_EQ(WordAt(c.in, 1), 5u); }},
+       [](CameraPort& p) {
+         ToneCurveWords r{};
+         r.fill(5);
+         return p.GetToneCurve(1, r);
+       },
+       [](const CallRecord& c) {
+         EXPECT_EQ(WordAt(c.in, 0), 1u);
+         EXPECT_EQ(WordAt(c.in, 1), 5u);
+       }},
       {"SetToneCurve", CSU_SLOT_SET_TONE_CURVE, 56,
        [](CameraPort& p) {
          ToneCurvePointWords points{};
@@ -83,13 +117,30 @@ TEST_F(CameraPortTest, RecordOperationsSetTheirWordsBeforeAndAfterTheCall) {
          for (size_t i = 0; i < 12; ++i) EXPECT_EQ(WordAt(c.in, 2 + i), 100 + i);
        }},
       {"GetWhiteBalanceData", CSU_SLOT_GET_WHITE_BALANCE_DATA, 88,
-       [](CameraPort& p) { WhiteBalanceBytes r{}; return p.GetWhiteBalanceData(3, r); },
-       [](const CallRecord& c) { EXPECT_EQ(WordAt(c.in, 0), 3u); EXPECT_EQ(WordAt(c.in, 1), 1u); }},
+       [](CameraPort& p) {
+         WhiteBalanceBytes r{};
+         return p.GetWhiteBalanceData(3, r);
+       },
+       [](const CallRecord& c) {
+         EXPECT_EQ(WordAt(c.in, 0), 3u);
+         EXPECT_EQ(WordAt(c.in, 1), 1u);
+       }},
       {"SetWhiteBalanceData", CSU_SLOT_SET_WHITE_BALANCE_DATA, 88,
-       [](CameraPort& p) { WhiteBalanceBytes r{}; r[4] = 1; return p.SetWhiteBalanceData(2, r); },
-       [](const CallRecord& c) { EXPECT_EQ(WordAt(c.in, 0), 2u); EXPECT_EQ(WordAt(c.in, 1), 1u); }},
+       [](CameraPort& p) {
+         WhiteBalanceBytes r{};
+         r[4] = 1;
+         return p.SetWhiteBalanceData(2, r);
+       },
+       [](const CallRecord& c) {
+         EXPECT_EQ(WordAt(c.in, 0), 2u);
+         EXPECT_EQ(WordAt(c.in, 1), 1u);
+       }},
       {"GetPersonalFunctions", CSU_SLOT_GET_PERSONAL_FUNCTIONS, 114,
-       [](CameraPort& p) { PersonalFunctionBytes r; r.fill(0xAA); return p.GetPersonalFunctions(r); },
+       [](CameraPort& p) {
+         PersonalFunctionBytes r;
+         r.fill(0xAA);
+         return p.GetPersonalFunctions(r);
+       },
        [](const CallRecord& c) {
          ASSERT_EQ(c.in.size(), 114u);
          EXPECT_EQ(HalfAt(c.in, 0), 64);
@@ -98,7 +149,11 @@ TEST_F(CameraPortTest, RecordOperationsSetTheirWordsBeforeAndAfterTheCall) {
          EXPECT_EQ(c.in[113], 0);
        }},
       {"SetPersonalFunctions", CSU_SLOT_SET_PERSONAL_FUNCTIONS, 114,
-       [](CameraPort& p) { PersonalFunctionBytes r{}; r[5] = 1; return p.SetPersonalFunctions(r); },
+       [](CameraPort& p) {
+         PersonalFunctionBytes r{};
+         r[5] = 1;
+         return p.SetPersonalFunctions(r);
+       },
        [](const CallRecord& c) {
          EXPECT_EQ(HalfAt(c.in, 0), 64);
          EXPECT_EQ(HalfAt(c.in, 64), 50);
@@ -272,10 +327,10 @@ TEST_F(CameraPortTest, VolumeListOfTheCamera) {
 // A host's list that runs past its data fails as a whole, with LastError 0.
 TEST_F(CameraPortTest, VolumeListsThatRunPastTheStreamFail) {
   const std::string lists[] = {
-      "00",                                                // shorter than a count
-      "020000000100000010000000100000004346310002",        // count 2, one entry
-      "0100000001000000100000001000000043463131",          // name without NUL
-      "ffffffff",                                          // huge count
+      "00",                                          // shorter than a count
+      "020000000100000010000000100000004346310002",  // count 2, one entry
+      "0100000001000000100000001000000043463131",    // name without NUL
+      "ffffffff",                                    // huge count
   };
   for (const std::string& hex : lists) {
     SCOPED_TRACE(hex);
@@ -293,10 +348,18 @@ std::function<uint32_t(void*)> deviceInfoAction;
 std::function<uint32_t(uint32_t, void*)> propertyAction;
 std::function<uint32_t(uint32_t, void*)> recordAction;
 
-uint32_t FakeGetDeviceInfo(uint32_t, void* info) { return deviceInfoAction(info); }
-uint32_t FakeGetProperty(uint32_t, uint32_t id, void* buffer) { return propertyAction(id, buffer); }
-uint32_t FakeRecord(uint32_t, uint32_t size, void* record) { return recordAction(size, record); }
-uint32_t FakeDevelop(uint32_t, void* record) { return recordAction(44, record); }
+uint32_t FakeGetDeviceInfo(uint32_t, void* info) {
+  return deviceInfoAction(info);
+}
+uint32_t FakeGetProperty(uint32_t, uint32_t id, void* buffer) {
+  return propertyAction(id, buffer);
+}
+uint32_t FakeRecord(uint32_t, uint32_t size, void* record) {
+  return recordAction(size, record);
+}
+uint32_t FakeDevelop(uint32_t, void* record) {
+  return recordAction(44, record);
+}
 
 std::array<CsuCameraFunction, CSU_FUNCTION_TABLE_SIZE> FakeTable() {
   std::array<CsuCameraFunction, CSU_FUNCTION_TABLE_SIZE> t{};

@@ -1,7 +1,9 @@
 // Model classification, end codes, the extended-info size unit and the
 // string table.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -15,19 +17,16 @@
 #include "ui/system/HelpService.h"
 #include "ui/system/Services.h"
 
-#include <unistd.h>
-#include <climits>
-
 namespace csu {
 namespace {
 
 TEST(ModelKindTest, OnlyTheExactNameClassifies) {
   const std::pair<const char*, ModelKind> cases[] = {
-      {"Tervo Alpha", ModelKind::Alpha},  {"Tervo Beta", ModelKind::Beta},
-      {"Tervo Gamma", ModelKind::Gamma},  {"Tervo Delta", ModelKind::Delta},
-      {"tervo alpha", ModelKind::Other},  {"Tervo Alpha ", ModelKind::Other},
-      {" Tervo Beta", ModelKind::Other},  {"Tervo Gamma2", ModelKind::Other},
-      {"TERVO DELTA", ModelKind::Other},  {"", ModelKind::Other},
+      {"Tervo Alpha", ModelKind::Alpha}, {"Tervo Beta", ModelKind::Beta},
+      {"Tervo Gamma", ModelKind::Gamma}, {"Tervo Delta", ModelKind::Delta},
+      {"tervo alpha", ModelKind::Other}, {"Tervo Alpha ", ModelKind::Other},
+      {" Tervo Beta", ModelKind::Other}, {"Tervo Gamma2", ModelKind::Other},
+      {"TERVO DELTA", ModelKind::Other}, {"", ModelKind::Other},
   };
   for (const auto& [name, kind] : cases) EXPECT_EQ(ClassifyModelName(name), kind) << name;
   EXPECT_TRUE(UsesTabbedDialog(ModelKind::Alpha));
@@ -70,10 +69,10 @@ TEST(ExtendedInfoTest, KilobytesOnlyWithAllThreeBits) {
   const Case cases[] = {
       {ExtendedInfo(43, 0xA0000000, 0x80000000), 1024},
       {ExtendedInfo(60, 0xA0000000, 0x80000000, 60), 1024},
-      {ExtendedInfo(42, 0xA0000000, 0x80000000), 1},  // count too small
-      {ExtendedInfo(43, 0x20000000, 0x80000000), 1},  // word 8 lacks bit 31
-      {ExtendedInfo(43, 0xA0000000, 0x00000000), 1},  // word 42 lacks bit 31
-      {ExtendedInfo(43, 0x80000000, 0x80000000), 1},  // bit 29 clear
+      {ExtendedInfo(42, 0xA0000000, 0x80000000), 1},      // count too small
+      {ExtendedInfo(43, 0x20000000, 0x80000000), 1},      // word 8 lacks bit 31
+      {ExtendedInfo(43, 0xA0000000, 0x00000000), 1},      // word 42 lacks bit 31
+      {ExtendedInfo(43, 0x80000000, 0x80000000), 1},      // bit 29 clear
       {ExtendedInfo(43, 0xA0000000, 0x80000000, 20), 1},  // buffer too short for the words
       {{}, 1},
   };

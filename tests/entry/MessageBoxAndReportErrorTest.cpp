@@ -125,16 +125,18 @@ TEST_F(MessageBoxTest, DefaultButtonTakesTheFocusAndEnterPressesIt) {
 
 TEST_F(MessageBoxTest, EscapeGivesTwoEvenWithoutACancelButton) {
   for (uint32_t style : {mbstyle::kYesNo, mbstyle::kOk, mbstyle::kYesNoCancel}) {
-    EXPECT_EQ(RunBox(style, 0, [](Driver& d) {
-                d.WaitForWindow("Caption");
-                d.PressKey(ui::Key::Escape);
-              }),
+    EXPECT_EQ(RunBox(style, 0,
+                     [](Driver& d) {
+                       d.WaitForWindow("Caption");
+                       d.PressKey(ui::Key::Escape);
+                     }),
               2);
   }
-  EXPECT_EQ(RunBox(mbstyle::kYesNo, 0, [](Driver& d) {
-              d.WaitForWindow("Caption");
-              d.Click(mbox::kNoId);
-            }),
+  EXPECT_EQ(RunBox(mbstyle::kYesNo, 0,
+                   [](Driver& d) {
+                     d.WaitForWindow("Caption");
+                     d.Click(mbox::kNoId);
+                   }),
             7);
 }
 
@@ -145,12 +147,9 @@ TEST_F(MessageBoxTest, IconFollowsTheStyle) {
     ui::StockIcon icon;
   };
   const Case cases[] = {
-      {0x10, true, ui::StockIcon::Error},
-      {0x20, true, ui::StockIcon::Question},
-      {0x30, true, ui::StockIcon::Warning},
-      {0x40, true, ui::StockIcon::Information},
-      {0x50, false, ui::StockIcon::Error},
-      {0x00, false, ui::StockIcon::Error},
+      {0x10, true, ui::StockIcon::Error},   {0x20, true, ui::StockIcon::Question},
+      {0x30, true, ui::StockIcon::Warning}, {0x40, true, ui::StockIcon::Information},
+      {0x50, false, ui::StockIcon::Error},  {0x00, false, ui::StockIcon::Error},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
@@ -213,22 +212,24 @@ TEST(ReportErrorTest, ShowsTheMessageOfEachFailureAndEndsByItsClass) {
     testdialogs::ProbeDialog probe("Probe", nullptr);
     probe.report = EndCode(c.code);
     ui::LResult result = -1;
-    const bool ok = driver.RunScenario([&] { result = probe.Run(); }, [&](Driver& d) {
-      ASSERT_NE(d.WaitForWindow("Probe"), 0u);
-      d.Click(testdialogs::kReportButton);
-      if (c.text) {
-        ASSERT_EQ(d.ActiveTitle(), c.caption);
-        EXPECT_EQ(d.Text(mbox::kTextId), c.text);
-        EXPECT_TRUE(d.IsVisible(mbox::kOkId));
-        EXPECT_FALSE(d.IsVisible(mbox::kCancelId));
-        d.Click(mbox::kOkId);
-      }
-      // A report that ends nothing leaves the probe active, with no box.
-      if (c.probeResult == 2) {
-        ASSERT_EQ(d.ActiveTitle(), "Probe");
-        d.PressKey(ui::Key::Escape);
-      }
-    });
+    const bool ok = driver.RunScenario([&] { result = probe.Run(); },
+                                       [&](Driver& d) {
+                                         ASSERT_NE(d.WaitForWindow("Probe"), 0u);
+                                         d.Click(testdialogs::kReportButton);
+                                         if (c.text) {
+                                           ASSERT_EQ(d.ActiveTitle(), c.caption);
+                                           EXPECT_EQ(d.Text(mbox::kTextId), c.text);
+                                           EXPECT_TRUE(d.IsVisible(mbox::kOkId));
+                                           EXPECT_FALSE(d.IsVisible(mbox::kCancelId));
+                                           d.Click(mbox::kOkId);
+                                         }
+                                         // A report that ends nothing leaves the probe active, with
+                                         // no box.
+                                         if (c.probeResult == 2) {
+                                           ASSERT_EQ(d.ActiveTitle(), "Probe");
+                                           d.PressKey(ui::Key::Escape);
+                                         }
+                                       });
     EXPECT_TRUE(ok) << ::testing::PrintToString(driver.Failures());
     EXPECT_EQ(result, c.probeResult);
     if (c.probeResult == 100 && (c.code >> 30) == 2) {

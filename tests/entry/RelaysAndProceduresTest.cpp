@@ -100,10 +100,14 @@ enum class Field { CameraNotification, CompulsoryEnd, PortionEnd, BatteryChange 
 
 uint32_t IdOf(Field f) {
   switch (f) {
-    case Field::CameraNotification: return Messages().cameraNotification;
-    case Field::CompulsoryEnd: return Messages().compulsoryEnd;
-    case Field::PortionEnd: return Messages().portionEnd;
-    case Field::BatteryChange: return Messages().batteryChange;
+    case Field::CameraNotification:
+      return Messages().cameraNotification;
+    case Field::CompulsoryEnd:
+      return Messages().compulsoryEnd;
+    case Field::PortionEnd:
+      return Messages().portionEnd;
+    case Field::BatteryChange:
+      return Messages().batteryChange;
   }
   return 0;
 }
@@ -124,12 +128,18 @@ struct ProcedureCase {
 // at hand; the procedure is the same.
 TEST_F(RelayTest, StandardProcedureOfModalDialogs) {
   const ProcedureCase cases[] = {
-      {"disconnect", Field::CameraNotification, 9, 0x40000, true, Field::CompulsoryEnd, 1, false, true},
-      {"disconnect and battery", Field::CameraNotification, 4, 0x60001, true, Field::CompulsoryEnd, 1, false, true},
-      {"battery", Field::CameraNotification, 4, 0x20001, true, Field::BatteryChange, 0, true, false},
-      {"battery bit, other low word", Field::CameraNotification, 4, 0x20002, false, Field::BatteryChange, 0, true, false},
-      {"other event", Field::CameraNotification, 4, 0x10000, false, Field::BatteryChange, 0, true, false},
-      {"compulsory end", Field::CompulsoryEnd, 0xC2000005, 0, true, Field::CompulsoryEnd, 0xC2000005, false, true},
+      {"disconnect", Field::CameraNotification, 9, 0x40000, true, Field::CompulsoryEnd, 1, false,
+       true},
+      {"disconnect and battery", Field::CameraNotification, 4, 0x60001, true, Field::CompulsoryEnd,
+       1, false, true},
+      {"battery", Field::CameraNotification, 4, 0x20001, true, Field::BatteryChange, 0, true,
+       false},
+      {"battery bit, other low word", Field::CameraNotification, 4, 0x20002, false,
+       Field::BatteryChange, 0, true, false},
+      {"other event", Field::CameraNotification, 4, 0x10000, false, Field::BatteryChange, 0, true,
+       false},
+      {"compulsory end", Field::CompulsoryEnd, 0xC2000005, 0, true, Field::CompulsoryEnd,
+       0xC2000005, false, true},
       {"portion end", Field::PortionEnd, 0x82000005, 0, false, Field::PortionEnd, 0, false, true},
       {"battery change", Field::BatteryChange, 0, 0, true, Field::BatteryChange, 0, true, false},
   };
@@ -156,10 +166,13 @@ TEST_F(RelayTest, StandardProcedureOfModalDialogs) {
 
 TEST_F(RelayTest, StandardProcedureOfPagesReachesTheMainDialog) {
   const ProcedureCase cases[] = {
-      {"compulsory end", Field::CompulsoryEnd, 0xC2000005, 0, true, Field::CompulsoryEnd, 0xC2000005, false, true},
-      {"portion end", Field::PortionEnd, 0x82000001, 0, true, Field::PortionEnd, 0x82000001, false, true},
+      {"compulsory end", Field::CompulsoryEnd, 0xC2000005, 0, true, Field::CompulsoryEnd,
+       0xC2000005, false, true},
+      {"portion end", Field::PortionEnd, 0x82000001, 0, true, Field::PortionEnd, 0x82000001, false,
+       true},
       {"battery change", Field::BatteryChange, 0, 0, true, Field::BatteryChange, 0, true, false},
-      {"camera notification", Field::CameraNotification, 0, 0x40000, false, Field::BatteryChange, 0, true, false},
+      {"camera notification", Field::CameraNotification, 0, 0x40000, false, Field::BatteryChange, 0,
+       true, false},
   };
   for (const ProcedureCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -67,11 +67,16 @@ TEST_F(MemoryStreamTest, SeekOriginsCountFromOne) {
     int32_t expected;
   };
   const Case cases[] = {
-      {CSU_STREAM_SEEK_START, 4, 4},    {CSU_STREAM_SEEK_CURRENT, 3, 7},
-      {CSU_STREAM_SEEK_CURRENT, -2, 5}, {CSU_STREAM_SEEK_END, 3, 7},  // data length - offset
-      {CSU_STREAM_SEEK_END, -2, 12},    {0, 6, 6},                    // 0: from the start
-      {9, 2, 2},                        {CSU_STREAM_SEEK_START, -5, 0},  // negative: 0
-      {CSU_STREAM_SEEK_CURRENT, -50, 0}, {CSU_STREAM_SEEK_END, 50, 0},
+      {CSU_STREAM_SEEK_START, 4, 4},
+      {CSU_STREAM_SEEK_CURRENT, 3, 7},
+      {CSU_STREAM_SEEK_CURRENT, -2, 5},
+      {CSU_STREAM_SEEK_END, 3, 7},  // data length - offset
+      {CSU_STREAM_SEEK_END, -2, 12},
+      {0, 6, 6},  // 0: from the start
+      {9, 2, 2},
+      {CSU_STREAM_SEEK_START, -5, 0},  // negative: 0
+      {CSU_STREAM_SEEK_CURRENT, -50, 0},
+      {CSU_STREAM_SEEK_END, 50, 0},
   };
   for (const Case& c : cases) {
     Seek(c.origin, c.offset);
@@ -120,10 +125,9 @@ std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
 
 TEST(VolumeListTest, ParsesPackedEntries) {
   // count 3; "A": a=1 b=2 total 0x100 free 0x80; "": empty slot; "CF2".
-  const auto data = Bytes({3, 0, 0, 0,
-                           1, 0, 2, 0, 0, 1, 0, 0, 0x80, 0, 0, 0, 'A', 0,
-                           0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                           5, 0, 6, 0, 1, 0, 0, 0, 1, 0, 0, 0, 'C', 'F', '2', 0});
+  const auto data =
+      Bytes({3, 0, 0, 0, 1, 0, 2, 0, 0, 1, 0, 0, 0x80, 0, 0, 0, 'A', 0, 0, 0,   0,   0,   0, 0,
+             0, 0, 0, 0, 0, 0, 0, 5, 0, 6, 0, 1, 0,    0, 0, 1, 0,   0, 0, 'C', 'F', '2', 0});
   VolumeList list;
   ASSERT_TRUE(list.Parse(data.data(), data.size()));
   ASSERT_EQ(list.Count(), 3u);

@@ -21,10 +21,19 @@ inline constexpr int kOpenButton = 101;
 
 inline ui::DialogTemplate ProbeTemplate(const std::string& title) {
   using namespace ui::style;
-  return {900, title, {0, 0, 160, 60}, Caption | CloseBox | DialogCentered,
-          {{ui::ControlClass::Button, kReportButton, "Report", {10, 10, 60, 14},
+  return {900,
+          title,
+          {0, 0, 160, 60},
+          Caption | CloseBox | DialogCentered,
+          {{ui::ControlClass::Button,
+            kReportButton,
+            "Report",
+            {10, 10, 60, 14},
             Visible | TabStop | ButtonPush},
-           {ui::ControlClass::Button, kOpenButton, "Open", {80, 10, 60, 14},
+           {ui::ControlClass::Button,
+            kOpenButton,
+            "Open",
+            {80, 10, 60, 14},
             Visible | TabStop | ButtonPush}}};
 }
 

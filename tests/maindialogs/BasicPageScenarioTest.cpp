@@ -24,7 +24,8 @@ TEST_F(MainDialogTest, DateFieldsFollowTheLocale) {
     locale_.Set(c.order, c.h24);
     Run([&](Driver& d) {
       ASSERT_NE(d.WaitForWindow(kTitle), 0u);
-      const int ids[] = {kDateField1, kDateField2, kDateField3, kHourField, kMinuteField, kAmPmField};
+      const int ids[] = {kDateField1, kDateField2,  kDateField3,
+                         kHourField,  kMinuteField, kAmPmField};
       for (int i = 0; i < 6; ++i) EXPECT_EQ(d.Text(ids[i]), c.fields[i]) << i;
       EXPECT_EQ(d.IsVisible(kAmPmField), c.ampmShown);
       EXPECT_EQ(d.Text(kDateSeparator1), "/");
@@ -143,9 +144,10 @@ TEST_F(MainDialogTest, ACameraYearOutOfRangeTakesThePcTime) {
   localTime_.SetNow({2026, 6, 1, 9, 15, 30});
   Run([&](Driver& d) {
     ASSERT_NE(d.WaitForWindow(kTitle), 0u);
-    EXPECT_EQ(d.Text(kBoxText),
-              "Camera date settings exceeds the valid range (up to the year 2030),\r\nDate and time "
-              "will be set to PC settings.");
+    EXPECT_EQ(
+        d.Text(kBoxText),
+        "Camera date settings exceeds the valid range (up to the year 2030),\r\nDate and time "
+        "will be set to PC settings.");
     d.PressKey(Key::Enter);
     ASSERT_NE(d.WaitForWindow(kTitle), 0u);
     EXPECT_EQ(d.Text(kDateField1), "06");
@@ -164,8 +166,9 @@ TEST_F(MainDialogTest, APcYearOutOfRangeEmptiesTheFields) {
   Run([&](Driver& d) {
     ASSERT_NE(d.WaitForWindow(kTitle), 0u);
     d.Click(kFromPc);
-    EXPECT_EQ(d.Text(kBoxText),
-              "The system time of your PC is out of supported year,\r\nthe system time can not be set.");
+    EXPECT_EQ(
+        d.Text(kBoxText),
+        "The system time of your PC is out of supported year,\r\nthe system time can not be set.");
     d.PressKey(Key::Enter);
     ASSERT_NE(d.WaitForWindow(kTitle), 0u);
     for (int id : {kDateField1, kDateField2, kDateField3, kHourField, kMinuteField}) {

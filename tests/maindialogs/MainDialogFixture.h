@@ -50,7 +50,9 @@ class MainDialogTest : public ::testing::Test {
     EXPECT_EQ(FormatJob::WorkersInFlight(), 0u);
   }
 
-  void Load(const char* profile) { ASSERT_TRUE(camera_.Load(VirtualCamera::BuiltInProfile(profile))); }
+  void Load(const char* profile) {
+    ASSERT_TRUE(camera_.Load(VirtualCamera::BuiltInProfile(profile)));
+  }
   void Change(const std::function<void(CameraState&)>& change) { camera_.Modify(change); }
   void SetCameraTime(const DateTime& t) {
     Change([&](CameraState& s) { s.cameraTime = static_cast<int32_t>(ui::UtcSecondsOf(t)); });
@@ -61,7 +63,9 @@ class MainDialogTest : public ::testing::Test {
   bool Run(const std::function<void(Driver&)>& script) {
     result_ = 99;
     const bool ok = driver_.RunScenario(
-        [&] { result_ = ShowCamSetUI(camera_.Handle(), camera_.Table(), camera_.NotifyCallback()); },
+        [&] {
+          result_ = ShowCamSetUI(camera_.Handle(), camera_.Table(), camera_.NotifyCallback());
+        },
         script);
     EXPECT_TRUE(ok) << ::testing::PrintToString(driver_.Failures());
     return ok;

@@ -61,7 +61,7 @@ TEST(DateFieldTextsTest, ShowAndReadTwelveHourTimes) {
     const char* shown;
     const char* half;
   };
-  const Case cases[] = {{0, "12", "AM"}, {1, "01", "AM"}, {11, "11", "AM"},
+  const Case cases[] = {{0, "12", "AM"},  {1, "01", "AM"},  {11, "11", "AM"},
                         {12, "12", "PM"}, {13, "01", "PM"}, {23, "11", "PM"}};
   for (const Case& c : cases) {
     const DateTime t{2004, 2, 9, c.hour, 7, 30};

@@ -49,7 +49,8 @@ TEST_F(MainDialogTest, EveryModelKindGetsItsDialogAndIdentity) {
       d.PressKey(Key::Escape);
     });
     EXPECT_EQ(result_, 0u);
-    EXPECT_EQ(camera_.NotifyWindows().size(), registered + 1) << "the main dialog registers itself once";
+    EXPECT_EQ(camera_.NotifyWindows().size(), registered + 1)
+        << "the main dialog registers itself once";
   }
   Change([](CameraState& s) { s.flags &= ~0x400000u; });
   Run([&](Driver& d) {
@@ -151,9 +152,9 @@ TEST_F(MainDialogTest, CardSizesInBytesAndKilobytes) {
     const char* unit;
   };
   const Case cases[] = {
-      {false, 1048575, "1023", "KB"},     {false, 1048576, "1.00", "MB"},
-      {false, 1572864, "1.50", "MB"},     {false, 1073741824, "1.00", "GB"},
-      {true, 31 * 1024, "31.00", "MB"},   {false, 0xFFFFFFFF, "3.99", "GB"},
+      {false, 1048575, "1023", "KB"},   {false, 1048576, "1.00", "MB"},
+      {false, 1572864, "1.50", "MB"},   {false, 1073741824, "1.00", "GB"},
+      {true, 31 * 1024, "31.00", "MB"}, {false, 0xFFFFFFFF, "3.99", "GB"},
   };
   for (const Case& c : cases) {
     Change([&](CameraState& s) {

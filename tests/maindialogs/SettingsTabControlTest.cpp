@@ -35,14 +35,19 @@ class HostDialog : public ui::Dialog {
   }
 };
 
-void RunWithTabs(ui::UnitRect tabRect, const std::function<void(SettingsTabControl&, ui::TabControl&)>& body) {
+void RunWithTabs(ui::UnitRect tabRect,
+                 const std::function<void(SettingsTabControl&, ui::TabControl&)>& body) {
   HostDialog host;
   host.body = body;
   const ui::DialogTemplate t{
-      7, "Tabs", {0, 0, 400, 400}, ui::style::Caption,
+      7,
+      "Tabs",
+      {0, 0, 400, 400},
+      ui::style::Caption,
       {{ui::ControlClass::TabControl, 1, "", tabRect, ui::style::Visible | ui::style::TabStop}}};
   ui::testing::Driver driver;
-  EXPECT_TRUE(driver.RunScenario([&] { EXPECT_EQ(host.RunModal(t), 0); }, [](ui::testing::Driver&) {}));
+  EXPECT_TRUE(
+      driver.RunScenario([&] { EXPECT_EQ(host.RunModal(t), 0); }, [](ui::testing::Driver&) {}));
 }
 
 Size PageSize(int templateWidth, int templateHeight) {
@@ -50,7 +55,9 @@ Size PageSize(int templateWidth, int templateHeight) {
   return {units.ToPixelsX(templateWidth), units.ToPixelsY(templateHeight)};
 }
 
-int Above(ui::TabControl& c) { return c.ItemRect(0).Bottom() * c.RowCount(); }
+int Above(ui::TabControl& c) {
+  return c.ItemRect(0).Bottom() * c.RowCount();
+}
 
 TEST(SettingsTabControlTest, GrowsToTheLargestPageAndPlacesEveryPageBelowTheTabs) {
   RunWithTabs({7, 7, 100, 100}, [](SettingsTabControl& tabs, ui::TabControl& control) {
@@ -80,7 +87,8 @@ TEST(SettingsTabControlTest, GrowsToTheLargestPageAndPlacesEveryPageBelowTheTabs
     PlainPage again;
     ASSERT_TRUE(tabs.InsertPage(-5, "First", again, mainids::kDetailedPage));
     EXPECT_EQ(control.Bounds().Extent(), before);
-    EXPECT_EQ(tabs.GetPage(0), static_cast<ui::Dialog*>(&again)) << "the index is clamped to the start";
+    EXPECT_EQ(tabs.GetPage(0), static_cast<ui::Dialog*>(&again))
+        << "the index is clamped to the start";
     EXPECT_EQ(control.Selection(), 0);
   });
 }

@@ -14,13 +14,13 @@ TEST(ParameterSetRecord, FieldsMapToTheirListItems) {
     uint32_t value;
     std::optional<int> item;
   } cases[] = {
-      {ParameterField::ToneCurve, 0, 0},          {ParameterField::ToneCurve, 1, 1},
-      {ParameterField::ToneCurve, 2, {}},         {ParameterField::SharpnessIntensity, 5, 5},
+      {ParameterField::ToneCurve, 0, 0},           {ParameterField::ToneCurve, 1, 1},
+      {ParameterField::ToneCurve, 2, {}},          {ParameterField::SharpnessIntensity, 5, 5},
       {ParameterField::SharpnessIntensity, 6, {}}, {ParameterField::SharpnessObject, 5, 0},
-      {ParameterField::SharpnessObject, 1, 4},    {ParameterField::SharpnessObject, 0, {}},
-      {ParameterField::SharpnessObject, 6, {}},   {ParameterField::NormalQuality, 1, 0},
-      {ParameterField::NormalQuality, 0, {}},     {ParameterField::FineQuality, 10, 4},
-      {ParameterField::FineQuality, 5, {}},       {ParameterField::FineQuality, 0xFFFFFFFF, {}},
+      {ParameterField::SharpnessObject, 1, 4},     {ParameterField::SharpnessObject, 0, {}},
+      {ParameterField::SharpnessObject, 6, {}},    {ParameterField::NormalQuality, 1, 0},
+      {ParameterField::NormalQuality, 0, {}},      {ParameterField::FineQuality, 10, 4},
+      {ParameterField::FineQuality, 5, {}},        {ParameterField::FineQuality, 0xFFFFFFFF, {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ItemIndexOf(c.field, c.value), c.item) << int(c.field) << "/" << c.value;
@@ -28,7 +28,8 @@ TEST(ParameterSetRecord, FieldsMapToTheirListItems) {
       EXPECT_EQ(ValueOfItem(c.field, *c.item), c.value);
     }
   }
-  EXPECT_EQ(ParameterItems(ParameterField::SharpnessObject)[ *ItemIndexOf(ParameterField::SharpnessObject, 3)],
+  EXPECT_EQ(ParameterItems(
+                ParameterField::SharpnessObject)[*ItemIndexOf(ParameterField::SharpnessObject, 3)],
             "Standard");
   EXPECT_EQ(ValueOfItem(ParameterField::NormalQuality, 5), std::nullopt);
   EXPECT_EQ(ValueOfItem(ParameterField::NormalQuality, -1), std::nullopt);
@@ -74,7 +75,8 @@ TEST(LevelText, TextsFromTheStringTable) {
   struct Case {
     int level;
     const char* text;
-  } cases[] = {{-2, " Low"}, {-1, " Low"}, {0, " Normal"}, {1, " High"}, {2, " High"}, {7, " Normal"}};
+  } cases[] = {{-2, " Low"}, {-1, " Low"}, {0, " Normal"},
+               {1, " High"}, {2, " High"}, {7, " Normal"}};
   for (const Case& c : cases) EXPECT_EQ(LevelText(c.level), c.text) << c.level;
 }
 

@@ -10,7 +10,9 @@ namespace {
 
 using testing::FakeCameraPort;
 
-uint32_t Word(const std::vector<uint8_t>& bytes, size_t word) { return bytes::LoadU32LE(bytes, 4 * word); }
+uint32_t Word(const std::vector<uint8_t>& bytes, size_t word) {
+  return bytes::LoadU32LE(bytes, 4 * word);
+}
 
 TEST(ParameterSetSequences, ReadingMarksMissingAndUnreadableSetsAbsent) {
   FakeCameraPort f;
@@ -97,8 +99,9 @@ TEST(ParameterSetSequences, Kind2DeleteAlwaysWritesTheEmptySet) {
   ASSERT_TRUE(DeleteDevelopSet(f.port, 3, set));  // never applied, still sent
   auto writes = f.camera.WritesTo(CSU_SLOT_SET_DEVELOP_PARAMS);
   ASSERT_EQ(writes.size(), 1u);
-  EXPECT_EQ(writes[0].bytes, std::vector<uint8_t>({3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(writes[0].bytes, std::vector<uint8_t>({3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_FALSE(set.present);
   EXPECT_EQ(set.camera, DevelopParamsRecord::Empty(3));
 

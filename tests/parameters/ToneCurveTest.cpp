@@ -18,7 +18,8 @@ namespace {
 std::vector<uint8_t> ToneFile(uint32_t version, size_t size) {
   std::vector<uint8_t> b(size);
   if (size >= 4) bytes::StoreU32BE(b, 0, version);
-  for (size_t i = 0; i < 24 && 8 + 4 * i <= size; ++i) bytes::StoreU32BE(b, 4 + 4 * i, 1000 * (i + 1));
+  for (size_t i = 0; i < 24 && 8 + 4 * i <= size; ++i)
+    bytes::StoreU32BE(b, 4 + 4 * i, 1000 * (i + 1));
   return b;
 }
 
@@ -73,10 +74,10 @@ TEST(ToneCurveTables, DiagonalPointsGiveTheIdentity) {
 
 TEST(ToneCurveTables, DegeneratePointsStayInRange) {
   const ChannelPoints cases[] = {
-      {0, 0, 0, 0, 0, 0, 0, 0},                          // all on the first knot
-      {0, 65535, 0, 65535, 0, 65535, 0, 65535},          // vertical at 0
-      {65535, 0, 65535, 65535, 65535, 0, 65535, 65535},  // all on the last knot's x
-      {10000, 0, 20000, 65535, 30000, 0, 40000, 65535},  // wild swings
+      {0, 0, 0, 0, 0, 0, 0, 0},                            // all on the first knot
+      {0, 65535, 0, 65535, 0, 65535, 0, 65535},            // vertical at 0
+      {65535, 0, 65535, 65535, 65535, 0, 65535, 65535},    // all on the last knot's x
+      {10000, 0, 20000, 65535, 30000, 0, 40000, 65535},    // wild swings
       {40000, 0, 30000, 65535, 20000, 100, 10000, 65535},  // falling x
       {1, 1, 1, 1, 2, 2, 65535, 65535},
   };
@@ -126,10 +127,14 @@ CurveTable LevelByLevel(const ChannelPoints& p) {
     int lo = 0, hi = 5;
     while (hi - lo > 1) {
       int k = (hi + lo) >> 1;
-      if (x[k] < xv) lo = k; else hi = k;
+      if (x[k] < xv)
+        lo = k;
+      else
+        hi = k;
     }
     float h = x[hi] - x[lo], a = (x[hi] - xv) / h, b = (xv - x[lo]) / h;
-    float v = a * y[lo] + b * y[hi] + ((a * a * a - a) * y2[lo] + (b * b * b - b) * y2[hi]) * (h * h) * 0.16666667f;
+    float v = a * y[lo] + b * y[hi] +
+              ((a * a * a - a) * y2[lo] + (b * b * b - b) * y2[hi]) * (h * h) * 0.16666667f;
     if (!(v >= 0)) v = 0;
     if (v > 4095) v = 4095;
     s[static_cast<size_t>(level)] = static_cast<uint16_t>(v);
@@ -143,18 +148,21 @@ TEST(ToneCurveTables, StretchwiseEvaluationEqualsLevelByLevel) {
   std::uniform_int_distribution<int> few(0, 3);  // repeats and extremes
   for (int round = 0; round < 2000; ++round) {
     ChannelPoints p{};
-    for (uint16_t& v : p) v = static_cast<uint16_t>(round % 2 ? value(random) : few(random) * 21845);
+    for (uint16_t& v : p)
+      v = static_cast<uint16_t>(round % 2 ? value(random) : few(random) * 21845);
     if (round % 3 == 0) std::sort(p.begin(), p.end());
     CurveTable expected = LevelByLevel(p);
     CurveTable s = ComputeCurveTable(p);
-    for (int x = 0; x < kCurveLevels; ++x) ASSERT_EQ(s[x], expected[x]) << "round " << round << " level " << x;
+    for (int x = 0; x < kCurveLevels; ++x)
+      ASSERT_EQ(s[x], expected[x]) << "round " << round << " level " << x;
   }
 }
 
 // Runs the SciPy helper on the knot sets; false when SciPy is missing.
 bool ReferenceSplines(const std::vector<std::array<float, 12>>& knotSets,
                       std::vector<std::vector<double>>& out, std::string& why) {
-  const std::string script = std::string(CAMSETUI_SOURCE_DIR) + "/tests/parameters/natural_spline.py";
+  const std::string script =
+      std::string(CAMSETUI_SOURCE_DIR) + "/tests/parameters/natural_spline.py";
   const std::string base = ::testing::TempDir() + "csu-spline-" + std::to_string(::getpid());
   {
     std::ofstream in(base + ".in");
@@ -166,18 +174,22 @@ bool ReferenceSplines(const std::vector<std::array<float, 12>>& knotSets,
   // The system's interpreter first: a private one earlier in PATH may lack SciPy.
   int status = -1;
   for (const char* python : {"/usr/bin/python3", "python3"}) {
-    const std::string command =
-        std::string(python) + " '" + script + "' '" + base + ".in' '" + base + ".out' 2>'" + base + ".err'";
+    const std::string command = std::string(python) + " '" + script + "' '" + base + ".in' '" +
+                                base + ".out' 2>'" + base + ".err'";
     status = std::system(command.c_str());
-    if (status != -1 && WIFEXITED(status) && WEXITSTATUS(status) != 77 && WEXITSTATUS(status) != 127) break;
+    if (status != -1 && WIFEXITED(status) && WEXITSTATUS(status) != 77 &&
+        WEXITSTATUS(status) != 127)
+      break;
   }
-  if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) == 77 || WEXITSTATUS(status) == 127) {
+  if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) == 77 ||
+      WEXITSTATUS(status) == 127) {
     why = "no python3 with SciPy (Debian package python3-scipy) is available";
     return false;
   }
   if (WEXITSTATUS(status) != 0) {
     std::ifstream err(base + ".err");
-    ADD_FAILURE() << "the spline helper failed: " << std::string(std::istreambuf_iterator<char>(err), {});
+    ADD_FAILURE() << "the spline helper failed: "
+                  << std::string(std::istreambuf_iterator<char>(err), {});
   }
   std::remove((base + ".err").c_str());
   std::ifstream result(base + ".out");

@@ -37,7 +37,8 @@ class DataBuilder {
     Put(out, hasCount_ ? count_ : static_cast<uint16_t>(entries_.size()));
     for (const Entry& e : entries_) {
       Put(out, static_cast<uint16_t>(14 + 2 * e.values.size() + e.lengthAdjust));
-      for (uint16_t f : {e.number, e.numberAgain, e.active, e.registered, e.spare, e.type}) Put(out, f);
+      for (uint16_t f : {e.number, e.numberAgain, e.active, e.registered, e.spare, e.type})
+        Put(out, f);
       for (uint16_t v : e.values) Put(out, v);
     }
     return out;
@@ -56,12 +57,25 @@ class DataBuilder {
 // How many values each kind-4 function carries in the data a camera gives.
 inline size_t ValueCountOf(uint16_t number) {
   switch (number) {
-    case 4: case 5: return 2;
-    case 19: return 2;
-    case 23: return 3;
-    case 25: return 9;
-    case 1: case 2: case 3: case 8: case 20: case 27: case 30: return 1;
-    default: return 0;
+    case 4:
+    case 5:
+      return 2;
+    case 19:
+      return 2;
+    case 23:
+      return 3;
+    case 25:
+      return 9;
+    case 1:
+    case 2:
+    case 3:
+    case 8:
+    case 20:
+    case 27:
+    case 30:
+      return 1;
+    default:
+      return 0;
   }
 }
 
@@ -71,7 +85,8 @@ inline std::vector<uint8_t> FullCameraData() {
   DataBuilder b;
   for (uint16_t n : kDataFunctionNumbers) {
     std::vector<uint16_t> values;
-    for (size_t k = 1; k <= ValueCountOf(n); ++k) values.push_back(static_cast<uint16_t>(100 * n + k));
+    for (size_t k = 1; k <= ValueCountOf(n); ++k)
+      values.push_back(static_cast<uint16_t>(100 * n + k));
     b.Add({n, n, 1, 1, values});
   }
   return b.Build();

@@ -160,7 +160,8 @@ class FakeCamera {
 
   static uint32_t SetData(uint32_t, uint32_t size, const void* data) {
     const uint8_t* p = static_cast<const uint8_t*>(data);
-    current_->writes.push_back({CSU_SLOT_SET_PERSONAL_FUNCTION_DATA, std::vector<uint8_t>(p, p + size)});
+    current_->writes.push_back(
+        {CSU_SLOT_SET_PERSONAL_FUNCTION_DATA, std::vector<uint8_t>(p, p + size)});
     if (current_->Fails(CSU_SLOT_SET_PERSONAL_FUNCTION_DATA)) return kFail;
     current_->personalData.assign(p, p + size);
     return 0;

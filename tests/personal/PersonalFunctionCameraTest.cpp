@@ -41,7 +41,8 @@ TEST(PersonalFunctionCamera, Kind4ReadFailsCleanly) {
     ErrorNumber result;
   } cases[] = {
       {"success", 0, UINT32_MAX, ErrorNumber::None},
-      {"size fails", CSU_SLOT_GET_PERSONAL_FUNCTION_DATA_SIZE, UINT32_MAX, ErrorNumber::Communication},
+      {"size fails", CSU_SLOT_GET_PERSONAL_FUNCTION_DATA_SIZE, UINT32_MAX,
+       ErrorNumber::Communication},
       {"data fails", CSU_SLOT_GET_PERSONAL_FUNCTION_DATA, UINT32_MAX, ErrorNumber::Communication},
       {"size beyond reason", 0, kMaxCameraDataSize + 1, ErrorNumber::Internal},
   };

@@ -30,10 +30,10 @@ TEST(PersonalFunctionData, FullDataIndexesEveryKnownFunction) {
 TEST(PersonalFunctionData, IndexSkipsForeignAndMismatchedEntriesButKeepsTheirBytes) {
   auto bytes = DataBuilder()
                    .Add({1, 1, 1, 1, {5}})
-                   .Add({3, 4, 1, 1, {7}})     // numbers differ
-                   .Add({12, 12, 1, 1, {9}})   // unknown function
+                   .Add({3, 4, 1, 1, {7}})    // numbers differ
+                   .Add({12, 12, 1, 1, {9}})  // unknown function
                    .Add({2, 2, 0, 1, {240}})
-                   .Add({2, 2, 1, 1, {16}})    // a later duplicate wins
+                   .Add({2, 2, 1, 1, {16}})  // a later duplicate wins
                    .Build();
   PersonalFunctionData d = Make(bytes);
   EXPECT_TRUE(d.HasEntry(1));
@@ -66,13 +66,14 @@ TEST(PersonalFunctionData, IndexStopsAtTheFirstEntryThatDoesNotFit) {
     bool hasFirst, hasSecond;
   } cases[] = {
       {"count past the end", DataBuilder().Add({1, 1, 1, 1, {5}}).Count(40).Build(), true, false},
-      {"length past the end", DataBuilder().Add({1, 1, 1, 1, {5}}).Add({2, 2, 1, 1, {1}, 0, 3, 2}).Build(),
-       true, false},
-      {"length below the header", DataBuilder().Add({1, 1, 1, 1, {}, 0, 3, -2}).Add({2, 2, 1, 1, {1}}).Build(),
+      {"length past the end",
+       DataBuilder().Add({1, 1, 1, 1, {5}}).Add({2, 2, 1, 1, {1}, 0, 3, 2}).Build(), true, false},
+      {"length below the header",
+       DataBuilder().Add({1, 1, 1, 1, {}, 0, 3, -2}).Add({2, 2, 1, 1, {1}}).Build(), false, false},
+      {"length zero", DataBuilder().Add({1, 1, 1, 1, {}, 0, 3, -14}).Add({2, 2, 1, 1, {1}}).Build(),
        false, false},
-      {"length zero", DataBuilder().Add({1, 1, 1, 1, {}, 0, 3, -14}).Add({2, 2, 1, 1, {1}}).Build(), false,
-       false},
-      {"header cut short", [] {
+      {"header cut short",
+       [] {
          auto b = DataBuilder().Add({1, 1, 1, 1, {5}}).Add({2, 2, 1, 1, {1}}).Build();
          b.resize(b.size() - 8);
          return b;
@@ -120,7 +121,8 @@ TEST(PersonalFunctionData, AssignDataCopiesInPlaceOrReallocates) {
 }
 
 TEST(PersonalFunctionData, EqualDataComparesOnlyFlagsAndMeaningfulValues) {
-  auto entry = [](uint16_t number, std::vector<uint16_t> values, uint16_t spare = 0, uint16_t type = 3) {
+  auto entry = [](uint16_t number, std::vector<uint16_t> values, uint16_t spare = 0,
+                  uint16_t type = 3) {
     return Entry{number, number, 1, 1, std::move(values), spare, type};
   };
   auto data = [&](auto... entries) {
@@ -128,28 +130,35 @@ TEST(PersonalFunctionData, EqualDataComparesOnlyFlagsAndMeaningfulValues) {
     (b.Add(entries), ...);
     return Make(b.Build());
   };
-  const auto base = data(entry(19, {1, 14}), entry(25, {16, 32, 4, 2, 255, 2, 0, 1, 1}), entry(6, {}));
+  const auto base =
+      data(entry(19, {1, 14}), entry(25, {16, 32, 4, 2, 255, 2, 0, 1, 1}), entry(6, {}));
   struct Case {
     const char* name;
     PersonalFunctionData other;
     bool equal;
   } cases[] = {
-      {"same", data(entry(19, {1, 14}), entry(25, {16, 32, 4, 2, 255, 2, 0, 1, 1}), entry(6, {})), true},
-      {"spare word", data(entry(19, {1, 14}, 9), entry(25, {16, 32, 4, 2, 255, 2, 0, 1, 1}), entry(6, {})),
+      {"same", data(entry(19, {1, 14}), entry(25, {16, 32, 4, 2, 255, 2, 0, 1, 1}), entry(6, {})),
        true},
-      {"value type", data(entry(19, {1, 14}, 0, 5), entry(25, {16, 32, 4, 2, 255, 2, 0, 1, 1}), entry(6, {})),
+      {"spare word",
+       data(entry(19, {1, 14}, 9), entry(25, {16, 32, 4, 2, 255, 2, 0, 1, 1}), entry(6, {})), true},
+      {"value type",
+       data(entry(19, {1, 14}, 0, 5), entry(25, {16, 32, 4, 2, 255, 2, 0, 1, 1}), entry(6, {})),
        true},
-      {"P.Fn-19 value 1", data(entry(19, {7, 14}), entry(25, {16, 32, 4, 2, 255, 2, 0, 1, 1}), entry(6, {})),
-       true},
+      {"P.Fn-19 value 1",
+       data(entry(19, {7, 14}), entry(25, {16, 32, 4, 2, 255, 2, 0, 1, 1}), entry(6, {})), true},
       {"foreign entry",
-       data(entry(19, {1, 14}), entry(12, {3}), entry(25, {16, 32, 4, 2, 255, 2, 0, 1, 1}), entry(6, {})), true},
-      {"P.Fn-19 value 2", data(entry(19, {1, 16}), entry(25, {16, 32, 4, 2, 255, 2, 0, 1, 1}), entry(6, {})),
+       data(entry(19, {1, 14}), entry(12, {3}), entry(25, {16, 32, 4, 2, 255, 2, 0, 1, 1}),
+            entry(6, {})),
+       true},
+      {"P.Fn-19 value 2",
+       data(entry(19, {1, 16}), entry(25, {16, 32, 4, 2, 255, 2, 0, 1, 1}), entry(6, {})), false},
+      {"P.Fn-25 value 9",
+       data(entry(19, {1, 14}), entry(25, {16, 32, 4, 2, 255, 2, 0, 1, 2}), entry(6, {})), false},
+      {"flags",
+       data(entry(19, {1, 14}), entry(25, {16, 32, 4, 2, 255, 2, 0, 1, 1}), Entry{6, 6, 0, 1, {}}),
        false},
-      {"P.Fn-25 value 9", data(entry(19, {1, 14}), entry(25, {16, 32, 4, 2, 255, 2, 0, 1, 2}), entry(6, {})),
+      {"missing entry", data(entry(19, {1, 14}), entry(25, {16, 32, 4, 2, 255, 2, 0, 1, 1})),
        false},
-      {"flags", data(entry(19, {1, 14}), entry(25, {16, 32, 4, 2, 255, 2, 0, 1, 1}), Entry{6, 6, 0, 1, {}}),
-       false},
-      {"missing entry", data(entry(19, {1, 14}), entry(25, {16, 32, 4, 2, 255, 2, 0, 1, 1})), false},
       {"empty", PersonalFunctionData(), false},
   };
   for (const Case& c : cases) {
@@ -178,7 +187,8 @@ TEST(PersonalFunctionData, DefaultsKeepUnnamedBitsOfEveryValue) {
       {25, 2, 0xFF2F}, {25, 3, 0xFFE5}, {25, 4, 0xFFFB}, {25, 5, 255},    {25, 6, 2},
       {25, 7, 0},      {25, 8, 1},      {25, 9, 1},      {27, 1, 0xFFFB}, {30, 1, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(d.value(c.number, c.k), c.expected) << c.number << "/" << c.k;
+  for (const Case& c : cases)
+    EXPECT_EQ(d.value(c.number, c.k), c.expected) << c.number << "/" << c.k;
   for (uint16_t n : kDataFunctionNumbers) {
     EXPECT_EQ(d.active(n), 0) << n;
     EXPECT_EQ(d.registered(n), 0) << n;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include "personal/ByteOrder.h"
 #include "personal/DataBuilder.h"
 #include "personal/PersonalFunctionFile.h"
@@ -26,9 +27,12 @@ TEST(PersonalFunctionFile, ValuesFileSizesAndVersions) {
     size_t size;
     ErrorNumber error;
   } cases[] = {
-      {0, 1, 352, ErrorNumber::None},   {0, 1, 400, ErrorNumber::None},
-      {0, 1, 351, ErrorNumber::FileLoad}, {0, 1, 0, ErrorNumber::FileLoad},
-      {1, 1, 352, ErrorNumber::UnsupportedVersion}, {0, 2, 352, ErrorNumber::UnsupportedVersion},
+      {0, 1, 352, ErrorNumber::None},
+      {0, 1, 400, ErrorNumber::None},
+      {0, 1, 351, ErrorNumber::FileLoad},
+      {0, 1, 0, ErrorNumber::FileLoad},
+      {1, 1, 352, ErrorNumber::UnsupportedVersion},
+      {0, 2, 352, ErrorNumber::UnsupportedVersion},
   };
   for (const Case& c : cases) {
     auto r = DecodeValuesFile(ValuesFile(c.kind, c.version, c.size));
@@ -70,7 +74,8 @@ TEST(PersonalFunctionFile, DataFileConvertsByValueType) {
   const std::vector<uint8_t> header = {0, 0, 0, 1, 0, 0, 0, 1, 0, 4};
   EXPECT_TRUE(std::equal(header.begin(), header.end(), f.begin()));
   // First entry: header fields and 16-bit values big-endian.
-  const std::vector<uint8_t> first = {0, 18, 0, 4, 0, 4, 0, 1, 0, 0, 0xAB, 0xCD, 0, 3, 0x12, 0x34, 0x56, 0x78};
+  const std::vector<uint8_t> first = {0, 18,   0,    4, 0, 4,    0,    1,    0,
+                                      0, 0xAB, 0xCD, 0, 3, 0x12, 0x34, 0x56, 0x78};
   EXPECT_TRUE(std::equal(first.begin(), first.end(), f.begin() + 10));
   // Second entry: the four value bytes 22 11 44 33 (LE words 0x33441122) as one BE word.
   const std::vector<uint8_t> second = {0x33, 0x44, 0x11, 0x22};
@@ -112,7 +117,13 @@ TEST(PersonalFunctionFile, DataFileRefusesWhatDoesNotFit) {
     ErrorNumber error;
   } cases[] = {
       {"valid", good, ErrorNumber::None},
-      {"trailing bytes kept", [&] { auto b = good; b.push_back(7); return b; }(), ErrorNumber::None},
+      {"trailing bytes kept",
+       [&] {
+         auto b = good;
+         b.push_back(7);
+         return b;
+       }(),
+       ErrorNumber::None},
       {"header only", cut(8), ErrorNumber::FileLoad},
       {"nine bytes", cut(9), ErrorNumber::FileLoad},
       {"short header", cut(5), ErrorNumber::FileLoad},
@@ -121,7 +132,12 @@ TEST(PersonalFunctionFile, DataFileRefusesWhatDoesNotFit) {
       {"length below the header", withBE(10, 13), ErrorNumber::FileLoad},
       {"last entry cut", cut(good.size() - 1), ErrorNumber::FileLoad},
       {"kind-1 file", ValuesFile(0, 1, 352), ErrorNumber::UnsupportedVersion},
-      {"version 2", [&] { auto b = good; bytes::StoreU32BE(b, 4, 2); return b; }(),
+      {"version 2",
+       [&] {
+         auto b = good;
+         bytes::StoreU32BE(b, 4, 2);
+         return b;
+       }(),
        ErrorNumber::UnsupportedVersion},
   };
   for (const Case& c : cases) {
@@ -157,7 +173,9 @@ TEST(DefaultSaveName, FirstFreeUntitledUpTo999) {
   EXPECT_EQ(DefaultSaveName("/d", "Untitled", "cps", existing(998)), "Untitled(999)");
   EXPECT_EQ(DefaultSaveName("/d", "Untitled", "cps", existing(999)), std::nullopt);
   // A gap is not searched past: Untitled(2) missing gives it even if (3) exists.
-  auto gap = [](const std::string& p) { return p == "/d/Untitled.pfd" || p == "/d/Untitled(3).pfd"; };
+  auto gap = [](const std::string& p) {
+    return p == "/d/Untitled.pfd" || p == "/d/Untitled(3).pfd";
+  };
   EXPECT_EQ(DefaultSaveName("/d", "Untitled", "pfd", gap), "Untitled(2)");
 }
 

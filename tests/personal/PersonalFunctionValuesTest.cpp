@@ -60,7 +60,8 @@ TEST(FunctionState, OnlyFlagsEqualToOneCount) {
 
 PersonalFunctionRecord RecordWithDistinctValues() {
   PersonalFunctionRecord r{};
-  for (unsigned k = 1; k <= 24; ++k) bytes::StoreU16LE(r, 66 + 2 * (k - 1), static_cast<uint16_t>(0x1000 + k));
+  for (unsigned k = 1; k <= 24; ++k)
+    bytes::StoreU16LE(r, 66 + 2 * (k - 1), static_cast<uint16_t>(0x1000 + k));
   return r;
 }
 
@@ -96,7 +97,7 @@ TEST(PersonalFunctionRecord, PackWritesOnlyFlagsOfOneAndLowHalvesOfValues) {
   v.words[0] = 77;  // header words never reach the record
   v.words[1] = 78;
   v.registered(5) = 1;
-  v.active(5) = 2;   // not 1: packs as 0 and shows empty
+  v.active(5) = 2;  // not 1: packs as 0 and shows empty
   v.registered(6) = 2;
   v.active(6) = 1;
   v.value(1) = 0x12345678;  // above 65535: the high half is lost
@@ -122,14 +123,30 @@ TEST(PersonalFunctionDefaults, Kind1WritesOnlyTheBitsOfEachEncoding) {
     unsigned k;
     uint32_t fromZero, fromOnes;
   } cases[] = {
-      {1, 63, 0xFFFFFFFF},           {2, 240, 0xFFFFFFFF},          {3, 16, 0xFFFFFF1F},
-      {4, 168, 0xFFFFFFA8},          {5, 16, 0xFFFFFF10},           {6, 112, 0xFFFFFF70},
-      {7, 8, 0xFFFFFF08},            {8, 3, 3},                     {9, 4, 4},
-      {10, 14, 14},                  {11, 21, 21},                  {12, 96, 0xFFFF0060},
-      {13, 256, 0xFFFF0100},         {14, 32, 0xFFFF0020},          {15, 16, 0xFFFFFF13},
-      {16, 32, 0xFFFFFF2F},          {17, 4, 0xFFFFFFE4},           {18, 2, 0xFFFFFFFB},
-      {19, 255, 255},                {20, 2, 2},                    {21, 0, 0},
-      {22, 1, 1},                    {23, 1, 1},                    {24, 2, 0xFFFFFFFB},
+      {1, 63, 0xFFFFFFFF},
+      {2, 240, 0xFFFFFFFF},
+      {3, 16, 0xFFFFFF1F},
+      {4, 168, 0xFFFFFFA8},
+      {5, 16, 0xFFFFFF10},
+      {6, 112, 0xFFFFFF70},
+      {7, 8, 0xFFFFFF08},
+      {8, 3, 3},
+      {9, 4, 4},
+      {10, 14, 14},
+      {11, 21, 21},
+      {12, 96, 0xFFFF0060},
+      {13, 256, 0xFFFF0100},
+      {14, 32, 0xFFFF0020},
+      {15, 16, 0xFFFFFF13},
+      {16, 32, 0xFFFFFF2F},
+      {17, 4, 0xFFFFFFE4},
+      {18, 2, 0xFFFFFFFB},
+      {19, 255, 255},
+      {20, 2, 2},
+      {21, 0, 0},
+      {22, 1, 1},
+      {23, 1, 1},
+      {24, 2, 0xFFFFFFFB},
   };
   PersonalFunctionValues zero, ones;
   ones.words.fill(0xFFFFFFFF);
@@ -161,7 +178,10 @@ TEST(PersonalFunctionCodes, ListsKeepTheirLengthsOrderAndOwnCodes) {
       {"high speed", HighSpeedCodes(), 5, {"8", 4}, {"4", 12}},
       {"low speed", LowSpeedCodes(), 3, {"3", 14}, {"1", 18}},
       {"dial", DialChoices(), 3, {"Main Dial only", 2}, {"Both dials", 6}},
-      {"enlargement", EnlargementChoices(), 2, {"Shows from image center", 0},
+      {"enlargement",
+       EnlargementChoices(),
+       2,
+       {"Shows from image center", 0},
        {"Shows from last enlarged part", 1}},
   };
   for (const Case& c : cases) {

@@ -54,7 +54,8 @@ TEST(SettingsFileIo, ProposedNameSkipsExistingFiles) {
   files.AddFile("/d/Untitled.cps", {});
   EXPECT_EQ(DefaultSaveName("/d", "Untitled", "pfd", exists), "Untitled(3)");
   EXPECT_EQ(DefaultSaveName("/d", "Untitled", "cps", exists), "Untitled(2)");
-  if (LoadResourceString(kUntitledStringId).empty()) GTEST_SKIP() << "the string table lacks \"Untitled\"";
+  if (LoadResourceString(kUntitledStringId).empty())
+    GTEST_SKIP() << "the string table lacks \"Untitled\"";
   EXPECT_EQ(ProposedSaveName(files, "/d", "pfd"), "Untitled(3)");
 }
 

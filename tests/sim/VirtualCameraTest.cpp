@@ -7,9 +7,8 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <thread>
-
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "camsetui/camsetui.h"
 #include "sim/VirtualCamera.h"
@@ -33,7 +32,9 @@ TEST(VirtualCameraTest, EveryBuiltInProfileLoadsAndServesItsModel) {
     std::string error;
     ASSERT_TRUE(camera.Load(VirtualCamera::BuiltInProfile(name), &error)) << error;
     uint8_t info[CSU_DEVICE_INFO_SIZE];
-    ASSERT_EQ(SlotOf<CsuGetDeviceInfoFunction>(camera, CSU_SLOT_GET_DEVICE_INFO)(camera.Handle(), info), 0u);
+    ASSERT_EQ(
+        SlotOf<CsuGetDeviceInfoFunction>(camera, CSU_SLOT_GET_DEVICE_INFO)(camera.Handle(), info),
+        0u);
     EXPECT_STREQ(reinterpret_cast<const char*>(info + 4), model);
     const CameraState s = camera.State();
     EXPECT_EQ(s.volumes.size(), 2u);
@@ -126,7 +127,8 @@ TEST(VirtualCameraTest, FaultPlanFailsTheChosenCalls) {
   EXPECT_EQ(getProperty(camera.Handle(), CSU_PROPERTY_CAMERA_FLAGS, &value), 0u);
   EXPECT_EQ(getProperty(camera.Handle(), CSU_PROPERTY_BATTERY_STATE, &value), 0x88u);
   camera.FailSlot(CSU_SLOT_GET_PROPERTY);
-  EXPECT_EQ(getProperty(camera.Handle(), CSU_PROPERTY_BODY_ID, &value), VirtualCamera::kDefaultError);
+  EXPECT_EQ(getProperty(camera.Handle(), CSU_PROPERTY_BODY_ID, &value),
+            VirtualCamera::kDefaultError);
   camera.ClearFaults();
   EXPECT_EQ(getProperty(camera.Handle(), CSU_PROPERTY_BODY_ID, &value), 0u);
   EXPECT_EQ(camera.Calls()[1].result, 0x77u);

@@ -166,8 +166,9 @@ TEST_F(ControlsTest, EditKeysEditAndMoveTheCaret) {
 }
 
 TEST_F(ControlsTest, MultiLineEditScrollsToTheCaretAndReportsScrolling) {
-  Edit* e = Add<Edit>(10, {10, 10, 100, 30},
-                      style::EditMultiLine | style::EditReadOnly | style::EditAutoVScroll | style::VerticalScroll);
+  Edit* e = Add<Edit>(
+      10, {10, 10, 100, 30},
+      style::EditMultiLine | style::EditReadOnly | style::EditAutoVScroll | style::VerticalScroll);
   std::string text;
   for (int i = 0; i < 20; ++i) text += "line " + std::to_string(i) + "\r\n";
   e->SetText(text);
@@ -199,7 +200,8 @@ TEST_F(ControlsTest, MultiLineEditScrollsToTheCaretAndReportsScrolling) {
 TEST_F(ControlsTest, MultiLineEditScrollBarDragsItsThumbAndRepeatsAHeldArrow) {
   VirtualClock clock;
   ScopedClock scoped(clock);
-  Edit* e = Add<Edit>(10, {10, 10, 100, 60}, style::EditMultiLine | style::EditReadOnly | style::VerticalScroll);
+  Edit* e = Add<Edit>(10, {10, 10, 100, 60},
+                      style::EditMultiLine | style::EditReadOnly | style::VerticalScroll);
   std::string text;
   for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\r\n";
   e->SetText(text);
@@ -441,7 +443,8 @@ TEST_F(ControlsTest, DropDownListOpensAndTakesTheClickedItem) {
 }
 
 TEST_F(ControlsTest, TrackbarMovesByUserInputWithinItsRangeAndTicksEveryStep) {
-  Trackbar* t = Add<Trackbar>(1255, {10, 10, 200, 30}, style::TrackAutoTicks | style::TrackTicksAbove);
+  Trackbar* t =
+      Add<Trackbar>(1255, {10, 10, 200, 30}, style::TrackAutoTicks | style::TrackTicksAbove);
   t->SetRange(0, 2);
   t->SetPosition(1);
   EXPECT_EQ(t->Ticks(), (std::vector<int>{0, 1, 2}));
@@ -502,10 +505,10 @@ TEST(ImageListTest, BuildsCrispImagesForTheDisplayScaleFromTheStripDrawnForIt) {
   };
   const Case cases[] = {
       {1, true, {1, 0}, {2, 0}, colors::Black},
-      {2, true, {3, 1}, {2, 1}, red},            // the 2x strip itself
-      {3, true, {5, 2}, {6, 2}, colors::Black},  // 1x enlarged three times
-      {4, true, {7, 3}, {8, 3}, red},            // 2x enlarged twice
-      {2, false, {3, 1}, {4, 1}, colors::Black}, // no 2x strip: 1x enlarged
+      {2, true, {3, 1}, {2, 1}, red},             // the 2x strip itself
+      {3, true, {5, 2}, {6, 2}, colors::Black},   // 1x enlarged three times
+      {4, true, {7, 3}, {8, 3}, red},             // 2x enlarged twice
+      {2, false, {3, 1}, {4, 1}, colors::Black},  // no 2x strip: 1x enlarged
   };
   for (const Case& c : cases) {
     const ImageList::StripSource source = [&](int scale) -> std::shared_ptr<const Bitmap> {

@@ -48,7 +48,9 @@ TEST_F(CoreTest, HandlesAreNeverReusedAndDeadHandlesAreHarmless) {
 
 TEST_F(CoreTest, SendAnswersNowAndPostQueuesUntilTheLoopRuns) {
   RecordingWindow* w = testsupport::MakeTopLevel();
-  w->answer = [](const Message& m) -> LResult { return m.id == kPing ? static_cast<LResult>(m.wParam) * 2 : 0; };
+  w->answer = [](const Message& m) -> LResult {
+    return m.id == kPing ? static_cast<LResult>(m.wParam) * 2 : 0;
+  };
   EXPECT_EQ(Send(w->Handle(), kPing, 21), 42);
   ASSERT_TRUE(Post(w->Handle(), kPing, 5, 7));
   std::size_t before = w->received.size();
@@ -152,7 +154,8 @@ TEST_F(CoreTest, LoopTakesPostedThenInputThenTimersThenPainting) {
   EventLoop::RunUntilIdle();
   std::vector<uint32_t> ids;
   for (const Message& m : w->received) {
-    if (m.id == kPing || m.id == msg::KeyDown || m.id == msg::Timer || m.id == msg::Paint) ids.push_back(m.id);
+    if (m.id == kPing || m.id == msg::KeyDown || m.id == msg::Timer || m.id == msg::Paint)
+      ids.push_back(m.id);
   }
   EXPECT_EQ(ids, (std::vector<uint32_t>{kPing, msg::KeyDown, msg::Timer, msg::Paint}));
 }
@@ -185,7 +188,8 @@ TEST_F(CoreTest, NestedLoopStopsRightAfterTheMessageThatEndedIt) {
   };
   Post(outer->Handle(), kPing + 1);
   EventLoop::Run(outerFrame);
-  EXPECT_EQ(order, (std::vector<std::string>{"inner ends", "inner returned", "outer loop handles it"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"inner ends", "inner returned", "outer loop handles it"}));
 }
 
 TEST_F(CoreTest, TimersFireOnTheVirtualClockOnlyWhenDue) {

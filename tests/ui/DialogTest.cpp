@@ -21,20 +21,35 @@ constexpr int kEditA = 101, kEditB = 102, kCheck = 103, kRadio1 = 104, kRadio2 =
               kHidden = 107, kDisabled = 108, kTabs = 109;
 
 DialogTemplate FormTemplate() {
-  return {1, "Form", {0, 0, 200, 120}, style::Caption | style::CloseBox,
-          {
-              {ControlClass::Edit, kEditA, "", {5, 5, 50, 12}, kTabStop},
-              {ControlClass::Edit, kHidden, "", {60, 5, 50, 12}, style::TabStop},
-              {ControlClass::Edit, kEditB, "", {5, 20, 50, 12}, kTabStop},
-              {ControlClass::Edit, kDisabled, "", {60, 20, 50, 12}, kTabStop | style::Disabled},
-              {ControlClass::Button, kCheck, "Check", {5, 35, 60, 10}, kTabStop | style::ButtonAutoCheckBox},
-              {ControlClass::Button, kRadio1, "One", {5, 50, 60, 10},
-               kTabStop | style::Group | style::ButtonAutoRadio},
-              {ControlClass::Button, kRadio2, "Two", {5, 62, 60, 10}, style::Visible | style::ButtonAutoRadio},
-              {ControlClass::Button, kPush, "Push", {5, 80, 50, 14}, kTabStop | style::Group},
-              {ControlClass::Button, 1, "OK", {80, 100, 50, 14}, kTabStop | style::ButtonDefaultPush},
-              {ControlClass::Button, 2, "Cancel", {140, 100, 50, 14}, kTabStop},
-          }};
+  return {
+      1,
+      "Form",
+      {0, 0, 200, 120},
+      style::Caption | style::CloseBox,
+      {
+          {ControlClass::Edit, kEditA, "", {5, 5, 50, 12}, kTabStop},
+          {ControlClass::Edit, kHidden, "", {60, 5, 50, 12}, style::TabStop},
+          {ControlClass::Edit, kEditB, "", {5, 20, 50, 12}, kTabStop},
+          {ControlClass::Edit, kDisabled, "", {60, 20, 50, 12}, kTabStop | style::Disabled},
+          {ControlClass::Button,
+           kCheck,
+           "Check",
+           {5, 35, 60, 10},
+           kTabStop | style::ButtonAutoCheckBox},
+          {ControlClass::Button,
+           kRadio1,
+           "One",
+           {5, 50, 60, 10},
+           kTabStop | style::Group | style::ButtonAutoRadio},
+          {ControlClass::Button,
+           kRadio2,
+           "Two",
+           {5, 62, 60, 10},
+           style::Visible | style::ButtonAutoRadio},
+          {ControlClass::Button, kPush, "Push", {5, 80, 50, 14}, kTabStop | style::Group},
+          {ControlClass::Button, 1, "OK", {80, 100, 50, 14}, kTabStop | style::ButtonDefaultPush},
+          {ControlClass::Button, 2, "Cancel", {140, 100, 50, 14}, kTabStop},
+      }};
 }
 
 // A dialog that records what reaches it.
@@ -53,7 +68,8 @@ class FormDialog : public Dialog {
   std::function<LResult(const Message&)> procedure;
 
   LResult HandleMessage(const Message& m) override {
-    if (procedure && m.id >= msg::FirstApplication && m.id < msg::FirstRegistered) return procedure(m);
+    if (procedure && m.id >= msg::FirstApplication && m.id < msg::FirstRegistered)
+      return procedure(m);
     return Dialog::HandleMessage(m);
   }
 
@@ -82,8 +98,9 @@ TEST(DialogUnitsTest, ConvertWithBaseUnitsSixByThirteenAndTheScale) {
     int units;
     int x1, y1, x2;
   };
-  const Case cases[] = {{0, 0, 0, 0}, {1, 2, 2, 4}, {2, 3, 3, 6}, {3, 5, 5, 10}, {4, 6, 7, 12},
-                        {8, 12, 13, 24}, {14, 21, 23, 42}, {236, 354, 384, 708}, {-3, -5, -5, -10}};
+  const Case cases[] = {{0, 0, 0, 0},     {1, 2, 2, 4},         {2, 3, 3, 6},
+                        {3, 5, 5, 10},    {4, 6, 7, 12},        {8, 12, 13, 24},
+                        {14, 21, 23, 42}, {236, 354, 384, 708}, {-3, -5, -5, -10}};
   for (const Case& c : cases) {
     EXPECT_EQ(DialogUnits(1).ToPixelsX(c.units), c.x1) << c.units;
     EXPECT_EQ(DialogUnits(1).ToPixelsY(c.units), c.y1) << c.units;
@@ -104,8 +121,10 @@ TEST(DialogTest, NestedModalIsOwnedByTheActiveDialogWhichIsDisabledMeanwhile) {
   bool ownerDisabledInside = false;
   WindowHandle innerParent = 0;
   LResult innerResult = 0;
-  outer.onPush = [&] { innerResult = inner.RunModal(DialogTemplate{2, "Inner", {0, 0, 100, 50}, 0,
-                                                                  FormTemplate().controls}); };
+  outer.onPush = [&] {
+    innerResult =
+        inner.RunModal(DialogTemplate{2, "Inner", {0, 0, 100, 50}, 0, FormTemplate().controls});
+  };
   inner.init = [&] {
     innerParent = inner.GetWindow()->ParentHandle();
     ownerDisabledInside = !outer.GetWindow()->IsEnabled();
@@ -149,7 +168,9 @@ TEST(DialogTest, MessagePostedToTheParentBeforeEndIsHandledAfterTheChildIsGone) 
     order.push_back("inner ended");
   };
   outer.procedure = [&](const Message& m) -> LResult {
-    if (m.id == kDone) order.push_back(IsWindow(innerHandle) ? "posted while child alive" : "posted after child gone");
+    if (m.id == kDone)
+      order.push_back(IsWindow(innerHandle) ? "posted while child alive"
+                                            : "posted after child gone");
     return 0;
   };
   bool ok = d.RunScenario([&] { outer.RunModal(FormTemplate()); },
@@ -160,7 +181,8 @@ TEST(DialogTest, MessagePostedToTheParentBeforeEndIsHandledAfterTheChildIsGone) 
                             d.PressKey(Key::Escape);
                           });
   EXPECT_TRUE(ok);
-  EXPECT_EQ(order, (std::vector<std::string>{"inner ended", "inner returned", "posted after child gone"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"inner ended", "inner returned", "posted after child gone"}));
 }
 
 TEST(DialogTest, EndingTwiceOrWhenNotRunningIsRefused) {
@@ -194,9 +216,11 @@ TEST(DialogTest, TemplatesThatCannotBeBuiltFailWithoutLeavingWindows) {
   }
   EXPECT_EQ(WindowCount(), before);
 
-  RegisterControlClass("PlainEdit", [](const ControlTemplate&) { return std::make_unique<Edit>(); });
+  RegisterControlClass("PlainEdit",
+                       [](const ControlTemplate&) { return std::make_unique<Edit>(); });
   auto* host = CreateWindow(std::make_unique<Window>(), nullptr);
-  DialogTemplate page{3, "", {0, 0, 50, 50}, 0, {{ControlClass::Custom, 5, "x", {0, 0, 10, 10}, 0, "PlainEdit"}}};
+  DialogTemplate page{
+      3, "", {0, 0, 50, 50}, 0, {{ControlClass::Custom, 5, "x", {0, 0, 10, 10}, 0, "PlainEdit"}}};
   FormDialog good;
   ASSERT_TRUE(good.CreateModeless(page, host->Handle()));
   EXPECT_NE(good.ControlAs<Edit>(5), nullptr);
@@ -310,9 +334,10 @@ TEST(DialogTest, PagesPassEnterToTheirDialogAndCtrlTabMovesTabsWithTheVeto) {
   int changing = 0;
   main.init = [&] {
     auto* tabs = main.ControlAs<TabControl>(kTabs);
-    DialogTemplate pageTemplate{0, "", {0, 0, 100, 60}, 0,
-                                {{ControlClass::Edit, kEditA, "", {5, 5, 50, 12}, kTabStop}}};
-    if (!page1.CreateModeless(pageTemplate, tabs->Handle()) || !page2.CreateModeless(pageTemplate, tabs->Handle())) {
+    DialogTemplate pageTemplate{
+        0, "", {0, 0, 100, 60}, 0, {{ControlClass::Edit, kEditA, "", {5, 5, 50, 12}, kTabStop}}};
+    if (!page1.CreateModeless(pageTemplate, tabs->Handle()) ||
+        !page2.CreateModeless(pageTemplate, tabs->Handle())) {
       return false;
     }
     page1.GetWindow()->Show(true);
@@ -322,7 +347,10 @@ TEST(DialogTest, PagesPassEnterToTheirDialogAndCtrlTabMovesTabsWithTheVeto) {
   };
   int veto = 1;
   WindowHandle pageEdit = 0;
-  DialogTemplate t{1, "Tabs", {0, 0, 200, 150}, 0,
+  DialogTemplate t{1,
+                   "Tabs",
+                   {0, 0, 200, 150},
+                   0,
                    {{ControlClass::TabControl, kTabs, "", {5, 5, 190, 110}, kTabStop},
                     {ControlClass::Button, 1, "OK", {80, 125, 50, 14}, kTabStop}}};
   LResult result = 0;
@@ -332,16 +360,17 @@ TEST(DialogTest, PagesPassEnterToTheirDialogAndCtrlTabMovesTabsWithTheVeto) {
         d.WaitForWindow("Tabs");
         d.OnUiThread([&] {
           // Counts and vetoes tab changes in front of the main dialog's procedure.
-          main.GetWindow()->SetMessageHook([&](Window&, const Message& m) -> std::optional<LResult> {
-            if (m.id == msg::Notify) {
-              const auto* e = reinterpret_cast<const NotifyEvent*>(m.lParam);
-              if (e->code == Notification::SelectionChanging) {
-                ++changing;
-                return veto;
-              }
-            }
-            return std::nullopt;
-          });
+          main.GetWindow()->SetMessageHook(
+              [&](Window&, const Message& m) -> std::optional<LResult> {
+                if (m.id == msg::Notify) {
+                  const auto* e = reinterpret_cast<const NotifyEvent*>(m.lParam);
+                  if (e->code == Notification::SelectionChanging) {
+                    ++changing;
+                    return veto;
+                  }
+                }
+                return std::nullopt;
+              });
         });
         d.PressKey(Key::Tab, Modifiers::Control);
         EXPECT_EQ(d.Selection(kTabs), 0);  // vetoed

@@ -10,9 +10,9 @@
 #include "ui/core/Messaging.h"
 #include "ui/core/Timer.h"
 #include "ui/dialog/Dialog.h"
-#include "ui/graphics/Bitmap.h"
 #include "ui/display/Display.h"
 #include "ui/display/HeadlessPresenter.h"
+#include "ui/graphics/Bitmap.h"
 #include "ui/testing/Driver.h"
 
 namespace csu::ui {
@@ -33,7 +33,10 @@ class ProgressDialog : public Dialog {
     On(1, Notification::Clicked, &ProgressDialog::Accept);
   }
   static DialogTemplate Template() {
-    return {5, "Progress", {0, 0, 200, 140}, style::CloseBox,
+    return {5,
+            "Progress",
+            {0, 0, 200, 140},
+            style::CloseBox,
             {
                 {ControlClass::Edit, 10, "", {5, 5, 100, 12}, kVisible},
                 {ControlClass::ListBox, 11, "", {5, 20, 100, 40}, kVisible | style::ListNotify},
@@ -78,27 +81,26 @@ TEST(DriverTest, ScriptsAUserThroughADialogWithATimerAndAWorker) {
   ProgressDialog dialog;
   LResult result = 0;
   std::thread worker;
-  bool ok = d.RunScenario(
-      [&] { result = dialog.RunModal(ProgressDialog::Template()); },
-      [&](Driver& d) {
-        ASSERT_NE(d.WaitForWindow("Progress"), 0u);
-        d.Click(10);
-        d.Type("Owner 1");
-        EXPECT_EQ(d.Text(10), "Owner 1");
-        d.ChooseItem(11, 2);
-        d.ChooseItem(12, 1);
-        EXPECT_EQ(d.Selection(11), 2);
-        EXPECT_EQ(d.Selection(12), 1);
-        EXPECT_EQ(d.ItemText(12, 1), "PC2");
-        d.AdvanceClock(std::chrono::milliseconds(3000));
-        EXPECT_FALSE(d.IsEnabled(1));
-        worker = std::thread([&] { dialog.workerDone = true; });
-        worker.join();
-        d.AdvanceClock(std::chrono::milliseconds(1000));
-        EXPECT_EQ(d.Text(13), "Finished");
-        EXPECT_TRUE(d.IsEnabled(1));
-        d.Click(1);
-      });
+  bool ok = d.RunScenario([&] { result = dialog.RunModal(ProgressDialog::Template()); },
+                          [&](Driver& d) {
+                            ASSERT_NE(d.WaitForWindow("Progress"), 0u);
+                            d.Click(10);
+                            d.Type("Owner 1");
+                            EXPECT_EQ(d.Text(10), "Owner 1");
+                            d.ChooseItem(11, 2);
+                            d.ChooseItem(12, 1);
+                            EXPECT_EQ(d.Selection(11), 2);
+                            EXPECT_EQ(d.Selection(12), 1);
+                            EXPECT_EQ(d.ItemText(12, 1), "PC2");
+                            d.AdvanceClock(std::chrono::milliseconds(3000));
+                            EXPECT_FALSE(d.IsEnabled(1));
+                            worker = std::thread([&] { dialog.workerDone = true; });
+                            worker.join();
+                            d.AdvanceClock(std::chrono::milliseconds(1000));
+                            EXPECT_EQ(d.Text(13), "Finished");
+                            EXPECT_TRUE(d.IsEnabled(1));
+                            d.Click(1);
+                          });
   EXPECT_TRUE(ok);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(dialog.ticks, 4);  // one per second of virtual time
@@ -117,7 +119,10 @@ class CheckingDialog : public Dialog {
   void Check() {
     ++messages;
     Dialog message;
-    message.RunModal({6, "Invalid", {0, 0, 80, 40}, 0,
+    message.RunModal({6,
+                      "Invalid",
+                      {0, 0, 80, 40},
+                      0,
                       {{ControlClass::Button, 2, "OK", {10, 10, 50, 14}, kVisible}}});
   }
 };

@@ -30,9 +30,16 @@ class ListsDialog : public Dialog {
   static DialogTemplate Template() {
     constexpr uint32_t kShown = style::Visible | style::TabStop;
     // At scale 1 the list shows 4 of its 10 items.
-    return {8, "Lists", {0, 0, 200, 160}, style::Caption | style::CloseBox,
+    return {8,
+            "Lists",
+            {0, 0, 200, 160},
+            style::Caption | style::CloseBox,
             {
-                {ControlClass::ListBox, kList, "", {5, 5, 80, 40}, kShown | style::Border | style::ListNotify},
+                {ControlClass::ListBox,
+                 kList,
+                 "",
+                 {5, 5, 80, 40},
+                 kShown | style::Border | style::ListNotify},
                 {ControlClass::ComboBox, kCombo, "", {100, 5, 80, 12}, kShown},
             }};
   }
@@ -117,10 +124,22 @@ TEST(ListScrollingTest, ListBoxScrollBarStepsPagesAndKeepsTheSelection) {
     const Step steps[] = {
         {"down arrow", [](const ScrollBarGeometry& g) { return g.downArrow.Center(); }, 1},
         {"down arrow", [](const ScrollBarGeometry& g) { return g.downArrow.Center(); }, 2},
-        {"track below the thumb", [](const ScrollBarGeometry& g) { return Point{g.track.x + 2, g.track.Bottom() - 1}; }, 6},
-        {"track below the thumb at the end", [](const ScrollBarGeometry& g) { return Point{g.track.x + 2, g.track.Bottom() - 1}; }, 6},
+        {"track below the thumb",
+         [](const ScrollBarGeometry& g) {
+           return Point{g.track.x + 2, g.track.Bottom() - 1};
+         },
+         6},
+        {"track below the thumb at the end",
+         [](const ScrollBarGeometry& g) {
+           return Point{g.track.x + 2, g.track.Bottom() - 1};
+         },
+         6},
         {"up arrow", [](const ScrollBarGeometry& g) { return g.upArrow.Center(); }, 5},
-        {"track above the thumb", [](const ScrollBarGeometry& g) { return Point{g.track.x + 2, g.track.y}; }, 1},
+        {"track above the thumb",
+         [](const ScrollBarGeometry& g) {
+           return Point{g.track.x + 2, g.track.y};
+         },
+         1},
         {"up arrow", [](const ScrollBarGeometry& g) { return g.upArrow.Center(); }, 0},
         {"up arrow at the top", [](const ScrollBarGeometry& g) { return g.upArrow.Center(); }, 0},
     };
@@ -326,7 +345,8 @@ TEST(ListScrollingTest, HeldArrowsAndTrackRepeatTheirStep) {
     d.Click(kCombo);
     ComboState c = ReadCombo(d, dialog);
     ASSERT_TRUE(c.dropped);
-    const Point comboDown{c.bounds.x + c.bar.downArrow.Center().x, c.bounds.y + c.bar.downArrow.Center().y};
+    const Point comboDown{c.bounds.x + c.bar.downArrow.Center().x,
+                          c.bounds.y + c.bar.downArrow.Center().y};
     Mouse(d, dialog, InputKind::MouseDown, comboDown);
     d.AdvanceClock(milliseconds(HoldRepeat::kDelayMs + HoldRepeat::kIntervalMs * 2));
     EXPECT_EQ(ReadCombo(d, dialog).top, 4);

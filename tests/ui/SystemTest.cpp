@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,9 +23,10 @@ TEST(CalendarTest, LeapYearsAndMonthLengths) {
   struct Case {
     int year, month, days;
   };
-  const Case cases[] = {{2004, 2, 29}, {2000, 2, 29}, {2001, 2, 28}, {2100, 2, 28},
+  const Case cases[] = {{2004, 2, 29},  {2000, 2, 29}, {2001, 2, 28}, {2100, 2, 28},
                         {2030, 12, 31}, {2030, 4, 30}, {2030, 13, 0}};
-  for (const Case& c : cases) EXPECT_EQ(DaysInMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
+  for (const Case& c : cases)
+    EXPECT_EQ(DaysInMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
   EXPECT_FALSE(IsValidDateTime({2001, 2, 29, 0, 0, 0}));
   EXPECT_TRUE(IsValidDateTime({2004, 2, 29, 23, 59, 59}));
   EXPECT_EQ(UtcSecondsOf({1970, 1, 1, 0, 0, 0}), 0);
@@ -40,9 +40,12 @@ void ExpectCentralEuropeanRules(const LocalTime& t) {
   // Winter: UTC+1; summer: UTC+2 (change on the last Sundays of March and October, 2004).
   EXPECT_EQ(t.ToSecondsSince1970({2004, 1, 15, 12, 0, 0}), UtcSecondsOf({2004, 1, 15, 11, 0, 0}));
   EXPECT_EQ(t.ToSecondsSince1970({2004, 7, 15, 12, 0, 0}), UtcSecondsOf({2004, 7, 15, 10, 0, 0}));
-  EXPECT_EQ(t.FromSecondsSince1970(UtcSecondsOf({2004, 3, 28, 0, 59, 59})), (DateTime{2004, 3, 28, 1, 59, 59}));
-  EXPECT_EQ(t.FromSecondsSince1970(UtcSecondsOf({2004, 3, 28, 1, 0, 0})), (DateTime{2004, 3, 28, 3, 0, 0}));
-  EXPECT_EQ(t.FromSecondsSince1970(UtcSecondsOf({2004, 10, 31, 1, 0, 0})), (DateTime{2004, 10, 31, 2, 0, 0}));
+  EXPECT_EQ(t.FromSecondsSince1970(UtcSecondsOf({2004, 3, 28, 0, 59, 59})),
+            (DateTime{2004, 3, 28, 1, 59, 59}));
+  EXPECT_EQ(t.FromSecondsSince1970(UtcSecondsOf({2004, 3, 28, 1, 0, 0})),
+            (DateTime{2004, 3, 28, 3, 0, 0}));
+  EXPECT_EQ(t.FromSecondsSince1970(UtcSecondsOf({2004, 10, 31, 1, 0, 0})),
+            (DateTime{2004, 10, 31, 2, 0, 0}));
   for (int64_t s : {int64_t{0}, int64_t{1080000000}, int64_t{1900000000}}) {
     EXPECT_EQ(t.ToSecondsSince1970(*t.FromSecondsSince1970(s)), s);
   }
@@ -83,10 +86,11 @@ TEST(LocaleTest, DateOrderAndClockComeFromTheFormats) {
     const char* format;
     DateOrder order;
   };
-  const Case cases[] = {{"%m/%d/%Y", DateOrder::MonthDayYear}, {"%d.%m.%Y", DateOrder::DayMonthYear},
-                        {"%d/%m/%y", DateOrder::DayMonthYear}, {"%Y-%m-%d", DateOrder::YearMonthDay},
-                        {"%F", DateOrder::YearMonthDay},       {"%D", DateOrder::MonthDayYear},
-                        {"%Y年%m月%d日", DateOrder::YearMonthDay}, {"%e %b %Y", DateOrder::DayMonthYear}};
+  const Case cases[] = {
+      {"%m/%d/%Y", DateOrder::MonthDayYear},     {"%d.%m.%Y", DateOrder::DayMonthYear},
+      {"%d/%m/%y", DateOrder::DayMonthYear},     {"%Y-%m-%d", DateOrder::YearMonthDay},
+      {"%F", DateOrder::YearMonthDay},           {"%D", DateOrder::MonthDayYear},
+      {"%Y年%m月%d日", DateOrder::YearMonthDay}, {"%e %b %Y", DateOrder::DayMonthYear}};
   for (const Case& c : cases) EXPECT_EQ(SystemLocale::OrderOfFormat(c.format), c.order) << c.format;
   EXPECT_TRUE(SystemLocale::Is24HourFormat("%H:%M:%S"));
   EXPECT_TRUE(SystemLocale::Is24HourFormat("%T"));
@@ -156,8 +160,9 @@ TEST_F(RealFileSystemTest, AtomicReplaceKeepsALinkAndTheUmask) {
   mode_t old = ::umask(077);
   ASSERT_TRUE(fs_.ReplaceAtomically(Path("private.pfd"), "x", 1));
   ::umask(old);
-  EXPECT_EQ(std::filesystem::status(Path("private.pfd")).permissions() & std::filesystem::perms::all,
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(
+      std::filesystem::status(Path("private.pfd")).permissions() & std::filesystem::perms::all,
+      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(RealFileSystemTest, HelpTargetsFindTheHelpFileOrTheHtmlFolderBesideIt) {
@@ -169,7 +174,8 @@ TEST_F(RealFileSystemTest, HelpTargetsFindTheHelpFileOrTheHtmlFolderBesideIt) {
   std::ofstream(dir_ / "CAMSETUI" / "index.html") << "<p>help</p>";
   EXPECT_EQ(ViewerHelpService::ResolveTopic(target, 2), "file://" + Path("CAMSETUI/index.html"));
   std::ofstream(dir_ / "CAMSETUI" / "context-3.html") << "<p>detailed</p>";
-  EXPECT_EQ(ViewerHelpService::ResolveTopic(target, 3), "file://" + Path("CAMSETUI/context-3.html"));
+  EXPECT_EQ(ViewerHelpService::ResolveTopic(target, 3),
+            "file://" + Path("CAMSETUI/context-3.html"));
 
   std::ofstream(dir_ / "CAMSETUI.chm") << "compiled";
   EXPECT_EQ(ViewerHelpService::ResolveTopic(target, 3), "file://" + Path("CAMSETUI.chm"));
@@ -221,12 +227,13 @@ TEST(ServicesTest, DoublesAreInstalledForAScopeAndTheRealOnesComeBack) {
 
 TEST(StockIconsTest, EveryIconIsDrawnAndLoadingCanFail) {
   BuiltinStockIcons icons;
-  for (StockIcon i : {StockIcon::Information, StockIcon::Warning, StockIcon::Error, StockIcon::Question}) {
+  for (StockIcon i :
+       {StockIcon::Information, StockIcon::Warning, StockIcon::Error, StockIcon::Question}) {
     auto b = icons.Load(i);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->Width(), 32);
-    EXPECT_EQ(b->At(0, 0).a, 0);     // transparent corner
-    EXPECT_EQ(b->At(16, 16).a, 255); // opaque centre
+    EXPECT_EQ(b->At(0, 0).a, 0);      // transparent corner
+    EXPECT_EQ(b->At(16, 16).a, 255);  // opaque centre
   }
   ScopedFault fault(Fault::IconLoad);
   EXPECT_EQ(icons.Load(StockIcon::Warning), nullptr);

@@ -22,15 +22,22 @@ class TabsDialog : public Dialog {
  public:
   explicit TabsDialog(uint32_t tabStyle) : tabStyle_(tabStyle) {}
   DialogTemplate Template() const {
-    return {9, "Tabs", {0, 0, 260, 160}, style::Caption | style::CloseBox,
-            {{ControlClass::TabControl, kTabs, "", {5, 5, 100, 120},
+    return {9,
+            "Tabs",
+            {0, 0, 260, 160},
+            style::Caption | style::CloseBox,
+            {{ControlClass::TabControl,
+              kTabs,
+              "",
+              {5, 5, 100, 120},
               style::Visible | style::TabStop | tabStyle_}}};
   }
   std::atomic<bool> veto{false};
 
  protected:
   bool OnInitDialog() override {
-    for (const char* name : {"Basic", "Detailed", "Personal", "Parameters", "White Balance", "IPTC", "Custom"}) {
+    for (const char* name :
+         {"Basic", "Detailed", "Personal", "Parameters", "White Balance", "IPTC", "Custom"}) {
       ControlAs<TabControl>(kTabs)->AddItem(name);
     }
     return true;
@@ -49,15 +56,16 @@ class TabsDialog : public Dialog {
 
 void RunTabs(TabsDialog& dialog, const std::function<void(Driver&, TabControl&)>& script) {
   Driver driver;
-  const bool ok = driver.RunScenario([&] { dialog.RunModal(dialog.Template()); },
-                                     [&](Driver& d) {
-                                       ASSERT_NE(d.WaitForWindow("Tabs"), 0u);
-                                       TabControl* tabs = nullptr;
-                                       d.OnUiThread([&] { tabs = dialog.ControlAs<TabControl>(kTabs); });
-                                       ASSERT_NE(tabs, nullptr);
-                                       script(d, *tabs);
-                                       d.CloseActiveWindow();
-                                     });
+  const bool ok =
+      driver.RunScenario([&] { dialog.RunModal(dialog.Template()); },
+                         [&](Driver& d) {
+                           ASSERT_NE(d.WaitForWindow("Tabs"), 0u);
+                           TabControl* tabs = nullptr;
+                           d.OnUiThread([&] { tabs = dialog.ControlAs<TabControl>(kTabs); });
+                           ASSERT_NE(tabs, nullptr);
+                           script(d, *tabs);
+                           d.CloseActiveWindow();
+                         });
   EXPECT_TRUE(ok) << (driver.Failures().empty() ? "" : driver.Failures()[0]);
 }
 
@@ -80,7 +88,8 @@ Rows ReadRows(Driver& d, const TabControl& tabs) {
     std::sort(tops.begin(), tops.end());
     tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
     for (const Rect& rect : r.rects) {
-      r.rowOf.push_back(static_cast<int>(std::find(tops.begin(), tops.end(), rect.y) - tops.begin()));
+      r.rowOf.push_back(
+          static_cast<int>(std::find(tops.begin(), tops.end(), rect.y) - tops.begin()));
     }
     r.count = tabs.RowCount();
     r.area = tabs.DisplayArea();
@@ -158,7 +167,8 @@ TEST(TabRowsTest, ASingleRowNeverMovesSoPagesKeepTheirPlace) {
     EXPECT_EQ(d.Selection(kTabs), 2);
     const Rows after = ReadRows(d, tabs);
     EXPECT_EQ(after.rects, first.rects);
-    d.OnUiThread([&] { EXPECT_EQ(tabs.ItemRect(0).Bottom() * tabs.RowCount() + 2, tabs.DisplayArea().y); });
+    d.OnUiThread(
+        [&] { EXPECT_EQ(tabs.ItemRect(0).Bottom() * tabs.RowCount() + 2, tabs.DisplayArea().y); });
   });
 }
 

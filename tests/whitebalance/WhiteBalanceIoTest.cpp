@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "personal/ByteOrder.h"
+#include "personal/DataBuilder.h"
 #include "personal/FakeCamera.h"
 #include "ui/system/FileSystem.h"
-#include "personal/DataBuilder.h"
 #include "whitebalance/WhiteBalanceCamera.h"
 #include "whitebalance/WhiteBalanceClearSetting.h"
 #include "whitebalance/WhiteBalanceFile.h"
@@ -69,7 +69,8 @@ TEST(WhiteBalanceIo, DeletingASlotThatTheClearSettingUsesResetsItFirst) {
   EXPECT_EQ(bytes::LoadU16LE(f.camera.personalFunctions, 106), 0);
 
   std::vector<uint16_t> clear = {16, 32, 4, 2, 255, 2, 10, 1, 1};  // PC1
-  auto data = PersonalFunctionData::MakeData(testing::DataBuilder().Add({25, 25, 1, 1, clear}).Build());
+  auto data =
+      PersonalFunctionData::MakeData(testing::DataBuilder().Add({25, 25, 1, 1, clear}).Build());
   EXPECT_TRUE(ClearSettingUsesSlot(data, 1));
   f.camera.failingSlots = {CSU_SLOT_SET_PERSONAL_FUNCTION_DATA};
   EXPECT_FALSE(ResetClearSettingWhiteBalance(f.port, data));
@@ -79,7 +80,8 @@ TEST(WhiteBalanceIo, DeletingASlotThatTheClearSettingUsesResetsItFirst) {
   EXPECT_EQ(f.camera.personalData, std::vector<uint8_t>(data.bytes().begin(), data.bytes().end()));
   EXPECT_EQ(data.value(25, 7), 0);
   // Without a P.Fn-25 entry there is nothing to check.
-  auto none = PersonalFunctionData::MakeData(testing::DataBuilder().Add({1, 1, 1, 1, {63}}).Build());
+  auto none =
+      PersonalFunctionData::MakeData(testing::DataBuilder().Add({1, 1, 1, 1, {63}}).Build());
   EXPECT_FALSE(ClearSettingUsesSlot(none, 1));
 }
 

@@ -14,7 +14,8 @@ TEST(WhiteBalanceRecord, BytesAndCaption) {
   bytes::StoreU32LE(b, 0, 2);
   bytes::StoreU32LE(b, 4, 1);
   std::memcpy(b.data() + 8, "Studio", 6);
-  for (size_t i = 0; i < 24; ++i) bytes::StoreU16LE(b, 40 + 2 * i, static_cast<uint16_t>(0x100 + i));
+  for (size_t i = 0; i < 24; ++i)
+    bytes::StoreU16LE(b, 40 + 2 * i, static_cast<uint16_t>(0x100 + i));
   WhiteBalanceRecord r = WhiteBalanceRecord::FromBytes(b);
   EXPECT_EQ(r.slotNumber, 2u);
   EXPECT_EQ(r.onCamera, 1u);
@@ -34,7 +35,8 @@ TEST(WhiteBalanceRecord, BytesAndCaption) {
 std::vector<uint8_t> WbdFile(uint32_t version, size_t size) {
   std::vector<uint8_t> b(size);
   if (size >= 4) bytes::StoreU32BE(b, 0, version);
-  for (size_t i = 0; i < 24 && 8 + 4 * i <= size; ++i) bytes::StoreU32BE(b, 4 + 4 * i, 0xABCD0000u + i);
+  for (size_t i = 0; i < 24 && 8 + 4 * i <= size; ++i)
+    bytes::StoreU32BE(b, 4 + 4 * i, 0xABCD0000u + i);
   return b;
 }
 

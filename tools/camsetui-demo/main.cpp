@@ -10,11 +10,12 @@
 // --snapshot renders, headless, each dialog the profile's camera reaches to
 // PNG files in DIR (through the developer program camsetui-snapshot of the
 // build tree).
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "camsetui/camsetui.h"
@@ -36,11 +37,16 @@ bool FileExists(const std::string& path) {
 
 const char* ResultText(uint32_t result) {
   switch (result) {
-    case CSU_RESULT_DONE: return "the settings dialog ran";
-    case CSU_RESULT_DEVICE_INFO_FAILED: return "the camera's device information could not be read";
-    case CSU_RESULT_REGISTRATION_FAILED: return "the window messages could not be registered";
-    case CSU_RESULT_NO_DISPLAY: return "no display could be opened";
-    default: return "unknown result";
+    case CSU_RESULT_DONE:
+      return "the settings dialog ran";
+    case CSU_RESULT_DEVICE_INFO_FAILED:
+      return "the camera's device information could not be read";
+    case CSU_RESULT_REGISTRATION_FAILED:
+      return "the window messages could not be registered";
+    case CSU_RESULT_NO_DISPLAY:
+      return "no display could be opened";
+    default:
+      return "unknown result";
   }
 }
 

@@ -59,7 +59,8 @@ bool ParseArguments(int argc, char** argv, Options& o) {
 // Walks through the dialogs like a user and saves a picture of each.
 class Tour {
  public:
-  Tour(Driver& d, const Options& o, std::vector<std::string>& written) : d_(d), o_(o), written_(written) {}
+  Tour(Driver& d, const Options& o, std::vector<std::string>& written)
+      : d_(d), o_(o), written_(written) {}
 
   void MainDialogs() {
     if (!d_.WaitForWindow("Camera Settings")) return;
@@ -85,11 +86,13 @@ class Tour {
     uint32_t style;
   };
   static constexpr Box kBoxes[] = {
-      {"message-stop", "Communication error occurred.", "Error", csu::mbstyle::kIconStop | csu::mbstyle::kOk},
+      {"message-stop", "Communication error occurred.", "Error",
+       csu::mbstyle::kIconStop | csu::mbstyle::kOk},
       {"message-exclamation", "Contents were modified. OK to exit?", "Confirm",
        csu::mbstyle::kIconExclamation | csu::mbstyle::kYesNo},
       {"message-question",
-       "A parameter set has not been set on the camera.\r\nDo you still wish to exit parameter setting?",
+       "A parameter set has not been set on the camera.\r\nDo you still wish to exit parameter "
+       "setting?",
        "Confirmation", csu::mbstyle::kIconQuestion | csu::mbstyle::kOkCancel},
       {"message-information", "Finished formatting Memory card.", "Format complete.",
        csu::mbstyle::kIconInformation | csu::mbstyle::kYesNoCancel},
@@ -123,7 +126,8 @@ class Tour {
     }
     if (d_.ActiveTitle() == "Formatting") {
       Snap("format-progress");
-      for (int tick = 0; tick < 62 && !d_.IsEnabled(kFormatOk); ++tick) d_.AdvanceClock(std::chrono::seconds(1));
+      for (int tick = 0; tick < 62 && !d_.IsEnabled(kFormatOk); ++tick)
+        d_.AdvanceClock(std::chrono::seconds(1));
       Snap("format-finished");
       d_.Click(kFormatOk);
     }
@@ -137,7 +141,8 @@ class Tour {
       d_.Click(id);
       const std::string title = d_.ActiveTitle();
       if (!title.empty() && title != main) Snap(FileName(title));
-      for (int i = 0; i < 3 && !d_.ActiveTitle().empty() && d_.ActiveTitle() != main; ++i) d_.PressKey(Key::Escape);
+      for (int i = 0; i < 3 && !d_.ActiveTitle().empty() && d_.ActiveTitle() != main; ++i)
+        d_.PressKey(Key::Escape);
     }
   }
 
@@ -167,7 +172,8 @@ class Tour {
   }
 
   void Snap(const std::string& name) {
-    const std::string path = o_.dir + "/" + name + (o_.scale > 1 ? "@" + std::to_string(o_.scale) + "x" : "") + ".png";
+    const std::string path =
+        o_.dir + "/" + name + (o_.scale > 1 ? "@" + std::to_string(o_.scale) + "x" : "") + ".png";
     bool ok = false;
     d_.OnUiThread([&] {
       csu::ui::Window* w = csu::ui::FromHandle(d_.ActiveWindowHandle());
@@ -193,8 +199,9 @@ class Tour {
 int main(int argc, char** argv) {
   Options options;
   if (!ParseArguments(argc, argv, options)) {
-    std::fprintf(stderr,
-                 "usage: camsetui-snapshot DIR [--camera PROFILE-or-FILE] [--scale N] [--first-frame]\n");
+    std::fprintf(
+        stderr,
+        "usage: camsetui-snapshot DIR [--camera PROFILE-or-FILE] [--scale N] [--first-frame]\n");
     return 2;
   }
   setenv("CAMSETUI_DISPLAY", "headless", 1);
@@ -210,12 +217,15 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> written;
   uint32_t result = 0;
-  auto showCamSetUI = [&] { result = ShowCamSetUI(camera.Handle(), camera.Table(), camera.NotifyCallback()); };
+  auto showCamSetUI = [&] {
+    result = ShowCamSetUI(camera.Handle(), camera.Table(), camera.NotifyCallback());
+  };
   {
     Driver driver(std::chrono::seconds(20));
     Tour tour(driver, options, written);
     if (!driver.RunScenario(showCamSetUI, [&](Driver&) { tour.MainDialogs(); })) {
-      std::fprintf(stderr, "camsetui-snapshot: the main dialog did not run through (result %u)\n", result);
+      std::fprintf(stderr, "camsetui-snapshot: the main dialog did not run through (result %u)\n",
+                   result);
       for (const std::string& f : driver.Failures()) std::fprintf(stderr, "  %s\n", f.c_str());
     }
   }

@@ -15,11 +15,16 @@ namespace {
 
 std::string BaseName(int id) {
   switch (id) {
-    case icon::kStop: return "stop";
-    case icon::kQuestion: return "question";
-    case icon::kExclamation: return "exclamation";
-    case icon::kInformation: return "information";
-    default: return std::to_string(id);
+    case icon::kStop:
+      return "stop";
+    case icon::kQuestion:
+      return "question";
+    case icon::kExclamation:
+      return "exclamation";
+    case icon::kInformation:
+      return "information";
+    default:
+      return std::to_string(id);
   }
 }
 

@@ -24,11 +24,13 @@ bool Button::IsPushButton() const {
 
 bool Button::IsCheckable() const {
   ButtonKind k = Kind();
-  return k == ButtonKind::CheckBox || k == ButtonKind::AutoCheckBox || k == ButtonKind::ThreeState ||
-         k == ButtonKind::AutoThreeState;
+  return k == ButtonKind::CheckBox || k == ButtonKind::AutoCheckBox ||
+         k == ButtonKind::ThreeState || k == ButtonKind::AutoThreeState;
 }
 
-bool Button::IsRadio() const { return Kind() == ButtonKind::Radio || Kind() == ButtonKind::AutoRadio; }
+bool Button::IsRadio() const {
+  return Kind() == ButtonKind::Radio || Kind() == ButtonKind::AutoRadio;
+}
 
 void Button::SetCheck(CheckState state) {
   if (state == CheckState::Indeterminate && Kind() != ButtonKind::ThreeState &&
@@ -49,7 +51,7 @@ void Button::Click() {
     case ButtonKind::AutoThreeState:
       SetCheck(check_ == CheckState::Unchecked ? CheckState::Checked
                : check_ == CheckState::Checked ? CheckState::Indeterminate
-                                                : CheckState::Unchecked);
+                                               : CheckState::Unchecked);
       break;
     case ButtonKind::AutoRadio:
       for (Button* b : GroupMembers()) {
@@ -84,11 +86,17 @@ std::vector<Button*> Button::GroupMembers() const {
   return out;
 }
 
-bool Button::AcceptsFocus() const { return Kind() != ButtonKind::GroupBox; }
+bool Button::AcceptsFocus() const {
+  return Kind() != ButtonKind::GroupBox;
+}
 
-bool Button::WantsKey(Key key, Modifiers) const { return key == Key::Space; }
+bool Button::WantsKey(Key key, Modifiers) const {
+  return key == Key::Space;
+}
 
-bool Button::IsTransparentToMouse() const { return Kind() == ButtonKind::GroupBox; }
+bool Button::IsTransparentToMouse() const {
+  return Kind() == ButtonKind::GroupBox;
+}
 
 void Button::SetPressed(bool pressed) {
   if (pressed_ == pressed) return;

@@ -42,7 +42,9 @@ bool ComboBox::SetSelection(int index) {
   return true;
 }
 
-int ComboBox::ItemHeight() const { return TextLineHeight() + ScaledPixels(2); }
+int ComboBox::ItemHeight() const {
+  return TextLineHeight() + ScaledPixels(2);
+}
 
 void ComboBox::SetMaxDropItems(int count) {
   maxDrop_ = std::max(1, count);
@@ -50,7 +52,9 @@ void ComboBox::SetMaxDropItems(int count) {
   Invalidate();
 }
 
-int ComboBox::DropVisibleCount() const { return std::max(1, std::min(Count(), maxDrop_)); }
+int ComboBox::DropVisibleCount() const {
+  return std::max(1, std::min(Count(), maxDrop_));
+}
 
 void ComboBox::SetDropTopIndex(int index) {
   const int next = std::clamp(index, 0, std::max(0, Count() - DropVisibleCount()));
@@ -76,13 +80,14 @@ Rect ComboBox::DropScrollBarRect() const {
   if (!HasDropScrollBar()) return {};
   const int frame = ScaledPixels(1);
   const Size list = DropListSize();
-  const int w = std::min(ScaledPixels(ScrollBarGeometry::kWidth), std::max(0, list.width - 2 * frame));
+  const int w =
+      std::min(ScaledPixels(ScrollBarGeometry::kWidth), std::max(0, list.width - 2 * frame));
   return {list.width - frame - w, Bounds().height + frame, w, std::max(0, list.height - 2 * frame)};
 }
 
 ScrollBarGeometry ComboBox::DropScrollBar() const {
-  return ScrollBarGeometry::Vertical(DropScrollBarRect(), dropTop_, DropVisibleCount(), Count(), true,
-                                     ScaledPixels(1));
+  return ScrollBarGeometry::Vertical(DropScrollBarRect(), dropTop_, DropVisibleCount(), Count(),
+                                     true, ScaledPixels(1));
 }
 
 Rect ComboBox::DropItemRect(int index) const {
@@ -216,14 +221,27 @@ LResult ComboBox::HandleMessage(const Message& m) {
       Key key = static_cast<Key>(m.wParam);
       int sel = selection_;
       switch (key) {
-        case Key::Up: ChooseByUser(sel <= 0 ? 0 : sel - 1); break;
-        case Key::Down: ChooseByUser(sel < 0 ? 0 : sel + 1); break;
-        case Key::Home: ChooseByUser(0); break;
-        case Key::End: ChooseByUser(Count() - 1); break;
-        case Key::F4: ShowDropDown(!dropped_); break;
+        case Key::Up:
+          ChooseByUser(sel <= 0 ? 0 : sel - 1);
+          break;
+        case Key::Down:
+          ChooseByUser(sel < 0 ? 0 : sel + 1);
+          break;
+        case Key::Home:
+          ChooseByUser(0);
+          break;
+        case Key::End:
+          ChooseByUser(Count() - 1);
+          break;
+        case Key::F4:
+          ShowDropDown(!dropped_);
+          break;
         case Key::Enter:
-        case Key::Escape: ShowDropDown(false); break;
-        default: break;
+        case Key::Escape:
+          ShowDropDown(false);
+          break;
+        default:
+          break;
       }
       if (dropped_) {
         // The open list follows the keyboard's choice.

@@ -5,8 +5,14 @@
 
 namespace csu::ui {
 
-int ScaledPixels(int pixelsAtScale1) { return pixelsAtScale1 * DisplayScale(); }
-int MeasureText(std::string_view text) { return ActiveTextMetrics().TextWidth(text, DisplayScale()); }
-int TextLineHeight() { return ActiveTextMetrics().LineHeight(DisplayScale()); }
+int ScaledPixels(int pixelsAtScale1) {
+  return pixelsAtScale1 * DisplayScale();
+}
+int MeasureText(std::string_view text) {
+  return ActiveTextMetrics().TextWidth(text, DisplayScale());
+}
+int TextLineHeight() {
+  return ActiveTextMetrics().LineHeight(DisplayScale());
+}
 
 }  // namespace csu::ui

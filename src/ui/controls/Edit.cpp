@@ -31,7 +31,9 @@ std::string EncodeUtf8(char32_t c) {
   return out;
 }
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 std::size_t PreviousCharacter(const std::string& t, std::size_t at) {
   if (at == 0) return 0;
@@ -64,7 +66,9 @@ std::size_t LineEnd(const std::string& t, std::size_t at) {
 
 }  // namespace
 
-UpDown* Edit::BuddyUpDown() const { return FromHandleAs<UpDown>(upDown_); }
+UpDown* Edit::BuddyUpDown() const {
+  return FromHandleAs<UpDown>(upDown_);
+}
 
 void Edit::SetText(std::string_view text) {
   Change(std::string(text), {text.size(), text.size()}, true, true);
@@ -75,7 +79,9 @@ void Edit::SetTextSilently(std::string_view text) {
   canUndo_ = false;
 }
 
-void Edit::SetReadOnly(bool on) { ModifyStyle(on ? 0 : style::EditReadOnly, on ? style::EditReadOnly : 0); }
+void Edit::SetReadOnly(bool on) {
+  ModifyStyle(on ? 0 : style::EditReadOnly, on ? style::EditReadOnly : 0);
+}
 
 void Edit::SetSelection(std::size_t start, std::size_t end) {
   std::size_t n = Text().size();
@@ -116,11 +122,14 @@ void Edit::Change(std::string text, TextSelection selection, bool notify, bool u
   if (notify) NotifyParent(Notification::EditChanged);
 }
 
-int Edit::LineCount() const { return static_cast<int>(std::count(Text().begin(), Text().end(), '\n')) + 1; }
+int Edit::LineCount() const {
+  return static_cast<int>(std::count(Text().begin(), Text().end(), '\n')) + 1;
+}
 
 int Edit::LineOfOffset(std::size_t offset) const {
   offset = std::min(offset, Text().size());
-  return static_cast<int>(std::count(Text().begin(), Text().begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+  return static_cast<int>(
+      std::count(Text().begin(), Text().begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
 int Edit::VisibleLineCount() const {
@@ -156,8 +165,8 @@ Rect Edit::VerticalScrollBarRect() const {
 }
 
 ScrollBarGeometry Edit::ScrollBar() const {
-  return ScrollBarGeometry::Vertical(VerticalScrollBarRect(), firstLine_, VisibleLineCount(), LineCount(),
-                                     IsEnabledInTree(), ScaledPixels(1));
+  return ScrollBarGeometry::Vertical(VerticalScrollBarRect(), firstLine_, VisibleLineCount(),
+                                     LineCount(), IsEnabledInTree(), ScaledPixels(1));
 }
 
 // A press on the scroll bar: arrows step a line, the track a page, the thumb
@@ -271,7 +280,8 @@ void Edit::HandleKey(Key key, Modifiers mods) {
       ReplaceSelection("");
       break;
     case Key::Enter:
-      if (!IsReadOnly() && IsMultiLine() && HasStyle(style::EditWantReturn)) ReplaceSelection("\r\n");
+      if (!IsReadOnly() && IsMultiLine() && HasStyle(style::EditWantReturn))
+        ReplaceSelection("\r\n");
       break;
     default:
       break;
@@ -293,7 +303,9 @@ std::size_t Edit::OffsetAt(Point p) const {
     end = LineEnd(t, start);
   }
   int x = p.x - ScaledPixels(2);
-  if (IsRightAligned()) x -= Bounds().width - ScaledPixels(4) - MeasureText(std::string_view(t).substr(start, end - start));
+  if (IsRightAligned())
+    x -= Bounds().width - ScaledPixels(4) -
+         MeasureText(std::string_view(t).substr(start, end - start));
   std::size_t best = start;
   for (std::size_t i = start; i <= end; i = NextCharacter(t, i)) {
     int w = MeasureText(std::string_view(t).substr(start, i - start));

@@ -13,7 +13,7 @@ namespace csu::ui {
 class UpDown;
 
 namespace style {
-inline constexpr uint32_t EditRight = 1u << 0;   // right-aligned text
+inline constexpr uint32_t EditRight = 1u << 0;  // right-aligned text
 inline constexpr uint32_t EditCenter = 1u << 1;
 inline constexpr uint32_t EditMultiLine = 1u << 2;
 inline constexpr uint32_t EditReadOnly = 1u << 3;
@@ -44,7 +44,9 @@ class Edit : public Window {
   // Maximum text length in bytes for typing (0: no limit). The program's SetText is not cut.
   void SetLimit(std::size_t limit) { limit_ = limit; }
   std::size_t Limit() const { return limit_; }
-  void SetDigitsOnly(bool on) { ModifyStyle(on ? 0 : style::EditDigitsOnly, on ? style::EditDigitsOnly : 0); }
+  void SetDigitsOnly(bool on) {
+    ModifyStyle(on ? 0 : style::EditDigitsOnly, on ? style::EditDigitsOnly : 0);
+  }
   bool IsDigitsOnly() const { return HasStyle(style::EditDigitsOnly); }
   void SetReadOnly(bool on);
   bool IsReadOnly() const { return HasStyle(style::EditReadOnly); }
@@ -62,7 +64,8 @@ class Edit : public Window {
   void ReplaceSelection(std::string_view text);
 
   bool CanUndo() const { return canUndo_; }
-  // Restores the text from before the last change (notifies EditChanged). False when nothing to undo.
+  // Restores the text from before the last change (notifies EditChanged). False when nothing to
+  // undo.
   bool Undo();
   void ClearUndo() { canUndo_ = false; }
 

@@ -21,7 +21,8 @@ std::unique_ptr<ImageList> ImageList::FromStrip(const Bitmap& strip, int imageWi
 std::unique_ptr<ImageList> ImageList::FromScaledStrips(const StripSource& strips, Size imageSize,
                                                        uint32_t transparentRgb, int scale) {
   scale = std::max(1, scale);
-  if (!strips || imageSize.width <= 0 || imageSize.height <= 0 || ShouldFail(Fault::ImageListCreation)) {
+  if (!strips || imageSize.width <= 0 || imageSize.height <= 0 ||
+      ShouldFail(Fault::ImageListCreation)) {
     return nullptr;
   }
   for (int drawn = scale; drawn >= 1; --drawn) {
@@ -40,18 +41,19 @@ std::unique_ptr<ImageList> ImageList::FromScaledStrips(const StripSource& strips
 }
 
 // Images imageWidth strip pixels wide, each strip pixel becoming factor x factor pixels.
-std::unique_ptr<ImageList> ImageList::Cut(const Bitmap& strip, int imageWidth, uint32_t transparentRgb,
-                                          int factor) {
+std::unique_ptr<ImageList> ImageList::Cut(const Bitmap& strip, int imageWidth,
+                                          uint32_t transparentRgb, int factor) {
   std::unique_ptr<ImageList> list(new ImageList());
   list->size_ = {imageWidth * factor, strip.Height() * factor};
-  Color key = Color::Rgb(static_cast<uint8_t>(transparentRgb >> 16),
-                         static_cast<uint8_t>(transparentRgb >> 8),
-                         static_cast<uint8_t>(transparentRgb));
+  Color key =
+      Color::Rgb(static_cast<uint8_t>(transparentRgb >> 16),
+                 static_cast<uint8_t>(transparentRgb >> 8), static_cast<uint8_t>(transparentRgb));
   int count = strip.Width() / imageWidth;
   for (int i = 0; i < count; ++i) {
     auto image = std::make_shared<Bitmap>(list->size_.width, list->size_.height);
     for (int y = 0; y < list->size_.height; ++y) {
-      for (int x = 0; x < list->size_.width; ++x) image->Set(x, y, strip.At(i * imageWidth + x / factor, y / factor));
+      for (int x = 0; x < list->size_.width; ++x)
+        image->Set(x, y, strip.At(i * imageWidth + x / factor, y / factor));
     }
     image->MakeTransparent(key);
     list->images_.push_back(std::move(image));

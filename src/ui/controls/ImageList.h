@@ -42,8 +42,8 @@ class ImageList {
 
  private:
   ImageList() = default;
-  static std::unique_ptr<ImageList> Cut(const Bitmap& strip, int imageWidth, uint32_t transparentRgb,
-                                        int factor);
+  static std::unique_ptr<ImageList> Cut(const Bitmap& strip, int imageWidth,
+                                        uint32_t transparentRgb, int factor);
   std::vector<std::shared_ptr<const Bitmap>> images_;
   Size size_;
 };

@@ -41,7 +41,9 @@ bool ListBox::SetSelection(int index) {
   return true;
 }
 
-int ListBox::ItemHeight() const { return TextLineHeight(); }
+int ListBox::ItemHeight() const {
+  return TextLineHeight();
+}
 
 int ListBox::VisibleCount() const {
   return std::max(1, (Bounds().height - ScaledPixels(4)) / std::max(1, ItemHeight()));
@@ -63,20 +65,25 @@ void ListBox::EnsureVisible(int index) {
   }
 }
 
-int ListBox::Border() const { return HasStyle(style::Border) ? ScaledPixels(2) : 0; }
+int ListBox::Border() const {
+  return HasStyle(style::Border) ? ScaledPixels(2) : 0;
+}
 
-bool ListBox::HasVerticalScrollBar() const { return HasStyle(style::VerticalScroll) || Count() > VisibleCount(); }
+bool ListBox::HasVerticalScrollBar() const {
+  return HasStyle(style::VerticalScroll) || Count() > VisibleCount();
+}
 
 Rect ListBox::VerticalScrollBarRect() const {
   if (!HasVerticalScrollBar()) return {};
   const int b = Border();
-  const int w = std::min(ScaledPixels(ScrollBarGeometry::kWidth), std::max(0, Bounds().width - 2 * b));
+  const int w =
+      std::min(ScaledPixels(ScrollBarGeometry::kWidth), std::max(0, Bounds().width - 2 * b));
   return {Bounds().width - b - w, b, w, std::max(0, Bounds().height - 2 * b)};
 }
 
 ScrollBarGeometry ListBox::ScrollBar() const {
-  return ScrollBarGeometry::Vertical(VerticalScrollBarRect(), top_, VisibleCount(), Count(), IsEnabledInTree(),
-                                     ScaledPixels(1));
+  return ScrollBarGeometry::Vertical(VerticalScrollBarRect(), top_, VisibleCount(), Count(),
+                                     IsEnabledInTree(), ScaledPixels(1));
 }
 
 Rect ListBox::ItemRect(int index) const {
@@ -175,13 +182,26 @@ LResult ListBox::HandleMessage(const Message& m) {
     case msg::KeyDown: {
       int sel = selection_;
       switch (static_cast<Key>(m.wParam)) {
-        case Key::Up: ChooseByUser(sel <= 0 ? 0 : sel - 1); break;
-        case Key::Down: ChooseByUser(sel < 0 ? 0 : std::min(sel + 1, Count() - 1)); break;
-        case Key::Home: ChooseByUser(0); break;
-        case Key::End: ChooseByUser(Count() - 1); break;
-        case Key::PageUp: ChooseByUser(std::max(0, sel - VisibleCount())); break;
-        case Key::PageDown: ChooseByUser(std::min(Count() - 1, std::max(0, sel) + VisibleCount())); break;
-        default: break;
+        case Key::Up:
+          ChooseByUser(sel <= 0 ? 0 : sel - 1);
+          break;
+        case Key::Down:
+          ChooseByUser(sel < 0 ? 0 : std::min(sel + 1, Count() - 1));
+          break;
+        case Key::Home:
+          ChooseByUser(0);
+          break;
+        case Key::End:
+          ChooseByUser(Count() - 1);
+          break;
+        case Key::PageUp:
+          ChooseByUser(std::max(0, sel - VisibleCount()));
+          break;
+        case Key::PageDown:
+          ChooseByUser(std::min(Count() - 1, std::max(0, sel) + VisibleCount()));
+          break;
+        default:
+          break;
       }
       return 0;
     }

@@ -18,9 +18,13 @@ bool ListItems::Remove(int index) {
   return true;
 }
 
-const std::string& ListItems::Text(int index) const { return IsValid(index) ? items_[index].text : kEmpty; }
+const std::string& ListItems::Text(int index) const {
+  return IsValid(index) ? items_[index].text : kEmpty;
+}
 
-uintptr_t ListItems::Data(int index) const { return IsValid(index) ? items_[index].data : 0; }
+uintptr_t ListItems::Data(int index) const {
+  return IsValid(index) ? items_[index].data : 0;
+}
 
 bool ListItems::SetData(int index, uintptr_t data) {
   if (!IsValid(index)) return false;

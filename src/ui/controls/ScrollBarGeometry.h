@@ -14,11 +14,16 @@ enum class ScrollBarPart { None, UpArrow, DownArrow, PageUp, PageDown, Thumb };
 // for the track, nothing for the thumb.
 inline int ScrollStep(ScrollBarPart part, int page) {
   switch (part) {
-    case ScrollBarPart::UpArrow: return -1;
-    case ScrollBarPart::DownArrow: return 1;
-    case ScrollBarPart::PageUp: return -page;
-    case ScrollBarPart::PageDown: return page;
-    default: return 0;
+    case ScrollBarPart::UpArrow:
+      return -1;
+    case ScrollBarPart::DownArrow:
+      return 1;
+    case ScrollBarPart::PageUp:
+      return -page;
+    case ScrollBarPart::PageDown:
+      return page;
+    default:
+      return 0;
   }
 }
 
@@ -32,7 +37,8 @@ struct ScrollBarGeometry {
   Rect thumb;  // empty when nothing can scroll, the bar is disabled or the track is too short
 
   // The bar in r showing `visible` of `total` items from `first` on.
-  static ScrollBarGeometry Vertical(const Rect& r, int first, int visible, int total, bool enabled, int scale) {
+  static ScrollBarGeometry Vertical(const Rect& r, int first, int visible, int total, bool enabled,
+                                    int scale) {
     ScrollBarGeometry g;
     if (r.IsEmpty()) return g;
     const int button = std::min(r.width, r.height / 2);
@@ -43,7 +49,8 @@ struct ScrollBarGeometry {
     if (!enabled || total <= visible || g.track.height < minThumb) return g;
     const int thumbHeight = std::max(minThumb, g.track.height * visible / std::max(1, total));
     const int range = total - visible;
-    const int top = g.track.y + (g.track.height - thumbHeight) * std::clamp(first, 0, range) / range;
+    const int top =
+        g.track.y + (g.track.height - thumbHeight) * std::clamp(first, 0, range) / range;
     g.thumb = {r.x, top, r.width, thumbHeight};
     return g;
   }

@@ -13,14 +13,15 @@ int ScrollBarPress::Press(WindowHandle owner, const ScrollBarGeometry& bar, Poin
   return ScrollStep(part_, page);
 }
 
-std::optional<int> ScrollBarPress::Move(const ScrollBarGeometry& bar, Point p, int visible, int total) {
+std::optional<int> ScrollBarPress::Move(const ScrollBarGeometry& bar, Point p, int visible,
+                                        int total) {
   holdPoint_ = p;
   if (part_ != ScrollBarPart::Thumb) return std::nullopt;
   return bar.FirstForThumbTop(p.y - dragOffset_, visible, total);
 }
 
-std::optional<int> ScrollBarPress::Tick(WindowHandle owner, WParam timerId, const ScrollBarGeometry& bar,
-                                        int page) {
+std::optional<int> ScrollBarPress::Tick(WindowHandle owner, WParam timerId,
+                                        const ScrollBarGeometry& bar, int page) {
   if (!repeat_.IsTick(owner, timerId)) return std::nullopt;
   return bar.PartAt(holdPoint_) == part_ ? ScrollStep(part_, page) : 0;
 }

@@ -22,7 +22,8 @@ class ScrollBarPress {
   // For msg::Timer: empty when it is not this press's tick; otherwise the step
   // to scroll now, 0 while the pointer is off the part held (a held track
   // stops when the thumb reaches the pointer).
-  std::optional<int> Tick(WindowHandle owner, WParam timerId, const ScrollBarGeometry& bar, int page);
+  std::optional<int> Tick(WindowHandle owner, WParam timerId, const ScrollBarGeometry& bar,
+                          int page);
   // Ends the press; false when nothing was held.
   bool Release(WindowHandle owner);
   ScrollBarPart Part() const { return part_; }

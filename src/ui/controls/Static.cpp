@@ -6,19 +6,27 @@ namespace csu::ui {
 
 StaticKind Static::Kind() const {
   switch (Style() & style::StaticKindMask) {
-    case style::StaticIcon: return StaticKind::Icon;
-    case style::StaticBitmap: return StaticKind::Bitmap;
-    case style::StaticEtchedLine: return StaticKind::EtchedLine;
-    case style::StaticFrame: return StaticKind::Frame;
-    default: return StaticKind::Text;
+    case style::StaticIcon:
+      return StaticKind::Icon;
+    case style::StaticBitmap:
+      return StaticKind::Bitmap;
+    case style::StaticEtchedLine:
+      return StaticKind::EtchedLine;
+    case style::StaticFrame:
+      return StaticKind::Frame;
+    default:
+      return StaticKind::Text;
   }
 }
 
 TextAlign Static::Alignment() const {
   switch (Style() & style::StaticKindMask) {
-    case style::StaticCenter: return TextAlign::Center;
-    case style::StaticRight: return TextAlign::Right;
-    default: return TextAlign::Left;
+    case style::StaticCenter:
+      return TextAlign::Center;
+    case style::StaticRight:
+      return TextAlign::Right;
+    default:
+      return TextAlign::Left;
   }
 }
 
@@ -28,7 +36,9 @@ std::shared_ptr<const Bitmap> Static::SetImage(std::shared_ptr<const Bitmap> ima
   return image;
 }
 
-void Static::SetText(std::string_view text) { Window::SetText(text); }
+void Static::SetText(std::string_view text) {
+  Window::SetText(text);
+}
 
 bool Static::IsTransparentToMouse() const {
   return !HasStyle(style::StaticNotify) && !HasStyle(style::ReportMouseMove);

@@ -122,8 +122,9 @@ void TabControl::Layout() const {
   // Rows run from the top down in item order, except that the selected item's
   // row always sits next to the page area: the rows rotate, keeping their
   // cyclic order, so that the rows after it come first from the top.
-  const int selectedRow = selection_ >= 0 && selection_ < Count() ? rowOf[static_cast<std::size_t>(selection_)]
-                                                                 : rows_ - 1;
+  const int selectedRow = selection_ >= 0 && selection_ < Count()
+                              ? rowOf[static_cast<std::size_t>(selection_)]
+                              : rows_ - 1;
   for (std::size_t i = 0; i < rects_.size(); ++i) {
     const int shown = (rowOf[i] - selectedRow - 1 + 2 * rows_) % rows_;
     rects_[i].y = margin + shown * height;
@@ -154,10 +155,13 @@ Rect TabControl::DisplayArea() const {
   Layout();
   int top = ScaledPixels(2) + rows_ * (TextLineHeight() + ScaledPixels(6));
   int m = ScaledPixels(2);
-  return {m, top + m, std::max(0, Bounds().width - 2 * m), std::max(0, Bounds().height - top - 2 * m)};
+  return {m, top + m, std::max(0, Bounds().width - 2 * m),
+          std::max(0, Bounds().height - top - 2 * m)};
 }
 
-bool TabControl::WantsKey(Key key, Modifiers) const { return key == Key::Left || key == Key::Right; }
+bool TabControl::WantsKey(Key key, Modifiers) const {
+  return key == Key::Left || key == Key::Right;
+}
 
 LResult TabControl::HandleMessage(const Message& m) {
   switch (m.id) {

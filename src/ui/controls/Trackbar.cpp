@@ -118,14 +118,27 @@ LResult Trackbar::HandleMessage(const Message& m) {
     case msg::KeyDown:
       switch (static_cast<Key>(m.wParam)) {
         case Key::Left:
-        case Key::Up: MoveByUser(pos_ - 1); break;
+        case Key::Up:
+          MoveByUser(pos_ - 1);
+          break;
         case Key::Right:
-        case Key::Down: MoveByUser(pos_ + 1); break;
-        case Key::Home: MoveByUser(min_); break;
-        case Key::End: MoveByUser(max_); break;
-        case Key::PageUp: MoveByUser(pos_ - page_); break;
-        case Key::PageDown: MoveByUser(pos_ + page_); break;
-        default: break;
+        case Key::Down:
+          MoveByUser(pos_ + 1);
+          break;
+        case Key::Home:
+          MoveByUser(min_);
+          break;
+        case Key::End:
+          MoveByUser(max_);
+          break;
+        case Key::PageUp:
+          MoveByUser(pos_ - page_);
+          break;
+        case Key::PageDown:
+          MoveByUser(pos_ + page_);
+          break;
+        default:
+          break;
       }
       return 0;
     default:

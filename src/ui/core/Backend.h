@@ -8,8 +8,17 @@
 namespace csu::ui {
 
 // What the window system learns about top-level windows.
-enum class WindowEvent { Created, Shown, Hidden, Moved, TitleChanged, Enabled, Disabled, Activated,
-                         Destroyed };
+enum class WindowEvent {
+  Created,
+  Shown,
+  Hidden,
+  Moved,
+  TitleChanged,
+  Enabled,
+  Disabled,
+  Activated,
+  Destroyed
+};
 
 // The event loop's view of the display (a presenter implements it). All calls
 // come from the UI thread.

@@ -7,7 +7,8 @@
 namespace csu::ui {
 
 Milliseconds RealClock::Now() const {
-  return std::chrono::duration_cast<Milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+  return std::chrono::duration_cast<Milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
 }
 
 Milliseconds VirtualClock::Now() const {
@@ -44,6 +45,8 @@ Clock& InstalledClock() {
   return c ? *c : TheRealClock();
 }
 
-Clock* InstallClock(Clock* clock) { return installed.exchange(clock); }
+Clock* InstallClock(Clock* clock) {
+  return installed.exchange(clock);
+}
 
 }  // namespace csu::ui

@@ -30,6 +30,8 @@ int DisplayScale() {
   return s;
 }
 
-void SetDisplayScale(int s) { scale.store(s < 1 ? 1 : (s > 4 ? 4 : s)); }
+void SetDisplayScale(int s) {
+  scale.store(s < 1 ? 1 : (s > 4 ? 4 : s));
+}
 
 }  // namespace csu::ui

@@ -11,8 +11,8 @@
 
 #include "ui/core/Backend.h"
 #include "ui/core/CoreState.h"
-#include "ui/core/Timer.h"
 #include "ui/core/Messaging.h"
+#include "ui/core/Timer.h"
 #include "ui/core/WindowTable.h"
 
 namespace csu::ui {
@@ -101,11 +101,19 @@ void WaitForWork() {
 
 }  // namespace
 
-Backend* InstallBackend(Backend* backend) { return installedBackend.exchange(backend); }
-Backend* InstalledBackend() { return installedBackend.load(); }
+Backend* InstallBackend(Backend* backend) {
+  return installedBackend.exchange(backend);
+}
+Backend* InstalledBackend() {
+  return installedBackend.load();
+}
 
-void SetAutomationAttached(bool attached) { automation.store(attached); }
-bool IsAutomationAttached() { return automation.load(); }
+void SetAutomationAttached(bool attached) {
+  automation.store(attached);
+}
+bool IsAutomationAttached() {
+  return automation.load();
+}
 
 bool EventLoop::ProcessOne() {
   auto& s = detail::State();
@@ -160,7 +168,9 @@ int EventLoop::RunUntilIdle() {
   return handled;
 }
 
-int EventLoop::Depth() { return static_cast<int>(Loops().frames.size()); }
+int EventLoop::Depth() {
+  return static_cast<int>(Loops().frames.size());
+}
 
 void EventLoop::EndAll() {
   LoopState& loops = Loops();
@@ -174,7 +184,9 @@ void EventLoop::EndAll() {
   Wake();
 }
 
-void EventLoop::ClearEndAll() { Loops().endAll = false; }
+void EventLoop::ClearEndAll() {
+  Loops().endAll = false;
+}
 
 EventLoop::IdleHook EventLoop::SetIdleHook(IdleHook hook) {
   IdleHook old = std::move(Loops().idle);
@@ -203,9 +215,13 @@ void EventLoop::Wake() {
   [[maybe_unused]] auto n = write(fd, &one, sizeof one);
 }
 
-int EventLoop::WakeFd() { return WakeDescriptor(); }
+int EventLoop::WakeFd() {
+  return WakeDescriptor();
+}
 
-void QueueInput(const InputEvent& event) { detail::State().input.push_back(event); }
+void QueueInput(const InputEvent& event) {
+  detail::State().input.push_back(event);
+}
 
 void RequestPaint(WindowHandle topLevel) {
   auto& dirty = detail::State().dirty;

@@ -21,7 +21,9 @@ bool ShouldFail(Fault fault);
 
 class ScopedFault {
  public:
-  explicit ScopedFault(Fault fault, int skip = 0, int count = 1) { InjectFault(fault, skip, count); }
+  explicit ScopedFault(Fault fault, int skip = 0, int count = 1) {
+    InjectFault(fault, skip, count);
+  }
   ~ScopedFault() { ClearFaults(); }
   ScopedFault(const ScopedFault&) = delete;
   ScopedFault& operator=(const ScopedFault&) = delete;

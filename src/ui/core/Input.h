@@ -39,7 +39,9 @@ enum class Key : uint16_t {
   F12,
 };
 
-constexpr Key LetterKey(char upper) { return static_cast<Key>(static_cast<unsigned char>(upper)); }
+constexpr Key LetterKey(char upper) {
+  return static_cast<Key>(static_cast<unsigned char>(upper));
+}
 
 enum class Modifiers : uint8_t { None = 0, Shift = 1, Control = 2, Alt = 4 };
 

@@ -107,7 +107,8 @@ void RouteKey(Window* top, const InputEvent& e) {
 void RouteInput(const InputEvent& e) {
   Window* top = FromHandle(e.window);
   if (top) top = top->TopLevel();
-  if (!top && (e.kind == InputKind::KeyDown || e.kind == InputKind::KeyUp || e.kind == InputKind::Char)) {
+  if (!top &&
+      (e.kind == InputKind::KeyDown || e.kind == InputKind::KeyUp || e.kind == InputKind::Char)) {
     top = ActiveWindow();
   }
   if (!top) return;

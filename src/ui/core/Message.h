@@ -18,32 +18,32 @@ struct Message {
 // 0xBFFF for their own private messages; registered messages come from
 // FirstRegistered to LastRegistered.
 namespace msg {
-inline constexpr uint32_t Create = 1;        // sent once the window is in the tree
-inline constexpr uint32_t Destroy = 2;       // sent before the window and its children go
-inline constexpr uint32_t InitDialog = 3;    // sent to a dialog after its controls exist
-inline constexpr uint32_t Command = 4;       // wParam: MakeCommand(id, code); lParam: source
-inline constexpr uint32_t Notify = 5;        // wParam: control id; lParam: NotifyEvent*
-inline constexpr uint32_t Close = 6;         // the close box or the driver's Close
-inline constexpr uint32_t Help = 7;          // wParam: handle of the window named; lParam: its id
-inline constexpr uint32_t Timer = 8;         // wParam: timer id
-inline constexpr uint32_t Paint = 9;         // painting pass for a top-level window
-inline constexpr uint32_t SetFocus = 10;     // wParam: window that lost the focus
-inline constexpr uint32_t KillFocus = 11;    // wParam: window that gains the focus (or 0)
-inline constexpr uint32_t MouseDown = 12;    // wParam: PackMouse; lParam: PackPoint (local)
+inline constexpr uint32_t Create = 1;      // sent once the window is in the tree
+inline constexpr uint32_t Destroy = 2;     // sent before the window and its children go
+inline constexpr uint32_t InitDialog = 3;  // sent to a dialog after its controls exist
+inline constexpr uint32_t Command = 4;     // wParam: MakeCommand(id, code); lParam: source
+inline constexpr uint32_t Notify = 5;      // wParam: control id; lParam: NotifyEvent*
+inline constexpr uint32_t Close = 6;       // the close box or the driver's Close
+inline constexpr uint32_t Help = 7;        // wParam: handle of the window named; lParam: its id
+inline constexpr uint32_t Timer = 8;       // wParam: timer id
+inline constexpr uint32_t Paint = 9;       // painting pass for a top-level window
+inline constexpr uint32_t SetFocus = 10;   // wParam: window that lost the focus
+inline constexpr uint32_t KillFocus = 11;  // wParam: window that gains the focus (or 0)
+inline constexpr uint32_t MouseDown = 12;  // wParam: PackMouse; lParam: PackPoint (local)
 inline constexpr uint32_t MouseUp = 13;
 inline constexpr uint32_t MouseMove = 14;
 inline constexpr uint32_t DoubleClick = 15;  // second press of a double-click
 inline constexpr uint32_t KeyDown = 16;      // wParam: Key; lParam: Modifiers
 inline constexpr uint32_t KeyUp = 17;
-inline constexpr uint32_t Char = 18;         // wParam: codepoint; lParam: Modifiers
+inline constexpr uint32_t Char = 18;  // wParam: codepoint; lParam: Modifiers
 inline constexpr uint32_t CaptureLost = 19;
-inline constexpr uint32_t ColorRequest = 20; // to a control's parent; wParam: ControlColors*
-inline constexpr uint32_t ShowChanged = 21;  // wParam: 1 shown, 0 hidden
-inline constexpr uint32_t EnableChanged = 22;// wParam: 1 enabled, 0 disabled
-inline constexpr uint32_t Scroll = 23;       // a control scrolled its content
-inline constexpr uint32_t Activate = 24;     // wParam: 1 activated, 0 deactivated
+inline constexpr uint32_t ColorRequest = 20;   // to a control's parent; wParam: ControlColors*
+inline constexpr uint32_t ShowChanged = 21;    // wParam: 1 shown, 0 hidden
+inline constexpr uint32_t EnableChanged = 22;  // wParam: 1 enabled, 0 disabled
+inline constexpr uint32_t Scroll = 23;         // a control scrolled its content
+inline constexpr uint32_t Activate = 24;       // wParam: 1 activated, 0 deactivated
 inline constexpr uint32_t MouseLeave = 25;
-inline constexpr uint32_t Wheel = 26;        // wParam: notches (signed, > 0 up); lParam: PackPoint
+inline constexpr uint32_t Wheel = 26;  // wParam: notches (signed, > 0 up); lParam: PackPoint
 inline constexpr uint32_t FirstApplication = 0x1000;
 inline constexpr uint32_t FirstRegistered = 0xC000;
 inline constexpr uint32_t LastRegistered = 0xFFFF;
@@ -58,12 +58,12 @@ enum class Notification : uint16_t {
   SelectionChanging,  // tab control, before the change: answer 1 vetoes it
   EditChanged,        // edit text changed, by the user or by the program
   FocusGained,
-  FocusLost,          // related = the window that gains the focus (0 when none)
-  Delta,              // up-down, before its position changes: nonzero answer keeps the position
-  Scrolled,           // trackbar position changed by the user (position)
-  MouseMoved,         // mouse moved over a control with style::ReportMouseMove
-  DropDown,           // drop-down list opened
-  CloseUp,            // drop-down list closed
+  FocusLost,   // related = the window that gains the focus (0 when none)
+  Delta,       // up-down, before its position changes: nonzero answer keeps the position
+  Scrolled,    // trackbar position changed by the user (position)
+  MouseMoved,  // mouse moved over a control with style::ReportMouseMove
+  DropDown,    // drop-down list opened
+  CloseUp,     // drop-down list closed
 };
 
 // The details of a notification; carried by msg::Notify (sent, never posted).
@@ -89,7 +89,9 @@ constexpr WParam MakeCommand(int id, Notification code) {
   return (static_cast<WParam>(static_cast<uint16_t>(code)) << 16) |
          static_cast<WParam>(static_cast<uint16_t>(id));
 }
-constexpr int CommandId(const Message& m) { return static_cast<int>(m.wParam & 0xFFFFu); }
+constexpr int CommandId(const Message& m) {
+  return static_cast<int>(m.wParam & 0xFFFFu);
+}
 constexpr Notification CommandCode(const Message& m) {
   return static_cast<Notification>((m.wParam >> 16) & 0xFFFFu);
 }
@@ -110,7 +112,11 @@ constexpr Point UnpackPoint(LParam l) {
 constexpr WParam PackMouse(MouseButton b, Modifiers m) {
   return static_cast<WParam>(b) | (static_cast<WParam>(m) << 8);
 }
-constexpr MouseButton MouseButtonOf(WParam w) { return static_cast<MouseButton>(w & 0xFF); }
-constexpr Modifiers MouseModifiersOf(WParam w) { return static_cast<Modifiers>((w >> 8) & 0xFF); }
+constexpr MouseButton MouseButtonOf(WParam w) {
+  return static_cast<MouseButton>(w & 0xFF);
+}
+constexpr Modifiers MouseModifiersOf(WParam w) {
+  return static_cast<Modifiers>((w >> 8) & 0xFF);
+}
 
 }  // namespace csu::ui

@@ -26,8 +26,9 @@ bool SetTimer(WindowHandle window, uint32_t timerId, uint32_t intervalMs) {
 
 bool KillTimer(WindowHandle window, uint32_t timerId) {
   auto& timers = detail::State().timers;
-  auto it = std::find_if(timers.begin(), timers.end(),
-                         [&](const detail::TimerEntry& t) { return t.window == window && t.id == timerId; });
+  auto it = std::find_if(timers.begin(), timers.end(), [&](const detail::TimerEntry& t) {
+    return t.window == window && t.id == timerId;
+  });
   if (it == timers.end()) return false;
   timers.erase(it);
   return true;
@@ -89,6 +90,8 @@ void Timer::Stop() {
   window_ = 0;
 }
 
-bool Timer::IsRunning() const { return window_ && HasTimer(window_, id_); }
+bool Timer::IsRunning() const {
+  return window_ && HasTimer(window_, id_);
+}
 
 }  // namespace csu::ui

@@ -10,7 +10,9 @@ namespace csu::ui {
 Window::Window() = default;
 Window::~Window() = default;
 
-WindowHandle Window::ParentHandle() const { return parent_ ? parent_->handle_ : 0; }
+WindowHandle Window::ParentHandle() const {
+  return parent_ ? parent_->handle_ : 0;
+}
 
 std::vector<Window*> Window::Owned() const {
   std::vector<Window*> out;
@@ -26,7 +28,9 @@ Window* Window::TopLevel() {
   return w;
 }
 
-const Window* Window::TopLevel() const { return const_cast<Window*>(this)->TopLevel(); }
+const Window* Window::TopLevel() const {
+  return const_cast<Window*>(this)->TopLevel();
+}
 
 bool Window::IsDescendantOf(const Window* ancestor) const {
   for (const Window* w = this; w; w = w->parent_) {
@@ -113,7 +117,8 @@ void Window::Show(bool visible) {
     style_ &= ~style::Visible;
   }
   if (handle_) Send(handle_, msg::ShowChanged, visible ? 1 : 0);
-  if (IsTopLevel()) detail::NotifyBackend(*this, visible ? WindowEvent::Shown : WindowEvent::Hidden);
+  if (IsTopLevel())
+    detail::NotifyBackend(*this, visible ? WindowEvent::Shown : WindowEvent::Hidden);
   Invalidate();
 }
 
@@ -148,7 +153,9 @@ LResult Window::Dispatch(const Message& m) {
   return result;
 }
 
-bool Window::TranslateKey(Window&, Key, Modifiers) { return false; }
+bool Window::TranslateKey(Window&, Key, Modifiers) {
+  return false;
+}
 
 LResult Window::NotifyParent(Notification code, NotifyEvent details) {
   if (!parent_ || !handle_) return 0;

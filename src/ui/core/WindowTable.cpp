@@ -162,9 +162,13 @@ Window* CreateWindow(std::unique_ptr<Window> window, Window* parent) {
   return WindowTable::Create(std::move(window), parent);
 }
 
-bool DestroyWindow(WindowHandle handle) { return WindowTable::Destroy(handle); }
+bool DestroyWindow(WindowHandle handle) {
+  return WindowTable::Destroy(handle);
+}
 
-void CollectDestroyedWindows() { WindowTable::Collect(); }
+void CollectDestroyedWindows() {
+  WindowTable::Collect();
+}
 
 Window* FromHandle(WindowHandle handle) {
   // The table only changes on the UI thread, so the UI thread reads it unlocked.
@@ -192,13 +196,23 @@ std::vector<Window*> TopLevelWindows() {
   return out;
 }
 
-std::size_t WindowCount() { return detail::State().liveCount; }
+std::size_t WindowCount() {
+  return detail::State().liveCount;
+}
 
-void SetFocus(Window* window) { WindowTable::SetFocusTo(window); }
-Window* FocusedWindow() { return FromHandle(detail::State().focus); }
+void SetFocus(Window* window) {
+  WindowTable::SetFocusTo(window);
+}
+Window* FocusedWindow() {
+  return FromHandle(detail::State().focus);
+}
 
-void Activate(Window* topLevel) { WindowTable::ActivateWindow(topLevel ? topLevel->TopLevel() : nullptr); }
-Window* ActiveWindow() { return FromHandle(detail::State().active); }
+void Activate(Window* topLevel) {
+  WindowTable::ActivateWindow(topLevel ? topLevel->TopLevel() : nullptr);
+}
+Window* ActiveWindow() {
+  return FromHandle(detail::State().active);
+}
 
 void SetCapture(Window* window) {
   auto& s = detail::State();
@@ -207,7 +221,11 @@ void SetCapture(Window* window) {
   s.capture = next;
   if (old && old != next) Send(old, msg::CaptureLost);
 }
-void ReleaseCapture() { SetCapture(nullptr); }
-Window* CaptureWindow() { return FromHandle(detail::State().capture); }
+void ReleaseCapture() {
+  SetCapture(nullptr);
+}
+Window* CaptureWindow() {
+  return FromHandle(detail::State().capture);
+}
 
 }  // namespace csu::ui

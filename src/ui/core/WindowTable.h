@@ -40,7 +40,9 @@ std::size_t WindowCount();
 // Keyboard focus. Sends msg::KillFocus (wParam: the new focus) to the window
 // losing it, then msg::SetFocus (wParam: the old focus) to the window gaining it.
 void SetFocus(Window* window);
-inline void SetFocus(WindowHandle h) { SetFocus(FromHandle(h)); }
+inline void SetFocus(WindowHandle h) {
+  SetFocus(FromHandle(h));
+}
 Window* FocusedWindow();
 
 // The active top-level window: keyboard input goes to it. Activating a window

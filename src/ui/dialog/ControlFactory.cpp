@@ -23,14 +23,22 @@ std::map<std::string, ControlMaker, std::less<>>& Registry() {
 
 std::unique_ptr<Window> MakeOfClass(const ControlTemplate& c) {
   switch (c.cls) {
-    case ControlClass::Static: return std::make_unique<Static>();
-    case ControlClass::Button: return std::make_unique<Button>();
-    case ControlClass::Edit: return std::make_unique<Edit>();
-    case ControlClass::ComboBox: return std::make_unique<ComboBox>();
-    case ControlClass::ListBox: return std::make_unique<ListBox>();
-    case ControlClass::UpDown: return std::make_unique<UpDown>();
-    case ControlClass::Trackbar: return std::make_unique<Trackbar>();
-    case ControlClass::TabControl: return std::make_unique<TabControl>();
+    case ControlClass::Static:
+      return std::make_unique<Static>();
+    case ControlClass::Button:
+      return std::make_unique<Button>();
+    case ControlClass::Edit:
+      return std::make_unique<Edit>();
+    case ControlClass::ComboBox:
+      return std::make_unique<ComboBox>();
+    case ControlClass::ListBox:
+      return std::make_unique<ListBox>();
+    case ControlClass::UpDown:
+      return std::make_unique<UpDown>();
+    case ControlClass::Trackbar:
+      return std::make_unique<Trackbar>();
+    case ControlClass::TabControl:
+      return std::make_unique<TabControl>();
     case ControlClass::Custom: {
       auto it = Registry().find(c.className);
       return it == Registry().end() ? nullptr : it->second(c);

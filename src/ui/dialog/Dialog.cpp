@@ -18,10 +18,16 @@ Dialog::~Dialog() {
   if (handle_) DestroyWindow(handle_);
 }
 
-WindowHandle Dialog::Handle() const { return handle_; }
-Window* Dialog::GetWindow() const { return window_; }
+WindowHandle Dialog::Handle() const {
+  return handle_;
+}
+Window* Dialog::GetWindow() const {
+  return window_;
+}
 
-Window* Dialog::Control(int id) const { return window_ ? window_->ChildById(id) : nullptr; }
+Window* Dialog::Control(int id) const {
+  return window_ ? window_->ChildById(id) : nullptr;
+}
 
 WindowHandle Dialog::ControlHandle(int id) const {
   Window* w = Control(id);

@@ -88,12 +88,18 @@ class Dialog {
   template <class D>
   void On(int controlId, Notification code, void (D::*fn)()) {
     D* self = static_cast<D*>(this);
-    On(controlId, code, [self, fn](const NotifyEvent&) -> LResult { (self->*fn)(); return 0; });
+    On(controlId, code, [self, fn](const NotifyEvent&) -> LResult {
+      (self->*fn)();
+      return 0;
+    });
   }
   template <class D>
   void On(int controlId, Notification code, void (D::*fn)(const NotifyEvent&)) {
     D* self = static_cast<D*>(this);
-    On(controlId, code, [self, fn](const NotifyEvent& e) -> LResult { (self->*fn)(e); return 0; });
+    On(controlId, code, [self, fn](const NotifyEvent& e) -> LResult {
+      (self->*fn)(e);
+      return 0;
+    });
   }
   template <class D>
   void On(int controlId, Notification code, LResult (D::*fn)(const NotifyEvent&)) {

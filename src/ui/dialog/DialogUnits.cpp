@@ -11,9 +11,13 @@ int RoundedQuotient(long long n, long long d) {
 
 }  // namespace
 
-int DialogUnits::ToPixelsX(int x) const { return RoundedQuotient(static_cast<long long>(x) * 6, 4) * scale_; }
+int DialogUnits::ToPixelsX(int x) const {
+  return RoundedQuotient(static_cast<long long>(x) * 6, 4) * scale_;
+}
 
-int DialogUnits::ToPixelsY(int y) const { return RoundedQuotient(static_cast<long long>(y) * 13, 8) * scale_; }
+int DialogUnits::ToPixelsY(int y) const {
+  return RoundedQuotient(static_cast<long long>(y) * 13, 8) * scale_;
+}
 
 Rect DialogUnits::ToPixels(const UnitRect& r) const {
   // The edges are converted, not the size, so that controls that touch in

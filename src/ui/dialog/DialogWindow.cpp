@@ -37,7 +37,9 @@ LResult DialogWindow::HandleMessage(const Message& m) {
   return r;
 }
 
-LResult DialogWindow::DefaultProcessing(const Message& m) { return Window::HandleMessage(m); }
+LResult DialogWindow::DefaultProcessing(const Message& m) {
+  return Window::HandleMessage(m);
+}
 
 bool DialogWindow::TranslateKey(Window& focus, Key key, Modifiers mods) {
   const bool ctrl = HasModifier(mods, Modifiers::Control);

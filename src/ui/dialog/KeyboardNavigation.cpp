@@ -10,7 +10,9 @@ namespace csu::ui {
 
 namespace {
 
-bool Usable(const Window& w) { return w.IsVisible() && w.IsEnabled(); }
+bool Usable(const Window& w) {
+  return w.IsVisible() && w.IsEnabled();
+}
 
 // Every usable window that takes the focus, in tree order. `keep` is listed
 // even when it is not usable (the focus may sit on a button that was disabled
@@ -66,7 +68,9 @@ void MoveToNextTabStop(Window& root, Window& focus, bool backwards) {
   for (int step = 1; step <= n; ++step) {
     int i = ((pos + (backwards ? -step : step)) % n + n) % n;
     Window* candidate = all[static_cast<std::size_t>(i)];
-    if (!candidate->HasStyle(style::TabStop) || !Usable(*candidate) || !candidate->IsVisibleInTree()) continue;
+    if (!candidate->HasStyle(style::TabStop) || !Usable(*candidate) ||
+        !candidate->IsVisibleInTree())
+      continue;
     Window* target = RedirectIntoRadioGroup(candidate);
     // Tabbing within one radio group goes on past it.
     if (target == &focus && candidate != &focus) continue;
@@ -96,7 +100,9 @@ void MoveWithinGroup(Window& focus, bool backwards) {
     if (!Usable(*c) || !c->AcceptsFocus()) continue;
     SetFocus(c);
     // Moving onto an automatic radio button checks it, as a click would.
-    if (auto* b = dynamic_cast<Button*>(c); b && b->Kind() == ButtonKind::AutoRadio && !b->IsChecked()) b->Click();
+    if (auto* b = dynamic_cast<Button*>(c);
+        b && b->Kind() == ButtonKind::AutoRadio && !b->IsChecked())
+      b->Click();
     return;
   }
 }

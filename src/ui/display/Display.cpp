@@ -9,7 +9,9 @@
 namespace csu::ui {
 
 #ifndef CAMSETUI_HAVE_X11
-std::unique_ptr<Presenter> CreateX11Presenter() { return nullptr; }
+std::unique_ptr<Presenter> CreateX11Presenter() {
+  return nullptr;
+}
 #endif
 
 std::unique_ptr<Presenter> OpenPresenter() {
@@ -20,7 +22,8 @@ std::unique_ptr<Presenter> OpenPresenter() {
   return nullptr;
 }
 
-ScopedPresenter::ScopedPresenter(std::unique_ptr<Presenter> presenter) : presenter_(std::move(presenter)) {
+ScopedPresenter::ScopedPresenter(std::unique_ptr<Presenter> presenter)
+    : presenter_(std::move(presenter)) {
   if (presenter_) previous_ = InstallBackend(presenter_.get());
 }
 

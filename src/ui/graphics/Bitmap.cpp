@@ -4,9 +4,13 @@
 
 namespace csu::ui {
 
-Bitmap::Bitmap(int width, int height, Color fill) { Reset(width, height, fill); }
+Bitmap::Bitmap(int width, int height, Color fill) {
+  Reset(width, height, fill);
+}
 
-void Bitmap::Fill(Color c) { std::fill(pixels_.begin(), pixels_.end(), c); }
+void Bitmap::Fill(Color c) {
+  std::fill(pixels_.begin(), pixels_.end(), c);
+}
 
 void Bitmap::Reset(int width, int height, Color fill) {
   width_ = std::max(width, 0);

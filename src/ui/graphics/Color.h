@@ -18,9 +18,7 @@ struct Color {
   static constexpr Color Transparent() { return Color{0, 0, 0, 0}; }
 
   constexpr bool IsOpaque() const { return a == 255; }
-  constexpr bool SameRgb(Color other) const {
-    return r == other.r && g == other.g && b == other.b;
-  }
+  constexpr bool SameRgb(Color other) const { return r == other.r && g == other.g && b == other.b; }
   friend constexpr bool operator==(Color, Color) = default;
 };
 static_assert(sizeof(Color) == 4);
@@ -33,34 +31,45 @@ inline constexpr Color White = Color::Rgb(255, 255, 255);
 // The colours of the classic desktop look. Controls and the tone-curve plot
 // ask for these by role, never by value.
 enum class SystemColor {
-  Face,            // three-dimensional faces: dialogs, buttons, tabs
-  Shadow,          // the shaded edge of a raised face
-  DarkShadow,      // the outer shaded edge
-  Highlight3d,     // the lit edge of a raised face
-  Window,          // background of edits and lists
-  WindowText,      // text in windows and on faces
-  GrayText,        // text of disabled controls
-  Selection,       // background of selected text and list items
-  SelectionText,   // text on the selection background
+  Face,           // three-dimensional faces: dialogs, buttons, tabs
+  Shadow,         // the shaded edge of a raised face
+  DarkShadow,     // the outer shaded edge
+  Highlight3d,    // the lit edge of a raised face
+  Window,         // background of edits and lists
+  WindowText,     // text in windows and on faces
+  GrayText,       // text of disabled controls
+  Selection,      // background of selected text and list items
+  SelectionText,  // text on the selection background
 };
 
 constexpr Color SystemColorValue(SystemColor role) {
   switch (role) {
-    case SystemColor::Face: return Color::Rgb(212, 208, 200);
-    case SystemColor::Shadow: return Color::Rgb(128, 128, 128);
-    case SystemColor::DarkShadow: return Color::Rgb(64, 64, 64);
-    case SystemColor::Highlight3d: return Color::Rgb(255, 255, 255);
-    case SystemColor::Window: return Color::Rgb(255, 255, 255);
-    case SystemColor::WindowText: return Color::Rgb(0, 0, 0);
-    case SystemColor::GrayText: return Color::Rgb(128, 128, 128);
-    case SystemColor::Selection: return Color::Rgb(10, 36, 106);
-    case SystemColor::SelectionText: return Color::Rgb(255, 255, 255);
+    case SystemColor::Face:
+      return Color::Rgb(212, 208, 200);
+    case SystemColor::Shadow:
+      return Color::Rgb(128, 128, 128);
+    case SystemColor::DarkShadow:
+      return Color::Rgb(64, 64, 64);
+    case SystemColor::Highlight3d:
+      return Color::Rgb(255, 255, 255);
+    case SystemColor::Window:
+      return Color::Rgb(255, 255, 255);
+    case SystemColor::WindowText:
+      return Color::Rgb(0, 0, 0);
+    case SystemColor::GrayText:
+      return Color::Rgb(128, 128, 128);
+    case SystemColor::Selection:
+      return Color::Rgb(10, 36, 106);
+    case SystemColor::SelectionText:
+      return Color::Rgb(255, 255, 255);
   }
   return Color::Rgb(0, 0, 0);
 }
 
 // The display is true colour, so the nearest colour it can show is the colour
 // itself, made opaque.
-constexpr Color NearestColor(Color c) { return Color::Rgb(c.r, c.g, c.b); }
+constexpr Color NearestColor(Color c) {
+  return Color::Rgb(c.r, c.g, c.b);
+}
 
 }  // namespace csu::ui

@@ -7,7 +7,8 @@ __asm__(
     ".global csu_embedded_font_begin\n"
     ".hidden csu_embedded_font_begin\n"
     "csu_embedded_font_begin:\n"
-    ".incbin \"" CSU_EMBEDDED_FONT_PATH "\"\n"
+    ".incbin \"" CSU_EMBEDDED_FONT_PATH
+    "\"\n"
     ".global csu_embedded_font_end\n"
     ".hidden csu_embedded_font_end\n"
     "csu_embedded_font_end:\n"
@@ -19,7 +20,8 @@ extern "C" const uint8_t csu_embedded_font_end[];
 namespace csu::ui {
 
 std::span<const uint8_t> EmbeddedFontData() {
-  return {csu_embedded_font_begin, static_cast<std::size_t>(csu_embedded_font_end - csu_embedded_font_begin)};
+  return {csu_embedded_font_begin,
+          static_cast<std::size_t>(csu_embedded_font_end - csu_embedded_font_begin)};
 }
 
 }  // namespace csu::ui

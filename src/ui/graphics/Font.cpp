@@ -27,7 +27,8 @@ namespace {
 
 std::string Lower(std::string_view s) {
   std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 
@@ -57,7 +58,8 @@ std::string FindFontFile(std::string_view family) {
     if (!familyMatches && !fullName.empty()) {
       for (int i = 0; FcPatternGetString(match, FC_STYLE, i, &value) == FcResultMatch; ++i) {
         const std::string style = Lower(reinterpret_cast<const char*>(value));
-        if (fullName + " " + style == wanted || wanted.find(style) != std::string::npos) familyMatches = true;
+        if (fullName + " " + style == wanted || wanted.find(style) != std::string::npos)
+          familyMatches = true;
       }
     }
     if (familyMatches && FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch) {
@@ -69,12 +71,18 @@ std::string FindFontFile(std::string_view family) {
   return path;
 }
 
-int ClampScale(int scale) { return std::clamp(scale, 1, 16); }
+int ClampScale(int scale) {
+  return std::clamp(scale, 1, 16);
+}
 
 // x / 255, rounded, for x up to 255 * 255.
-inline unsigned Div255(unsigned x) { return (x + 1 + ((x + 128) >> 8) + 127) >> 8; }
+inline unsigned Div255(unsigned x) {
+  return (x + 1 + ((x + 128) >> 8) + 127) >> 8;
+}
 
-inline uint32_t Pack(Color c) { return std::bit_cast<uint32_t>(c); }
+inline uint32_t Pack(Color c) {
+  return std::bit_cast<uint32_t>(c);
+}
 
 // Mixes src over dst with coverage a (0-255), two channels at a time in one
 // word; alpha moves towards opaque by the same coverage.
@@ -95,27 +103,32 @@ inline Color BlendPacked(Color dstColor, uint32_t src, uint32_t a) {
 
 }  // namespace
 
-Font::Font(std::unique_ptr<Face> face, bool embedded) : face_(std::move(face)), embedded_(embedded) {}
+Font::Font(std::unique_ptr<Face> face, bool embedded)
+    : face_(std::move(face)), embedded_(embedded) {}
 
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::FromMemory(std::span<const uint8_t> data) {
   auto face = std::make_unique<Face>();
   if (FT_Init_FreeType(&face->library) != 0) return nullptr;
-  if (FT_New_Memory_Face(face->library, data.data(), static_cast<FT_Long>(data.size()), 0, &face->face) != 0) {
+  if (FT_New_Memory_Face(face->library, data.data(), static_cast<FT_Long>(data.size()), 0,
+                         &face->face) != 0) {
     return nullptr;
   }
   return std::unique_ptr<Font>(new Font(std::move(face), true));
 }
 
-std::unique_ptr<Font> Font::OpenEmbedded() { return FromMemory(EmbeddedFontData()); }
+std::unique_ptr<Font> Font::OpenEmbedded() {
+  return FromMemory(EmbeddedFontData());
+}
 
 std::unique_ptr<Font> Font::Open(std::string_view family) {
   const std::string path = FindFontFile(family);
   if (!path.empty()) {
     auto face = std::make_unique<Face>();
     if (FT_Init_FreeType(&face->library) == 0 &&
-        FT_New_Face(face->library, path.c_str(), 0, &face->face) == 0 && FT_IS_SCALABLE(face->face)) {
+        FT_New_Face(face->library, path.c_str(), 0, &face->face) == 0 &&
+        FT_IS_SCALABLE(face->face)) {
       return std::unique_ptr<Font>(new Font(std::move(face), false));
     }
   }
@@ -171,7 +184,8 @@ const Font::Glyph& Font::GlyphFor(char32_t c, int scale) const {
         glyph->coverage.resize(static_cast<std::size_t>(glyph->width) * glyph->height);
         for (int row = 0; row < glyph->height; ++row) {
           const unsigned char* src = bm.buffer + static_cast<std::ptrdiff_t>(row) * bm.pitch;
-          std::copy(src, src + glyph->width, glyph->coverage.begin() + static_cast<std::ptrdiff_t>(row) * glyph->width);
+          std::copy(src, src + glyph->width,
+                    glyph->coverage.begin() + static_cast<std::ptrdiff_t>(row) * glyph->width);
         }
       }
     }

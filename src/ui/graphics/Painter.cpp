@@ -39,9 +39,13 @@ Color Blend(Color dst, Color src) {
 Painter::Painter(Bitmap& target, int scale)
     : target_(target), scale_(std::max(scale, 1)), clip_{0, 0, target.Width(), target.Height()} {}
 
-void Painter::ClipTo(const Rect& r) { clip_ = Intersect(clip_, r.Translated(origin_.x, origin_.y)); }
+void Painter::ClipTo(const Rect& r) {
+  clip_ = Intersect(clip_, r.Translated(origin_.x, origin_.y));
+}
 
-void Painter::SetPixel(int x, int y, Color c) { Plot(x, y, c); }
+void Painter::SetPixel(int x, int y, Color c) {
+  Plot(x, y, c);
+}
 
 void Painter::Fill(const Rect& r, Color c) {
   const Rect area = Intersect(clip_, r.Translated(origin_.x, origin_.y));
@@ -50,10 +54,13 @@ void Painter::Fill(const Rect& r, Color c) {
   Color* first = target_.Row(area.Top()) + area.Left();
   std::fill(first, first + area.width, c);
   const std::size_t bytes = static_cast<std::size_t>(area.width) * sizeof(Color);
-  for (int y = area.Top() + 1; y < area.Bottom(); ++y) std::memcpy(target_.Row(y) + area.Left(), first, bytes);
+  for (int y = area.Top() + 1; y < area.Bottom(); ++y)
+    std::memcpy(target_.Row(y) + area.Left(), first, bytes);
 }
 
-void Painter::FillAll(Color c) { Fill(ClipRect(), c); }
+void Painter::FillAll(Color c) {
+  Fill(ClipRect(), c);
+}
 
 void Painter::FrameRect(const Rect& r, Color c) {
   if (r.IsEmpty()) return;
@@ -103,7 +110,8 @@ void Painter::Ellipse(int left, int top, int right, int bottom) {
   for (int y = top; y < bottom; ++y) {
     for (int x = left; x < right; ++x) {
       if (!inside(x, y)) continue;
-      const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+      const bool edge =
+          !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
       Plot(x, y, edge ? pen_ : brush_);
     }
   }
@@ -111,14 +119,16 @@ void Painter::Ellipse(int left, int top, int right, int bottom) {
 
 void Painter::DrawImage(const Bitmap& image, int x, int y, int imageScale) {
   const int k = std::max(imageScale, 1);
-  const Rect dest = Intersect(clip_, Rect{x + origin_.x, y + origin_.y, image.Width() * k, image.Height() * k});
+  const Rect dest =
+      Intersect(clip_, Rect{x + origin_.x, y + origin_.y, image.Width() * k, image.Height() * k});
   if (dest.IsEmpty()) return;
   const int baseX = x + origin_.x;
   const int baseY = y + origin_.y;
   for (int ty = dest.Top(); ty < dest.Bottom(); ++ty) {
     const Color* src = image.Row((ty - baseY) / k);
     Color* row = target_.Row(ty);
-    for (int tx = dest.Left(); tx < dest.Right(); ++tx) row[tx] = Blend(row[tx], src[(tx - baseX) / k]);
+    for (int tx = dest.Left(); tx < dest.Right(); ++tx)
+      row[tx] = Blend(row[tx], src[(tx - baseX) / k]);
   }
 }
 

@@ -40,7 +40,8 @@ std::optional<Bitmap> DecodePng(std::span<const uint8_t> data) {
 std::optional<Bitmap> ReadPngFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   return DecodePng(bytes);
 }
 
@@ -57,7 +58,8 @@ std::vector<uint8_t> EncodePng(const Bitmap& bitmap) {
   // One pass into a buffer large enough for any outcome, rather than a sizing pass first.
   png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
   std::vector<uint8_t> out(size);
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, bitmap.Pixels().data(), 0, nullptr)) return {};
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, bitmap.Pixels().data(), 0, nullptr))
+    return {};
   out.resize(size);
   return out;
 }
@@ -66,7 +68,8 @@ bool WritePngFile(const Bitmap& bitmap, const std::string& path) {
   const std::vector<uint8_t> bytes = EncodePng(bitmap);
   if (bytes.empty()) return false;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out.flush());
 }
 

@@ -18,7 +18,7 @@ namespace {
 // The three check-box pictures at scale 1 and 2, decoded once. Disabled boxes
 // are the same pictures with the well in the face colour and a grey mark.
 struct CheckPictures {
-  Bitmap images[3][2];   // [state][scale - 1]
+  Bitmap images[3][2];  // [state][scale - 1]
   Bitmap disabled[3][2];
 };
 
@@ -33,8 +33,10 @@ const CheckPictures& Pictures() {
         if (!image) continue;  // painted without the picture: the box is drawn by hand below
         Bitmap grey = *image;
         for (Color& c : grey.Pixels()) {
-          if (c == colors::White) c = Sys(SystemColor::Face);
-          else if (c == colors::Black) c = Sys(SystemColor::Shadow);
+          if (c == colors::White)
+            c = Sys(SystemColor::Face);
+          else if (c == colors::Black)
+            c = Sys(SystemColor::Shadow);
         }
         all.images[state][large] = std::move(*image);
         all.disabled[state][large] = std::move(grey);
@@ -48,7 +50,8 @@ const CheckPictures& Pictures() {
 void DrawCheckBox(Painter& p, const Rect& box, CheckState check, bool disabled, int s) {
   const int state = static_cast<int>(check);
   const int large = s >= 2 ? 1 : 0;
-  const Bitmap& image = disabled ? Pictures().disabled[state][large] : Pictures().images[state][large];
+  const Bitmap& image =
+      disabled ? Pictures().disabled[state][large] : Pictures().images[state][large];
   if (!image.IsEmpty()) {
     p.DrawImage(image, box.x, box.y, s >= 2 ? s / 2 : 1);
     return;
@@ -81,7 +84,8 @@ void DrawRadio(Painter& p, const Rect& box, bool checked, bool disabled, int s) 
   }
 }
 
-void PaintPushButton(const Button& c, Painter& p, const PaintContext& ctx, const ControlState& state) {
+void PaintPushButton(const Button& c, Painter& p, const PaintContext& ctx,
+                     const ControlState& state) {
   const int s = ctx.scale;
   Rect r = c.ClientRect();
   p.Fill(r, Sys(SystemColor::Face));
@@ -102,14 +106,17 @@ void PaintPushButton(const Button& c, Painter& p, const PaintContext& ctx, const
                 content.y + (content.height - image.Height() * k) / 2, k);
     p.Restore(saved);
   } else {
-    TextLayoutOptions layout{.align = TextHAlign::Center, .verticalCenter = true,
+    TextLayoutOptions layout{.align = TextHAlign::Center,
+                             .verticalCenter = true,
                              .multiLine = c.HasStyle(style::ButtonMultiLine)};
-    DrawControlText(p, ctx, content, c.Text(), layout, state.disabled, Sys(SystemColor::WindowText));
+    DrawControlText(p, ctx, content, c.Text(), layout, state.disabled,
+                    Sys(SystemColor::WindowText));
   }
   if (state.focused) DrawFocus(p, Inset(inside, 2 * s).Translated(shift, shift));
 }
 
-void PaintGroupBox(const Button& c, Painter& p, const PaintContext& ctx, const ControlState& state) {
+void PaintGroupBox(const Button& c, Painter& p, const PaintContext& ctx,
+                   const ControlState& state) {
   const int s = ctx.scale;
   const Rect r = c.ClientRect();
   const int lineHeight = ctx.font.LineHeight(s);
@@ -123,7 +130,8 @@ void PaintGroupBox(const Button& c, Painter& p, const PaintContext& ctx, const C
                   Sys(SystemColor::WindowText));
 }
 
-void PaintCheckOrRadio(const Button& c, Painter& p, const PaintContext& ctx, const ControlState& state) {
+void PaintCheckOrRadio(const Button& c, Painter& p, const PaintContext& ctx,
+                       const ControlState& state) {
   const int s = ctx.scale;
   const Rect r = c.ClientRect();
   const int side = (c.IsRadio() ? 12 : 13) * s;
@@ -136,8 +144,8 @@ void PaintCheckOrRadio(const Button& c, Painter& p, const PaintContext& ctx, con
   const int textX = side + 4 * s;
   const bool multiLine = c.HasStyle(style::ButtonMultiLine);
   const Rect textArea{textX, 0, std::max(0, r.width - textX), r.height};
-  DrawControlText(p, ctx, textArea, c.Text(), {.verticalCenter = true, .multiLine = multiLine}, state.disabled,
-                  Sys(SystemColor::WindowText));
+  DrawControlText(p, ctx, textArea, c.Text(), {.verticalCenter = true, .multiLine = multiLine},
+                  state.disabled, Sys(SystemColor::WindowText));
   if (state.focused && !c.Text().empty()) {
     const int w = std::min(ctx.font.TextWidth(c.Text(), s), textArea.width) + 2 * s;
     const int h = std::min(ctx.font.LineHeight(s), r.height);

@@ -42,11 +42,16 @@ Rect DrawEdge(Painter& p, const Rect& r, Edge edge, int s) {
   const Color shadow = Sys(SystemColor::Shadow);
   const Color dark = Sys(SystemColor::DarkShadow);
   switch (edge) {
-    case Edge::Raised: return Line(p, Line(p, r, hi, dark, s), face, shadow, s);
-    case Edge::Sunken: return Line(p, Line(p, r, shadow, hi, s), dark, face, s);
-    case Edge::Pressed: return Line(p, Line(p, r, dark, dark, s), shadow, shadow, s);
-    case Edge::RaisedThin: return Line(p, r, hi, shadow, s);
-    case Edge::SunkenThin: return Line(p, r, shadow, hi, s);
+    case Edge::Raised:
+      return Line(p, Line(p, r, hi, dark, s), face, shadow, s);
+    case Edge::Sunken:
+      return Line(p, Line(p, r, shadow, hi, s), dark, face, s);
+    case Edge::Pressed:
+      return Line(p, Line(p, r, dark, dark, s), shadow, shadow, s);
+    case Edge::RaisedThin:
+      return Line(p, r, hi, shadow, s);
+    case Edge::SunkenThin:
+      return Line(p, r, shadow, hi, s);
     case Edge::Etched: {
       // A shadow frame with a light frame one line further in, overlapping.
       if (r.width < 2 * s || r.height < 2 * s) return r;
@@ -71,10 +76,18 @@ void DrawArrow(Painter& p, const Rect& r, Arrow direction, Color c, int s) {
     const int half = (rows - 1 - i) * s;  // the widest row comes first
     const int along = (i - rows / 2) * s;
     switch (direction) {
-      case Arrow::Down: p.Fill({cx - half, cy + along, 2 * half + s, s}, c); break;
-      case Arrow::Up: p.Fill({cx - half, cy - along, 2 * half + s, s}, c); break;
-      case Arrow::Right: p.Fill({cx + along, cy - half, s, 2 * half + s}, c); break;
-      case Arrow::Left: p.Fill({cx - along, cy - half, s, 2 * half + s}, c); break;
+      case Arrow::Down:
+        p.Fill({cx - half, cy + along, 2 * half + s, s}, c);
+        break;
+      case Arrow::Up:
+        p.Fill({cx - half, cy - along, 2 * half + s, s}, c);
+        break;
+      case Arrow::Right:
+        p.Fill({cx + along, cy - half, s, 2 * half + s}, c);
+        break;
+      case Arrow::Left:
+        p.Fill({cx - along, cy - half, s, 2 * half + s}, c);
+        break;
     }
   }
 }
@@ -86,15 +99,19 @@ void DrawControlText(Painter& p, const PaintContext& ctx, const Rect& r, std::st
     p.DrawText(ctx.font, r, text, normal, layout);
     return;
   }
-  p.DrawText(ctx.font, r.Translated(ctx.scale, ctx.scale), text, Sys(SystemColor::Highlight3d), layout);
+  p.DrawText(ctx.font, r.Translated(ctx.scale, ctx.scale), text, Sys(SystemColor::Highlight3d),
+             layout);
   p.DrawText(ctx.font, r, text, Sys(SystemColor::GrayText), layout);
 }
 
 int ImageFactor(const Bitmap& image, const Size& room, int scale) {
-  if (scale > 1 && image.Width() * scale <= room.width && image.Height() * scale <= room.height) return scale;
+  if (scale > 1 && image.Width() * scale <= room.width && image.Height() * scale <= room.height)
+    return scale;
   return 1;
 }
 
-void DrawFocus(Painter& p, const Rect& r) { p.DottedFrame(r, Sys(SystemColor::WindowText)); }
+void DrawFocus(Painter& p, const Rect& r) {
+  p.DottedFrame(r, Sys(SystemColor::WindowText));
+}
 
 }  // namespace csu::ui::render

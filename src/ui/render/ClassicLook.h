@@ -28,7 +28,9 @@ struct PaintContext {
   const Button* defaultButton = nullptr;  // the push button that shows the default look
 };
 
-inline Color Sys(SystemColor c) { return SystemColorValue(c); }
+inline Color Sys(SystemColor c) {
+  return SystemColorValue(c);
+}
 Color FromRgb(uint32_t rgb);
 
 // The classic three-dimensional edges, each `scale` pixels thick per line.

@@ -35,8 +35,8 @@ void PaintTabControl(const TabControl& c, Painter& p, const PaintContext& ctx);
 // A vertical scroll bar in r: arrow buttons at both ends and a thumb showing
 // `visible` of `total` items from `first` on (ScrollBarGeometry places the
 // parts); the pressed arrow is drawn pushed in.
-void PaintVerticalScrollBar(Painter& p, const Rect& r, int first, int visible, int total, bool disabled,
-                            int scale, ScrollBarPart pressed = ScrollBarPart::None);
+void PaintVerticalScrollBar(Painter& p, const Rect& r, int first, int visible, int total,
+                            bool disabled, int scale, ScrollBarPart pressed = ScrollBarPart::None);
 // Width of a vertical scroll bar at scale 1.
 inline constexpr int kScrollBarWidth = ScrollBarGeometry::kWidth;
 

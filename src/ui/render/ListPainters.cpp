@@ -10,8 +10,8 @@ namespace csu::ui::render {
 namespace {
 
 // One list item: the selection colours when highlighted, the text inset a little.
-void PaintItem(Painter& p, const PaintContext& ctx, const Rect& r, std::string_view text, bool highlighted,
-               bool disabled) {
+void PaintItem(Painter& p, const PaintContext& ctx, const Rect& r, std::string_view text,
+               bool highlighted, bool disabled) {
   const int s = ctx.scale;
   if (highlighted) p.Fill(r, Sys(SystemColor::Selection));
   const Color ink = highlighted ? Sys(SystemColor::SelectionText)
@@ -34,16 +34,19 @@ void PaintComboBox(const ComboBox& c, Painter& p, const PaintContext& ctx) {
   const Rect face = DrawEdge(p, button, c.IsDropped() ? Edge::Pressed : Edge::Raised, s);
   p.Fill(face, Sys(SystemColor::Face));
   const int shift = c.IsDropped() ? s : 0;
-  DrawArrow(p, face.Translated(shift, shift), Arrow::Down, Sys(disabled ? SystemColor::GrayText : SystemColor::WindowText), s);
+  DrawArrow(p, face.Translated(shift, shift), Arrow::Down,
+            Sys(disabled ? SystemColor::GrayText : SystemColor::WindowText), s);
 
-  const Rect field{inner.x + s, inner.y + s, std::max(0, button.x - inner.x - 2 * s), std::max(0, inner.height - 2 * s)};
-  const std::string_view text = c.Selection() >= 0 ? std::string_view(c.ItemText(c.Selection())) : std::string_view();
+  const Rect field{inner.x + s, inner.y + s, std::max(0, button.x - inner.x - 2 * s),
+                   std::max(0, inner.height - 2 * s)};
+  const std::string_view text =
+      c.Selection() >= 0 ? std::string_view(c.ItemText(c.Selection())) : std::string_view();
   const bool highlighted = focused && !c.IsDropped();
   if (highlighted) p.Fill(field, Sys(SystemColor::Selection));
   const Color ink = highlighted ? Sys(SystemColor::SelectionText)
                                 : Sys(disabled ? SystemColor::GrayText : SystemColor::WindowText);
-  p.DrawText(ctx.font, {field.x + s, field.y, std::max(0, field.width - 2 * s), field.height}, text, ink,
-             {.verticalCenter = true});
+  p.DrawText(ctx.font, {field.x + s, field.y, std::max(0, field.width - 2 * s), field.height}, text,
+             ink, {.verticalCenter = true});
   if (highlighted) DrawFocus(p, field);
 }
 
@@ -59,8 +62,8 @@ void PaintComboList(const ComboBox& c, Painter& p, const PaintContext& ctx, cons
     PaintItem(p, ctx, item, c.ItemText(i), i == hot, false);
   }
   if (c.HasDropScrollBar()) {
-    PaintVerticalScrollBar(p, c.DropScrollBarRect().Translated(0, -top), c.DropTopIndex(), c.DropVisibleCount(),
-                           c.Count(), false, s, c.PressedScrollBarPart());
+    PaintVerticalScrollBar(p, c.DropScrollBarRect().Translated(0, -top), c.DropTopIndex(),
+                           c.DropVisibleCount(), c.Count(), false, s, c.PressedScrollBarPart());
   }
   DrawFrame(p, r, Sys(SystemColor::WindowText), s);
 }
@@ -74,7 +77,8 @@ void PaintListBox(const ListBox& c, Painter& p, const PaintContext& ctx) {
   const int visible = c.VisibleCount();
   if (c.HasVerticalScrollBar()) {
     const Rect bar = c.VerticalScrollBarRect();
-    PaintVerticalScrollBar(p, bar, c.TopIndex(), visible, c.Count(), disabled, s, c.PressedScrollBarPart());
+    PaintVerticalScrollBar(p, bar, c.TopIndex(), visible, c.Count(), disabled, s,
+                           c.PressedScrollBarPart());
     inner.width = std::max(0, bar.x - inner.x);
   }
   const Painter::State saved = p.Save();

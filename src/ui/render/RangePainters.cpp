@@ -12,13 +12,14 @@ void ArrowButton(Painter& p, const Rect& r, Arrow arrow, bool pressed, bool disa
   const Rect face = DrawEdge(p, r, pressed ? Edge::Pressed : Edge::Raised, s);
   p.Fill(face, Sys(SystemColor::Face));
   const int shift = pressed ? s : 0;
-  DrawArrow(p, face.Translated(shift, shift), arrow, Sys(disabled ? SystemColor::GrayText : SystemColor::WindowText), s);
+  DrawArrow(p, face.Translated(shift, shift), arrow,
+            Sys(disabled ? SystemColor::GrayText : SystemColor::WindowText), s);
 }
 
 }  // namespace
 
-void PaintVerticalScrollBar(Painter& p, const Rect& r, int first, int visible, int total, bool disabled, int s,
-                            ScrollBarPart pressed) {
+void PaintVerticalScrollBar(Painter& p, const Rect& r, int first, int visible, int total,
+                            bool disabled, int s, ScrollBarPart pressed) {
   if (r.IsEmpty()) return;
   const ScrollBarGeometry g = ScrollBarGeometry::Vertical(r, first, visible, total, !disabled, s);
   ArrowButton(p, g.upArrow, Arrow::Up, pressed == ScrollBarPart::UpArrow, disabled, s);
@@ -55,7 +56,8 @@ void PaintTrackbar(const Trackbar& c, Painter& p, const PaintContext& ctx) {
     const int span = std::max(1, c.Maximum() - c.Minimum());
     const Rect thumb = c.ThumbRect();
     for (int tick : c.Ticks()) {
-      const int x = channel.x + static_cast<int>(static_cast<long long>(tick - c.Minimum()) * channel.width / span);
+      const int x = channel.x + static_cast<int>(static_cast<long long>(tick - c.Minimum()) *
+                                                 channel.width / span);
       const int y = c.TicksAbove() ? thumb.y - 4 * s : thumb.Bottom() + s;
       p.Fill({x, y, s, 3 * s}, Sys(SystemColor::WindowText));
     }
@@ -65,7 +67,8 @@ void PaintTrackbar(const Trackbar& c, Painter& p, const PaintContext& ctx) {
   p.Fill(face, Sys(SystemColor::Face));
   if (disabled) {
     // A disabled thumb shows the light checkerboard of an inactive control.
-    for (int y = face.y; y < face.Bottom(); y += 2 * s) p.Fill({face.x, y, face.width, s}, Sys(SystemColor::Highlight3d));
+    for (int y = face.y; y < face.Bottom(); y += 2 * s)
+      p.Fill({face.x, y, face.width, s}, Sys(SystemColor::Highlight3d));
   }
   if (ctx.focus == &c) DrawFocus(p, c.ClientRect());
 }

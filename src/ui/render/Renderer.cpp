@@ -88,11 +88,14 @@ ComboBox* FindDropped(Window& w) {
 
 }  // namespace
 
-void PaintTopLevel(Window& topLevel, Bitmap& frame) { PaintTopLevel(topLevel, frame, DisplayScale(), Font::Dialog()); }
+void PaintTopLevel(Window& topLevel, Bitmap& frame) {
+  PaintTopLevel(topLevel, frame, DisplayScale(), Font::Dialog());
+}
 
 void PaintTopLevel(Window& topLevel, Bitmap& frame, int scale, const Font& font) {
   const Rect client = topLevel.ClientRect();
-  if (frame.Width() != client.width || frame.Height() != client.height) frame.Reset(client.width, client.height);
+  if (frame.Width() != client.width || frame.Height() != client.height)
+    frame.Reset(client.width, client.height);
   Painter p(frame, scale);
   p.FillAll(Sys(SystemColor::Face));
   Window* focus = FocusedWindow();

@@ -20,8 +20,8 @@ void TabOutline(Painter& p, const Rect& r, int s) {
   p.Fill({r.Right() - 2 * s, r.y + 2 * s, s, r.height - 2 * s}, Sys(SystemColor::Shadow));
 }
 
-void TabContent(Painter& p, const PaintContext& ctx, const TabControl& c, const TabControl::Item& item,
-                const Rect& r, bool disabled) {
+void TabContent(Painter& p, const PaintContext& ctx, const TabControl& c,
+                const TabControl::Item& item, const Rect& r, bool disabled) {
   const int s = ctx.scale;
   int x = r.x + 6 * s;
   if (c.Images() && item.image >= 0) {
@@ -30,8 +30,8 @@ void TabContent(Painter& p, const PaintContext& ctx, const TabControl& c, const 
       x += image->Width() + 3 * s;
     }
   }
-  DrawControlText(p, ctx, {x, r.y, std::max(0, r.Right() - x), r.height}, item.text, {.verticalCenter = true},
-                  disabled, Sys(SystemColor::WindowText));
+  DrawControlText(p, ctx, {x, r.y, std::max(0, r.Right() - x), r.height}, item.text,
+                  {.verticalCenter = true}, disabled, Sys(SystemColor::WindowText));
 }
 
 }  // namespace

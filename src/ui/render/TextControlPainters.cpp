@@ -9,7 +9,8 @@
 
 namespace csu::ui::render {
 
-void PaintStatic(const Static& c, Painter& p, const PaintContext& ctx, const ControlColors& colors) {
+void PaintStatic(const Static& c, Painter& p, const PaintContext& ctx,
+                 const ControlColors& colors) {
   const int s = ctx.scale;
   const Rect r = c.ClientRect();
   if (colors.backgroundSet) p.Fill(r, FromRgb(colors.background));
@@ -30,13 +31,20 @@ void PaintStatic(const Static& c, Painter& p, const PaintContext& ctx, const Con
     case StaticKind::Frame:
       DrawEdge(p, r, c.IsSunken() ? Edge::SunkenThin : Edge::Etched, s);
       return;
-    case StaticKind::Text: break;
+    case StaticKind::Text:
+      break;
   }
   TextLayoutOptions layout;
   switch (c.Alignment()) {
-    case TextAlign::Left: layout.align = TextHAlign::Left; break;
-    case TextAlign::Center: layout.align = TextHAlign::Center; break;
-    case TextAlign::Right: layout.align = TextHAlign::Right; break;
+    case TextAlign::Left:
+      layout.align = TextHAlign::Left;
+      break;
+    case TextAlign::Center:
+      layout.align = TextHAlign::Center;
+      break;
+    case TextAlign::Right:
+      layout.align = TextHAlign::Right;
+      break;
   }
   layout.multiLine = c.WrapsText();
   const Color text = colors.textSet ? FromRgb(colors.text) : Sys(SystemColor::WindowText);
@@ -80,8 +88,8 @@ void PaintEdit(const Edit& c, Painter& p, const PaintContext& ctx, const Control
   const bool multiLine = c.IsMultiLine();
   if (multiLine && c.HasVerticalScrollBar()) {
     const Rect bar = c.VerticalScrollBarRect();
-    PaintVerticalScrollBar(p, bar, c.FirstVisibleLine(), c.VisibleLineCount(), c.LineCount(), disabled, s,
-                           c.PressedScrollBarPart());
+    PaintVerticalScrollBar(p, bar, c.FirstVisibleLine(), c.VisibleLineCount(), c.LineCount(),
+                           disabled, s, c.PressedScrollBarPart());
     r.width = std::max(0, bar.x - r.x);
   }
   const int margin = c.HasStyle(style::Border) ? s : 2 * s;
@@ -96,12 +104,15 @@ void PaintEdit(const Edit& c, Painter& p, const PaintContext& ctx, const Control
   const std::size_t selTo = std::min(std::max(sel.start, sel.end), text.size());
   const std::size_t caret = std::min(sel.end, text.size());
   const std::vector<LineSpan> lines = EditLines(text, multiLine);
-  const int first = multiLine ? std::clamp(c.FirstVisibleLine(), 0, static_cast<int>(lines.size()) - 1) : 0;
+  const int first =
+      multiLine ? std::clamp(c.FirstVisibleLine(), 0, static_cast<int>(lines.size()) - 1) : 0;
   int y = multiLine ? 2 * s : r.y + (r.height - lineHeight) / 2;
 
-  for (std::size_t i = static_cast<std::size_t>(first); i < lines.size() && y < r.Bottom(); ++i, y += lineHeight) {
+  for (std::size_t i = static_cast<std::size_t>(first); i < lines.size() && y < r.Bottom();
+       ++i, y += lineHeight) {
     const LineSpan line = lines[i];
-    const std::string_view content = std::string_view(text).substr(line.start, line.end - line.start);
+    const std::string_view content =
+        std::string_view(text).substr(line.start, line.end - line.start);
     auto xOf = [&](std::size_t offset) {
       return ctx.font.TextWidth(content.substr(0, std::min(offset, line.end) - line.start), s);
     };
@@ -114,7 +125,8 @@ void PaintEdit(const Edit& c, Painter& p, const PaintContext& ctx, const Control
       const int caretX = xOf(caret);
       if (caretX > area.width - s) x -= caretX - (area.width - s);
     }
-    const bool hasSelection = focused && selFrom < selTo && selFrom <= line.end && selTo >= line.start;
+    const bool hasSelection =
+        focused && selFrom < selTo && selFrom <= line.end && selTo >= line.start;
     if (hasSelection) {
       const std::size_t a = std::max(selFrom, line.start);
       const std::size_t b = std::min(selTo, line.end);

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -44,7 +44,9 @@ class PosixFile final : public File {
  public:
   explicit PosixFile(int fd) : fd_(fd) {}
   ~PosixFile() override { Close(); }
-  bool Read(void* buffer, std::size_t bytes) override { return fd_ >= 0 && ReadFully(fd_, buffer, bytes); }
+  bool Read(void* buffer, std::size_t bytes) override {
+    return fd_ >= 0 && ReadFully(fd_, buffer, bytes);
+  }
   bool Write(const void* data, std::size_t bytes) override {
     if (fd_ < 0) return false;
     if (!WriteFully(fd_, data, bytes)) {
@@ -142,8 +144,10 @@ bool RealFileSystem::ReplaceAtomically(const std::string& requested, const void*
   bool ok = WriteFully(fd, data, bytes) && fsync(fd) == 0;
   struct stat st {};
   // Keep the permissions of the file being replaced.
-  if (ok && ::stat(path.c_str(), &st) == 0) fchmod(fd, st.st_mode & 07777);
-  else if (ok) fchmod(fd, NewFileMode());
+  if (ok && ::stat(path.c_str(), &st) == 0)
+    fchmod(fd, st.st_mode & 07777);
+  else if (ok)
+    fchmod(fd, NewFileMode());
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = std::rename(name.data(), path.c_str()) == 0;
   if (!ok) ::unlink(name.data());
@@ -187,7 +191,8 @@ namespace {
 
 class MemoryFile final : public File {
  public:
-  MemoryFile(std::shared_ptr<MemoryFileSystem::State> s, std::string path, bool writing, bool exclusive)
+  MemoryFile(std::shared_ptr<MemoryFileSystem::State> s, std::string path, bool writing,
+             bool exclusive)
       : state_(std::move(s)), path_(std::move(path)), writing_(writing), exclusive_(exclusive) {}
   ~MemoryFile() override { Close(); }
 
@@ -195,7 +200,8 @@ class MemoryFile final : public File {
     std::lock_guard lock(state_->mutex);
     if (closed_ || writing_) return false;
     auto it = state_->files.find(path_);
-    if (it == state_->files.end() || it->second.size() - std::min(pos_, it->second.size()) < bytes) return false;
+    if (it == state_->files.end() || it->second.size() - std::min(pos_, it->second.size()) < bytes)
+      return false;
     std::memcpy(buffer, it->second.data() + pos_, bytes);
     pos_ += bytes;
     return true;
@@ -226,8 +232,10 @@ class MemoryFile final : public File {
     std::lock_guard lock(state_->mutex);
     if (closed_) return true;
     closed_ = true;
-    if (exclusive_) state_->exclusive.erase(path_);
-    else if (--state_->readers[path_] == 0) state_->readers.erase(path_);
+    if (exclusive_)
+      state_->exclusive.erase(path_);
+    else if (--state_->readers[path_] == 0)
+      state_->readers.erase(path_);
     return true;
   }
 
@@ -274,23 +282,28 @@ void MemoryFileSystem::FailWritesAfter(const std::string& path, std::size_t byte
 
 std::unique_ptr<File> MemoryFileSystem::Open(const std::string& path, OpenMode mode) {
   std::lock_guard lock(state_->mutex);
-  if (state_->failOpen.count(path) || !state_->files.count(path) || state_->exclusive.count(path)) return nullptr;
+  if (state_->failOpen.count(path) || !state_->files.count(path) || state_->exclusive.count(path))
+    return nullptr;
   bool exclusive = mode == OpenMode::ReadExclusive;
   if (exclusive && state_->readers.count(path)) return nullptr;
-  if (exclusive) state_->exclusive.insert(path);
-  else ++state_->readers[path];
+  if (exclusive)
+    state_->exclusive.insert(path);
+  else
+    ++state_->readers[path];
   return std::make_unique<MemoryFile>(state_, path, false, exclusive);
 }
 
 std::unique_ptr<File> MemoryFileSystem::Create(const std::string& path) {
   std::lock_guard lock(state_->mutex);
-  if (state_->failOpen.count(path) || state_->exclusive.count(path) || state_->readers.count(path)) return nullptr;
+  if (state_->failOpen.count(path) || state_->exclusive.count(path) || state_->readers.count(path))
+    return nullptr;
   state_->files[path].clear();
   state_->exclusive.insert(path);
   return std::make_unique<MemoryFile>(state_, path, true, true);
 }
 
-bool MemoryFileSystem::ReplaceAtomically(const std::string& path, const void* data, std::size_t bytes) {
+bool MemoryFileSystem::ReplaceAtomically(const std::string& path, const void* data,
+                                         std::size_t bytes) {
   std::lock_guard lock(state_->mutex);
   if (state_->failOpen.count(path)) return false;
   auto budget = state_->writeBudget.find(path);

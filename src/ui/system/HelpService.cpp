@@ -30,8 +30,9 @@ std::string ViewerHelpService::ResolveTopic(const std::string& document, uint32_
   if (IsFile(file)) return "file://" + file;
 
   const std::size_t dot = file.rfind('.');
-  const std::string folder =
-      dot != std::string::npos && (slash == std::string::npos || dot > slash) ? file.substr(0, dot) : file;
+  const std::string folder = dot != std::string::npos && (slash == std::string::npos || dot > slash)
+                                 ? file.substr(0, dot)
+                                 : file;
   const std::string topic = folder + "/context-" + std::to_string(context) + ".html";
   if (IsFile(topic)) return "file://" + topic;
   const std::string index = folder + "/index.html";
@@ -46,7 +47,8 @@ bool ViewerHelpService::ShowTopic(const std::string& document, uint32_t context)
   std::vector<char*> argv{viewer_.data(), url.data(), nullptr};
   pid_t pid = 0;
   // No shell: the document name is passed as one argument, whatever it contains.
-  if (posix_spawnp(&pid, viewer_.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+  if (posix_spawnp(&pid, viewer_.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+    return false;
   // Reap the viewer when it ends, so that it never lingers as a zombie, without
   // holding up the dialog that asked for help.
   std::thread([pid] {

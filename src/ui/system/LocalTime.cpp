@@ -29,7 +29,9 @@ void CivilFromDays(int64_t z, int64_t& y, int& m, int& d) {
 }
 
 // 0 = Sunday.
-int WeekdayOfDays(int64_t days) { return static_cast<int>(((days % 7) + 11) % 7); }
+int WeekdayOfDays(int64_t days) {
+  return static_cast<int>(((days % 7) + 11) % 7);
+}
 
 int64_t LastSundayUtc(int year, int month, int hourUtc) {
   int64_t last = DaysFromCivil(year, month, DaysInMonth(year, month));
@@ -43,7 +45,9 @@ DateTime FromTm(const std::tm& t) {
 
 }  // namespace
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -52,13 +56,14 @@ int DaysInMonth(int year, int month) {
 }
 
 bool IsValidDateTime(const DateTime& dt) {
-  return dt.month >= 1 && dt.month <= 12 && dt.day >= 1 && dt.day <= DaysInMonth(dt.year, dt.month) &&
-         dt.hour >= 0 && dt.hour <= 23 && dt.minute >= 0 && dt.minute <= 59 && dt.second >= 0 &&
-         dt.second <= 59;
+  return dt.month >= 1 && dt.month <= 12 && dt.day >= 1 &&
+         dt.day <= DaysInMonth(dt.year, dt.month) && dt.hour >= 0 && dt.hour <= 23 &&
+         dt.minute >= 0 && dt.minute <= 59 && dt.second >= 0 && dt.second <= 59;
 }
 
 int64_t UtcSecondsOf(const DateTime& dt) {
-  return DaysFromCivil(dt.year, dt.month, dt.day) * 86400 + dt.hour * 3600 + dt.minute * 60 + dt.second;
+  return DaysFromCivil(dt.year, dt.month, dt.day) * 86400 + dt.hour * 3600 + dt.minute * 60 +
+         dt.second;
 }
 
 DateTime UtcDateTimeOf(int64_t seconds) {
@@ -67,7 +72,11 @@ DateTime UtcDateTimeOf(int64_t seconds) {
   int64_t y;
   int m, d;
   CivilFromDays(days, y, m, d);
-  return {static_cast<int>(y), m, d, static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
+  return {static_cast<int>(y),
+          m,
+          d,
+          static_cast<int>(rest / 3600),
+          static_cast<int>(rest / 60 % 60),
           static_cast<int>(rest % 60)};
 }
 
@@ -89,7 +98,8 @@ std::optional<int64_t> SystemLocalTime::ToSecondsSince1970(const DateTime& local
   t.tm_sec = local.second;
   t.tm_isdst = -1;  // the zone's rules decide whether daylight saving applies
   std::time_t r = std::mktime(&t);
-  if (r == static_cast<std::time_t>(-1) && !(t.tm_year == 69 && t.tm_mon == 11 && t.tm_mday == 31)) {
+  if (r == static_cast<std::time_t>(-1) &&
+      !(t.tm_year == 69 && t.tm_mon == 11 && t.tm_mday == 31)) {
     return std::nullopt;
   }
   return static_cast<int64_t>(r);

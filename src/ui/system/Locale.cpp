@@ -19,7 +19,8 @@ SystemLocale::SystemLocale() {
 
 DateOrder SystemLocale::OrderOfFormat(const std::string& f) {
   // Shorthands first; otherwise the order in which day, month and year appear.
-  if (f.find("%D") != std::string::npos || f.find("%x") != std::string::npos) return DateOrder::MonthDayYear;
+  if (f.find("%D") != std::string::npos || f.find("%x") != std::string::npos)
+    return DateOrder::MonthDayYear;
   if (f.find("%F") != std::string::npos) return DateOrder::YearMonthDay;
   auto pos = [&](std::initializer_list<const char*> keys) {
     std::size_t best = std::string::npos;

@@ -28,7 +28,9 @@ ServiceSet& Installed() {
 
 }  // namespace
 
-const ServiceSet& Services() { return Installed(); }
+const ServiceSet& Services() {
+  return Installed();
+}
 
 ScopedServices::ScopedServices(const ServiceSet& r) : previous_(Installed()) {
   ServiceSet& s = Installed();
@@ -39,6 +41,8 @@ ScopedServices::ScopedServices(const ServiceSet& r) : previous_(Installed()) {
   if (r.icons) s.icons = r.icons;
 }
 
-ScopedServices::~ScopedServices() { Installed() = previous_; }
+ScopedServices::~ScopedServices() {
+  Installed() = previous_;
+}
 
 }  // namespace csu::ui

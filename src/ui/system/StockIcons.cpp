@@ -33,7 +33,8 @@ Color IconPixel(StockIcon icon, int x, int y) {
     case StockIcon::Error: {
       if (r > 15) return Color::Transparent();
       if (r > 14) return Color::Rgb(128, 0, 0);
-      bool cross = (std::abs(cx - cy) < 2.2 || std::abs(cx + cy) < 2.2) && std::abs(cx) < 7 && std::abs(cy) < 7;
+      bool cross = (std::abs(cx - cy) < 2.2 || std::abs(cx + cy) < 2.2) && std::abs(cx) < 7 &&
+                   std::abs(cy) < 7;
       return cross ? white : Color::Rgb(220, 20, 20);
     }
     case StockIcon::Information:
@@ -71,7 +72,8 @@ std::shared_ptr<const Bitmap> BuiltinStockIcons::Load(StockIcon icon) {
 std::shared_ptr<const Bitmap> FakeStockIcons::Load(StockIcon icon) {
   loaded.push_back(icon);
   if (fail) return nullptr;
-  return std::make_shared<Bitmap>(kSize, kSize, Color::Rgb(static_cast<uint8_t>(64 * static_cast<int>(icon)), 0, 0));
+  return std::make_shared<Bitmap>(
+      kSize, kSize, Color::Rgb(static_cast<uint8_t>(64 * static_cast<int>(icon)), 0, 0));
 }
 
 }  // namespace csu::ui

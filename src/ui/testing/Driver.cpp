@@ -29,7 +29,8 @@ Window* FindControl(int id) {
   if (Window* a = ActiveWindow()) tops.push_back(a);
   std::vector<Window*> all = TopLevelWindows();
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
-    if ((*it)->IsVisible() && std::find(tops.begin(), tops.end(), *it) == tops.end()) tops.push_back(*it);
+    if ((*it)->IsVisible() && std::find(tops.begin(), tops.end(), *it) == tops.end())
+      tops.push_back(*it);
   }
   for (Window* top : tops) {
     if (Window* w = FindIn(*top, id, true)) return w;
@@ -55,7 +56,8 @@ std::vector<char32_t> DecodeUtf8(std::string_view s) {
     auto c = static_cast<unsigned char>(s[i]);
     int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
     char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    for (int k = 1; k < len && i + k < s.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     out.push_back(cp);
     i += static_cast<std::size_t>(len);
   }
@@ -77,7 +79,8 @@ Driver::~Driver() {
   EventLoop::ClearEndAll();
 }
 
-bool Driver::RunScenario(const std::function<void()>& ui, const std::function<void(Driver&)>& script) {
+bool Driver::RunScenario(const std::function<void()>& ui,
+                         const std::function<void(Driver&)>& script) {
   {
     std::lock_guard lock(mutex_);
     scenario_ = true;
@@ -140,7 +143,8 @@ bool Driver::IdleHook() {
   return true;
 }
 
-bool Driver::Invoke(const std::function<void()>& action, bool waitIdleAfter, std::string_view what) {
+bool Driver::Invoke(const std::function<void()>& action, bool waitIdleAfter,
+                    std::string_view what) {
   bool direct;
   {
     std::lock_guard lock(mutex_);
@@ -210,7 +214,9 @@ std::vector<std::string> Driver::Failures() const {
   return failures_;
 }
 
-void Driver::OnUiThread(const std::function<void()>& fn) { Invoke(fn, true, "a step on the UI thread"); }
+void Driver::OnUiThread(const std::function<void()>& fn) {
+  Invoke(fn, true, "a step on the UI thread");
+}
 
 WindowHandle Driver::WaitForWindow(std::string_view title) {
   auto deadline = std::chrono::steady_clock::now() + timeout_;
@@ -272,17 +278,26 @@ bool Driver::WaitForWindowGone(std::string_view title) {
 
 std::string Driver::ActiveTitle() {
   std::string title;
-  Invoke([&] { if (Window* a = ActiveWindow()) title = a->Text(); }, false, "read the active title");
+  Invoke(
+      [&] {
+        if (Window* a = ActiveWindow()) title = a->Text();
+      },
+      false, "read the active title");
   return title;
 }
 
 WindowHandle Driver::ActiveWindowHandle() {
   WindowHandle h = 0;
-  Invoke([&] { if (Window* a = ActiveWindow()) h = a->Handle(); }, false, "read the active window");
+  Invoke(
+      [&] {
+        if (Window* a = ActiveWindow()) h = a->Handle();
+      },
+      false, "read the active window");
   return h;
 }
 
-bool Driver::ClickControl(int controlId, std::optional<Point> point, int clickCount, std::string_view what) {
+bool Driver::ClickControl(int controlId, std::optional<Point> point, int clickCount,
+                          std::string_view what) {
   bool found = false;
   bool ok = Invoke(
       [&] {
@@ -310,9 +325,15 @@ bool Driver::ClickControl(int controlId, std::optional<Point> point, int clickCo
   return ok && found;
 }
 
-bool Driver::Click(int controlId) { return ClickControl(controlId, std::nullopt, 1, "click"); }
-bool Driver::DoubleClick(int controlId) { return ClickControl(controlId, std::nullopt, 2, "double-click"); }
-bool Driver::ClickAt(int controlId, Point point) { return ClickControl(controlId, point, 1, "click"); }
+bool Driver::Click(int controlId) {
+  return ClickControl(controlId, std::nullopt, 1, "click");
+}
+bool Driver::DoubleClick(int controlId) {
+  return ClickControl(controlId, std::nullopt, 2, "double-click");
+}
+bool Driver::ClickAt(int controlId, Point point) {
+  return ClickControl(controlId, point, 1, "click");
+}
 
 bool Driver::Hover(int controlId, Point point) {
   bool found = false;
@@ -480,25 +501,41 @@ bool Driver::Exists(int controlId) {
 
 std::string Driver::Text(int controlId) {
   std::string text;
-  Invoke([&] { if (Window* c = FindControl(controlId)) text = c->Text(); }, false, "read a text");
+  Invoke(
+      [&] {
+        if (Window* c = FindControl(controlId)) text = c->Text();
+      },
+      false, "read a text");
   return text;
 }
 
 bool Driver::IsEnabled(int controlId) {
   bool on = false;
-  Invoke([&] { if (Window* c = FindControl(controlId)) on = c->IsEnabledInTree(); }, false, "read enabled");
+  Invoke(
+      [&] {
+        if (Window* c = FindControl(controlId)) on = c->IsEnabledInTree();
+      },
+      false, "read enabled");
   return on;
 }
 
 bool Driver::IsVisible(int controlId) {
   bool on = false;
-  Invoke([&] { if (Window* c = FindControl(controlId)) on = c->IsVisibleInTree(); }, false, "read visible");
+  Invoke(
+      [&] {
+        if (Window* c = FindControl(controlId)) on = c->IsVisibleInTree();
+      },
+      false, "read visible");
   return on;
 }
 
 CheckState Driver::Check(int controlId) {
   CheckState s = CheckState::Unchecked;
-  Invoke([&] { if (auto* b = dynamic_cast<Button*>(FindControl(controlId))) s = b->Check(); }, false, "read a check");
+  Invoke(
+      [&] {
+        if (auto* b = dynamic_cast<Button*>(FindControl(controlId))) s = b->Check();
+      },
+      false, "read a check");
   return s;
 }
 
@@ -535,7 +572,8 @@ std::string Driver::ItemText(int controlId, int index) {
         Window* c = FindControl(controlId);
         if (auto* l = dynamic_cast<ListBox*>(c)) text = l->ItemText(index);
         if (auto* b = dynamic_cast<ComboBox*>(c)) text = b->ItemText(index);
-        if (auto* t = dynamic_cast<TabControl*>(c); t && t->ItemAt(index)) text = t->ItemAt(index)->text;
+        if (auto* t = dynamic_cast<TabControl*>(c); t && t->ItemAt(index))
+          text = t->ItemAt(index)->text;
       },
       false, "read an item");
   return text;
@@ -543,13 +581,21 @@ std::string Driver::ItemText(int controlId, int index) {
 
 int Driver::FocusedId() {
   int id = 0;
-  Invoke([&] { if (Window* f = FocusedWindow()) id = f->Id(); }, false, "read the focus");
+  Invoke(
+      [&] {
+        if (Window* f = FocusedWindow()) id = f->Id();
+      },
+      false, "read the focus");
   return id;
 }
 
 WindowHandle Driver::ControlHandle(int controlId) {
   WindowHandle h = 0;
-  Invoke([&] { if (Window* c = FindControl(controlId)) h = c->Handle(); }, false, "find a control");
+  Invoke(
+      [&] {
+        if (Window* c = FindControl(controlId)) h = c->Handle();
+      },
+      false, "find a control");
   return h;
 }
 

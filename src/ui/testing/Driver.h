@@ -99,7 +99,8 @@ class Driver {
   bool Invoke(const std::function<void()>& action, bool waitIdleAfter, std::string_view what);
   bool IdleHook();
   // Queues a mouse down and up at a point of the control (its coordinates; centre when unset).
-  bool ClickControl(int controlId, std::optional<Point> point, int clickCount, std::string_view what);
+  bool ClickControl(int controlId, std::optional<Point> point, int clickCount,
+                    std::string_view what);
   void Abort();
 
   std::chrono::milliseconds timeout_;

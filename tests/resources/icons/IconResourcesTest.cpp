@@ -16,10 +16,18 @@ TEST(IconResourcesTest, EveryPictureDecodesAtItsSizeForBothScales) {
     int side;
   };
   const Case cases[] = {
-      {icon::kMainsPlug, 32},  {icon::kBatteryFull, 32},  {icon::kBatteryHalf, 32},
-      {icon::kPersonalFunctions, 32}, {icon::kParameters, 32}, {icon::kCustomFunctions, 32},
-      {icon::kPersonalWhiteBalance, 32}, {icon::kIptc, 32}, {icon::kStop, 32},
-      {icon::kQuestion, 32}, {icon::kExclamation, 32}, {icon::kInformation, 32},
+      {icon::kMainsPlug, 32},
+      {icon::kBatteryFull, 32},
+      {icon::kBatteryHalf, 32},
+      {icon::kPersonalFunctions, 32},
+      {icon::kParameters, 32},
+      {icon::kCustomFunctions, 32},
+      {icon::kPersonalWhiteBalance, 32},
+      {icon::kIptc, 32},
+      {icon::kStop, 32},
+      {icon::kQuestion, 32},
+      {icon::kExclamation, 32},
+      {icon::kInformation, 32},
       {icon::kParameterSetTab, 12},
   };
   for (const Case& c : cases) {
@@ -39,14 +47,16 @@ TEST(IconResourcesTest, TabBitmapHasTheTransparentColourAtItsEdgeAndOnlyPaletteC
   EXPECT_EQ(tab->At(0, 0), ui::Color::Rgb(0, 128, 128));
   EXPECT_EQ(tab->At(11, 11), ui::Color::Rgb(0, 128, 128));
   for (const ui::Color& c : tab->Pixels()) {
-    for (int channel : {c.r, c.g, c.b}) EXPECT_TRUE(channel == 0 || channel == 128 || channel == 255);
+    for (int channel : {c.r, c.g, c.b})
+      EXPECT_TRUE(channel == 0 || channel == 128 || channel == 255);
   }
 }
 
 TEST(IconResourcesTest, UnknownDamagedOrFailingPicturesGiveNone) {
   EXPECT_TRUE(FindIconPng(4242).empty());
   EXPECT_EQ(LoadIconBitmap(4242), nullptr);
-  auto png = std::vector<uint8_t>(FindIconPng(icon::kBatteryFull).begin(), FindIconPng(icon::kBatteryFull).end());
+  auto png = std::vector<uint8_t>(FindIconPng(icon::kBatteryFull).begin(),
+                                  FindIconPng(icon::kBatteryFull).end());
   png.resize(png.size() / 2);
   EXPECT_EQ(DecodeIconPng(png), nullptr);
   ui::ScopedFault fault(ui::Fault::IconLoad);
@@ -58,8 +68,8 @@ TEST(IconResourcesTest, StockIconsComeAtTheDisplayScaleAndFailOnDemand) {
   ResourceStockIcons icons;
   for (int scale : {1, 2}) {
     ui::SetDisplayScale(scale);
-    for (ui::StockIcon which : {ui::StockIcon::Error, ui::StockIcon::Question, ui::StockIcon::Warning,
-                                ui::StockIcon::Information}) {
+    for (ui::StockIcon which : {ui::StockIcon::Error, ui::StockIcon::Question,
+                                ui::StockIcon::Warning, ui::StockIcon::Information}) {
       const auto bitmap = icons.Load(which);
       ASSERT_NE(bitmap, nullptr);
       EXPECT_EQ(bitmap->Width(), 32 * scale);

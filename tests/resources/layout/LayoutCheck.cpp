@@ -18,21 +18,27 @@ using ui::Rect;
 
 namespace {
 
-uint32_t Kind(const ControlTemplate& c, uint32_t mask) { return c.style & mask; }
+uint32_t Kind(const ControlTemplate& c, uint32_t mask) {
+  return c.style & mask;
+}
 
 bool IsGroupBox(const ControlTemplate& c) {
-  return c.cls == ControlClass::Button && Kind(c, ui::style::ButtonKindMask) == ui::style::ButtonGroupBox;
+  return c.cls == ControlClass::Button &&
+         Kind(c, ui::style::ButtonKindMask) == ui::style::ButtonGroupBox;
 }
 
 // Controls that other controls are laid on: frames and the tab control.
 bool IsContainer(const ControlTemplate& c) {
   if (c.cls == ControlClass::TabControl) return true;
-  if (c.cls == ControlClass::Static && Kind(c, ui::style::StaticKindMask) == ui::style::StaticFrame) return true;
-  return c.cls == ControlClass::Edit && (c.style & ui::style::Disabled) && (c.style & ui::style::EditReadOnly);
+  if (c.cls == ControlClass::Static && Kind(c, ui::style::StaticKindMask) == ui::style::StaticFrame)
+    return true;
+  return c.cls == ControlClass::Edit && (c.style & ui::style::Disabled) &&
+         (c.style & ui::style::EditReadOnly);
 }
 
 bool Contains(const Rect& outer, const Rect& inner) {
-  return inner.x >= outer.x && inner.y >= outer.y && inner.Right() <= outer.Right() && inner.Bottom() <= outer.Bottom();
+  return inner.x >= outer.x && inner.y >= outer.y && inner.Right() <= outer.Right() &&
+         inner.Bottom() <= outer.Bottom();
 }
 
 bool Overlap(const Rect& a, const Rect& b) {
@@ -40,14 +46,17 @@ bool Overlap(const Rect& a, const Rect& b) {
 }
 
 // Whether the layout means a and b to overlap.
-bool OverlapIsMeant(const ControlTemplate& ca, const Rect& a, const ControlTemplate& cb, const Rect& b) {
+bool OverlapIsMeant(const ControlTemplate& ca, const Rect& a, const ControlTemplate& cb,
+                    const Rect& b) {
   for (int pass = 0; pass < 2; ++pass) {
     const ControlTemplate& outerT = pass ? cb : ca;
     const Rect& outer = pass ? b : a;
     const Rect& inner = pass ? a : b;
     if (IsContainer(outerT) && Contains(outer, inner)) return true;
     // Inside a group box, or on its top edge (a check box that titles the group).
-    if (IsGroupBox(outerT) && Contains({outer.x, outer.y - inner.height, outer.width, outer.height + inner.height}, inner)) {
+    if (IsGroupBox(outerT) &&
+        Contains({outer.x, outer.y - inner.height, outer.width, outer.height + inner.height},
+                 inner)) {
       return true;
     }
   }
@@ -101,7 +110,8 @@ TextRoom RoomFor(const ControlTemplate& c, const Rect& r, int s) {
 
 }  // namespace
 
-std::vector<std::string> CheckLayout(const ui::DialogTemplate& dialog, int scale, const ui::TextMetrics& metrics) {
+std::vector<std::string> CheckLayout(const ui::DialogTemplate& dialog, int scale,
+                                     const ui::TextMetrics& metrics) {
   std::vector<std::string> problems;
   auto report = [&](const std::string& what) {
     std::ostringstream s;
@@ -136,7 +146,8 @@ std::vector<std::string> CheckLayout(const ui::DialogTemplate& dialog, int scale
       for (std::string_view part : ui::SplitLines(c.text)) oneLine.append(part);
       const int width = metrics.TextWidth(oneLine, scale);
       if (width > room.width) {
-        report(Name(c) + " is " + std::to_string(width) + " pixels wide, room for " + std::to_string(room.width));
+        report(Name(c) + " is " + std::to_string(width) + " pixels wide, room for " +
+               std::to_string(room.width));
       }
       if (lineHeight > r.height) report(Name(c) + " is lower than one line of text");
     }

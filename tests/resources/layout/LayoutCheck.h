@@ -14,6 +14,7 @@ namespace csu::testing {
 // overlap except where a layout means it: a control inside or on the edge of a
 // group box, inside a frame (a static frame, a disabled read-only edit that
 // frames a group of fields) or inside a tab control. Returns one line per problem.
-std::vector<std::string> CheckLayout(const ui::DialogTemplate& dialog, int scale, const ui::TextMetrics& metrics);
+std::vector<std::string> CheckLayout(const ui::DialogTemplate& dialog, int scale,
+                                     const ui::TextMetrics& metrics);
 
 }  // namespace csu::testing

@@ -26,7 +26,8 @@ TEST(LayoutCheckTest, EveryTemplateFitsAtScaleOneAndTwo) {
   for (std::span<const ui::DialogTemplate> family : AllTemplateFamilies()) {
     for (const ui::DialogTemplate& dialog : family) {
       for (int scale : {1, 2}) {
-        for (const std::string& problem : CheckLayout(dialog, scale, ui::Font::Dialog())) ADD_FAILURE() << problem;
+        for (const std::string& problem : CheckLayout(dialog, scale, ui::Font::Dialog()))
+          ADD_FAILURE() << problem;
       }
       ++checked;
     }
@@ -39,7 +40,8 @@ TEST(LayoutCheckTest, FindsTextsThatDoNotFitStrayAndOverlappingControls) {
   auto add = [&](ControlClass cls, int id, std::string text, ui::UnitRect r, uint32_t st) {
     t.controls.push_back({cls, id, std::move(text), r, st});
   };
-  // Meant to overlap: a check box on its group box's edge, fields on their frame, an etched line nowhere near.
+  // Meant to overlap: a check box on its group box's edge, fields on their frame, an etched line
+  // nowhere near.
   add(ControlClass::Button, 1, "Group", {5, 10, 100, 40}, ButtonGroupBox);
   add(ControlClass::Button, 2, "On", {10, 6, 40, 10}, ButtonCheckBox);
   add(ControlClass::Edit, 3, "", {110, 10, 72, 14}, Disabled | EditReadOnly | Border);
@@ -47,8 +49,8 @@ TEST(LayoutCheckTest, FindsTextsThatDoNotFitStrayAndOverlappingControls) {
   // Faults: a label too long for one line, a wrapping text too tall, a stray
   // button and two buttons on top of each other.
   add(ControlClass::Static, 10, "Firmware Version:", {5, 60, 30, 8}, StaticNoWrap);
-  add(ControlClass::Static, 11, "Formatting erases all existing data on the Memory card.", {40, 60, 60, 8},
-      StaticLeft);
+  add(ControlClass::Static, 11, "Formatting erases all existing data on the Memory card.",
+      {40, 60, 60, 8}, StaticLeft);
   add(ControlClass::Button, 12, "OK", {180, 90, 50, 14}, ButtonPush);
   add(ControlClass::Button, 13, "Cancel", {110, 70, 50, 14}, ButtonPush);
   add(ControlClass::Button, 14, "Help", {140, 75, 40, 14}, ButtonPush);

@@ -29,11 +29,11 @@ TEST(PainterTest, LinesLeaveOutTheirLastPixel) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {0, 1, 5, 1, {".....", "#####", "....."}},             // x1 = 5 lies outside anyway
-      {1, 0, 4, 0, {".###.", ".....", "....."}},             // horizontal: 1..3
-      {2, 2, 2, 0, {".....", "..#..", "..#.."}},             // vertical upwards: 2, 1
-      {0, 0, 4, 2, {"##...", "..##.", "....."}},             // shallow: steps along x
-      {3, 3, 3, 3, {".....", ".....", "....."}},             // empty line draws nothing
+      {0, 1, 5, 1, {".....", "#####", "....."}},  // x1 = 5 lies outside anyway
+      {1, 0, 4, 0, {".###.", ".....", "....."}},  // horizontal: 1..3
+      {2, 2, 2, 0, {".....", "..#..", "..#.."}},  // vertical upwards: 2, 1
+      {0, 0, 4, 2, {"##...", "..##.", "....."}},  // shallow: steps along x
+      {3, 3, 3, 3, {".....", ".....", "....."}},  // empty line draws nothing
   };
   for (const Case& c : cases) {
     Bitmap b(5, 3, kBack);
@@ -48,7 +48,8 @@ TEST(PainterTest, FrameAndFillLeaveOutRightAndBottomEdges) {
   Bitmap b(6, 5, kBack);
   Painter p(b);
   p.FrameRect({1, 1, 4, 3}, kInk);  // from (1, 1) to (5, 4), exclusive
-  EXPECT_EQ(Picture(b), (std::vector<std::string>{"......", ".####.", ".#..#.", ".####.", "......"}));
+  EXPECT_EQ(Picture(b),
+            (std::vector<std::string>{"......", ".####.", ".#..#.", ".####.", "......"}));
 
   Bitmap f(4, 3, kBack);
   Painter q(f);
@@ -63,8 +64,8 @@ TEST(PainterTest, FiveByFiveEllipseIsADotWithoutCorners) {
   p.SetPen(kInk);
   p.SetBrush(kInk);
   p.Ellipse(3 - 2, 3 - 2, 3 + 3, 3 + 3);
-  EXPECT_EQ(Picture(b), (std::vector<std::string>{".......", "..###..", ".#####.", ".#####.", ".#####.",
-                                                  "..###..", "......."}));
+  EXPECT_EQ(Picture(b), (std::vector<std::string>{".......", "..###..", ".#####.", ".#####.",
+                                                  ".#####.", "..###..", "......."}));
 }
 
 TEST(PainterTest, EllipseOutlineTakesThePenAndInsideTheBrush) {

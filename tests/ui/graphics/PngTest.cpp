@@ -37,7 +37,8 @@ TEST(PngTest, RoundTripKeepsEveryPixelAndAlpha) {
   }
   EXPECT_EQ(back->At(1, 0).a, 0);
 
-  const std::string path = (std::filesystem::temp_directory_path() / "camsetui_png_test.png").string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "camsetui_png_test.png").string();
   ASSERT_TRUE(WritePngFile(b, path));
   const auto fromFile = ReadPngFile(path);
   std::remove(path.c_str());

@@ -40,9 +40,11 @@ TEST(FontTest, SystemFontComesThroughFontconfigAndMatchesTheApproximation) {
   for (int scale : {1, 2}) {
     for (char c = ' '; c <= '~'; ++c) {
       const std::string one(1, c);
-      EXPECT_EQ(font->TextWidth(one, scale), approx.TextWidth(one, scale)) << "'" << c << "' at scale " << scale;
+      EXPECT_EQ(font->TextWidth(one, scale), approx.TextWidth(one, scale))
+          << "'" << c << "' at scale " << scale;
     }
-    EXPECT_EQ(font->TextWidth(kSample, scale), approx.TextWidth(kSample, scale)) << "scale " << scale;
+    EXPECT_EQ(font->TextWidth(kSample, scale), approx.TextWidth(kSample, scale))
+        << "scale " << scale;
     EXPECT_EQ(font->LineHeight(scale), 13 * scale);
     EXPECT_EQ(font->Ascent(scale), approx.Ascent(scale));
   }
@@ -81,8 +83,9 @@ TEST(FontTest, AlignmentAndClipping) {
     TextHAlign align;
     int expectedLeftMin, expectedLeftMax;
   };
-  for (const Case& c : {Case{TextHAlign::Left, 0, 2}, Case{TextHAlign::Center, (60 - w) / 2 - 1, (60 - w) / 2 + 2},
-                        Case{TextHAlign::Right, 60 - w - 1, 60 - w + 2}}) {
+  for (const Case& c :
+       {Case{TextHAlign::Left, 0, 2}, Case{TextHAlign::Center, (60 - w) / 2 - 1, (60 - w) / 2 + 2},
+        Case{TextHAlign::Right, 60 - w - 1, 60 - w + 2}}) {
     Bitmap b(60, 13, colors::White);
     Painter(b).DrawText(font, {0, 0, 60, 13}, "OK", colors::Black, {.align = c.align});
     const InkBox ink = InkOf(b, colors::White);
@@ -121,10 +124,10 @@ TEST(TextLayoutTest, WrapsAtSpacesWithinTheWidth) {
   };
   const Case cases[] = {
       {"aa bb", 100, {"aa bb"}},
-      {"aa bb", 27, {"aa bb"}},            // exactly fits: 12 + 3 + 12
-      {"aa bb", 26, {"aa", "bb"}},         // the space at the break is dropped
+      {"aa bb", 27, {"aa bb"}},     // exactly fits: 12 + 3 + 12
+      {"aa bb", 26, {"aa", "bb"}},  // the space at the break is dropped
       {"aa bb\r\ncc", 100, {"aa bb", "cc"}},
-      {"aaaaa", 13, {"aa", "aa", "a"}},   // a word wider than the line breaks between characters
+      {"aaaaa", 13, {"aa", "aa", "a"}},  // a word wider than the line breaks between characters
       {"a  b", 100, {"a  b"}},
       {"", 50, {""}},
   };
@@ -136,8 +139,10 @@ TEST(TextLayoutTest, WrapsAtSpacesWithinTheWidth) {
 TEST(TextLayoutTest, WrappedLinesNeverExceedTheWidth) {
   const Font& font = Font::Dialog();
   const std::string text =
-      "Warning: This will format the Memory card inserted in the camera.\r\nFormatting erases all existing "
-      "data on the Memory card.\r\nClick [OK] to start formatting the Memory card or press [Cancel] to exit.";
+      "Warning: This will format the Memory card inserted in the camera.\r\nFormatting erases all "
+      "existing "
+      "data on the Memory card.\r\nClick [OK] to start formatting the Memory card or press "
+      "[Cancel] to exit.";
   for (int scale : {1, 2}) {
     const int width = 444 * scale;
     const auto lines = WrapText(font, text, width, scale);
@@ -147,7 +152,8 @@ TEST(TextLayoutTest, WrappedLinesNeverExceedTheWidth) {
 }
 
 TEST(Utf8Test, MalformedBytesBecomeReplacementCharacters) {
-  const std::string text = "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x93\xB7\xFF\xC3";  // A, e-acute, euro, camera, bad, cut
+  const std::string text =
+      "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x93\xB7\xFF\xC3";  // A, e-acute, euro, camera, bad, cut
   std::vector<char32_t> out;
   Utf8Decoder d(text);
   for (char32_t c; d.Next(c);) out.push_back(c);

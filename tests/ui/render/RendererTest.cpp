@@ -29,8 +29,25 @@ namespace {
 using namespace style;
 
 enum : int {
-  kPush = 10, kDefault, kDisabled, kCheck, kThree, kRadio, kGroup, kEdit, kMulti, kCombo, kList, kSpin,
-  kTrack, kTab, kLabel, kLine, kFrame, kWhiteEdit, kPicture
+  kPush = 10,
+  kDefault,
+  kDisabled,
+  kCheck,
+  kThree,
+  kRadio,
+  kGroup,
+  kEdit,
+  kMulti,
+  kCombo,
+  kList,
+  kSpin,
+  kTrack,
+  kTab,
+  kLabel,
+  kLine,
+  kFrame,
+  kWhiteEdit,
+  kPicture
 };
 
 DialogTemplate Gallery() {
@@ -50,8 +67,8 @@ DialogTemplate Gallery() {
   add(ControlClass::Button, kThree, "Grey box", {14, 50, 100, 10}, ButtonAutoThreeState | TabStop);
   add(ControlClass::Button, kRadio, "Slot 1", {14, 62, 100, 10}, ButtonAutoRadio | TabStop | Group);
   add(ControlClass::Edit, kEdit, "Owner name", {134, 26, 100, 12}, Border | TabStop);
-  add(ControlClass::Edit, kMulti, "line 1\r\nline 2\r\nline 3\r\nline 4\r\nline 5\r\nline 6", {134, 42, 100, 34},
-      Border | EditMultiLine | EditReadOnly | VerticalScroll);
+  add(ControlClass::Edit, kMulti, "line 1\r\nline 2\r\nline 3\r\nline 4\r\nline 5\r\nline 6",
+      {134, 42, 100, 34}, Border | EditMultiLine | EditReadOnly | VerticalScroll);
   add(ControlClass::ComboBox, kCombo, "", {7, 82, 60, 12}, TabStop);
   add(ControlClass::ListBox, kList, "", {72, 82, 60, 36}, Border | TabStop);
   add(ControlClass::Edit, kWhiteEdit, "12", {137, 82, 20, 12}, Border);
@@ -195,7 +212,8 @@ TEST_F(RendererTest, StatesChangeTheLookOfTheirControl) {
     const Bitmap after = Paint();
     EXPECT_FALSE(SameArea(previous, after, RectOf(c.id))) << "control " << c.id;
     // Outside the control (and away from the focus, which may have moved) nothing changed.
-    const Rect below{0, RectOf(kTab).Bottom() + 2, after.Width(), after.Height() - RectOf(kTab).Bottom() - 2};
+    const Rect below{0, RectOf(kTab).Bottom() + 2, after.Width(),
+                     after.Height() - RectOf(kTab).Bottom() - 2};
     if (!below.IsEmpty()) {
       EXPECT_TRUE(SameArea(previous, after, below)) << "control " << c.id;
     }
@@ -227,7 +245,8 @@ TEST_F(RendererTest, OpenDropDownListIsPaintedOverTheControlsBelow) {
   EXPECT_EQ(list.height, 4 * combo->ItemHeight() + 1);
   const Bitmap open = Paint();
   EXPECT_FALSE(SameArea(closed, open, list));
-  EXPECT_GT(CountColor(open, list, SystemColorValue(SystemColor::Selection)), 0);  // the current item
+  EXPECT_GT(CountColor(open, list, SystemColorValue(SystemColor::Selection)),
+            0);  // the current item
   Bitmap alone;
   render::PaintDropList(*combo, alone);
   EXPECT_EQ(alone.Width(), list.width);
@@ -254,10 +273,12 @@ TEST_F(RendererTest, OpenListWithMoreItemsThanItShowsHasTheScrollBarLook) {
   const ScrollBarGeometry g = combo->DropScrollBar();
   const Rect up = g.upArrow.Translated(0, -combo->Bounds().height);
   const Rect thumb = g.thumb.Translated(0, -combo->Bounds().height);
-  EXPECT_EQ(list.At(up.x, up.y + 1), SystemColorValue(SystemColor::Highlight3d)) << "light outer edge of a raised button";
+  EXPECT_EQ(list.At(up.x, up.y + 1), SystemColorValue(SystemColor::Highlight3d))
+      << "light outer edge of a raised button";
   EXPECT_EQ(list.At(up.Right() - 1, up.Bottom() - 1), SystemColorValue(SystemColor::DarkShadow));
   EXPECT_EQ(thumb.Bottom(), g.track.Bottom() - combo->Bounds().height);
-  EXPECT_EQ(list.At(thumb.Right() - 1, thumb.Bottom() - 1), SystemColorValue(SystemColor::DarkShadow));
+  EXPECT_EQ(list.At(thumb.Right() - 1, thumb.Bottom() - 1),
+            SystemColorValue(SystemColor::DarkShadow));
   combo->ShowDropDown(false);
 }
 
@@ -287,7 +308,8 @@ TEST_F(RendererTest, ProgramBitmapsGrowWithTheScaleAndKeepTheirPixels) {
     EXPECT_EQ(frame.At(r.x + 20 * scale - 1, r.y + 20 * scale - 1), colors::Black) << scale;
     EXPECT_EQ(frame.At(r.x + 19 * scale, r.y + 19 * scale), colors::Black) << scale;
     EXPECT_EQ(frame.At(r.x + 19 * scale - 1, r.y + 19 * scale), Color::Rgb(255, 0, 0)) << scale;
-    EXPECT_EQ(frame.At(r.x + 20 * scale, r.y + 20 * scale), SystemColorValue(SystemColor::Face)) << scale;
+    EXPECT_EQ(frame.At(r.x + 20 * scale, r.y + 20 * scale), SystemColorValue(SystemColor::Face))
+        << scale;
   }
   SetDisplayScale(1);
 }

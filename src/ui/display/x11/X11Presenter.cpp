@@ -1,4 +1,5 @@
 // The UI layer's headers come before Xlib's, whose macros (None) would clash.
+// clang-format off
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/Edit.h"
 #include "ui/core/EventLoop.h"
@@ -22,6 +23,7 @@
 #include <utility>
 
 #include "ui/display/x11/XKeyboard.h"
+// clang-format on
 
 namespace csu::ui {
 namespace {
@@ -37,7 +39,9 @@ constexpr int kDoubleClickSlop = 4;
 
 }  // namespace
 
-void SetDisplayLostHandler(std::function<void()> handler) { LostHandler() = std::move(handler); }
+void SetDisplayLostHandler(std::function<void()> handler) {
+  LostHandler() = std::move(handler);
+}
 
 std::unique_ptr<Presenter> CreateX11Presenter() {
   auto connection = x11::XConnection::Open();
@@ -47,7 +51,8 @@ std::unique_ptr<Presenter> CreateX11Presenter() {
 
 namespace x11 {
 
-X11Presenter::X11Presenter(std::unique_ptr<XConnection> connection) : connection_(std::move(connection)) {
+X11Presenter::X11Presenter(std::unique_ptr<XConnection> connection)
+    : connection_(std::move(connection)) {
   selection_ = std::make_unique<XSelection>(*connection_);
   inputMethod_ = std::make_unique<XInputMethod>(*connection_);
   // Held keys repeat as presses only, without a release in between.
@@ -84,7 +89,8 @@ void X11Presenter::Wait(std::optional<Milliseconds> timeout, int wakeFd) {
     fds[count++] = {connection_->Fd(), POLLIN, 0};
   }
   int ms = -1;
-  if (timeout) ms = static_cast<int>(std::clamp<long long>(timeout->count(), 0, 24LL * 3600 * 1000));
+  if (timeout)
+    ms = static_cast<int>(std::clamp<long long>(timeout->count(), 0, 24LL * 3600 * 1000));
   while (poll(fds, count, ms) < 0 && errno == EINTR) {
   }
 }
@@ -122,17 +128,39 @@ void X11Presenter::OnLost() {
 void X11Presenter::HandleEvent(XEvent& event) {
   if (selection_->HandleEvent(event)) return;
   switch (event.type) {
-    case ButtonPress: OnButton(event.xbutton, true); break;
-    case ButtonRelease: OnButton(event.xbutton, false); break;
-    case MotionNotify: OnMotion(event); break;
-    case LeaveNotify: OnCrossing(event.xcrossing); break;
-    case KeyPress: OnKey(event.xkey, true); break;
-    case KeyRelease: OnKey(event.xkey, false); break;
-    case FocusIn: OnFocusIn(event.xfocus); break;
-    case FocusOut: OnFocusOut(event.xfocus); break;
-    case ClientMessage: OnClientMessage(event.xclient); break;
-    case Expose: OnExpose(event.xexpose); break;
-    case MapNotify: OnMap(event.xmap.window); break;
+    case ButtonPress:
+      OnButton(event.xbutton, true);
+      break;
+    case ButtonRelease:
+      OnButton(event.xbutton, false);
+      break;
+    case MotionNotify:
+      OnMotion(event);
+      break;
+    case LeaveNotify:
+      OnCrossing(event.xcrossing);
+      break;
+    case KeyPress:
+      OnKey(event.xkey, true);
+      break;
+    case KeyRelease:
+      OnKey(event.xkey, false);
+      break;
+    case FocusIn:
+      OnFocusIn(event.xfocus);
+      break;
+    case FocusOut:
+      OnFocusOut(event.xfocus);
+      break;
+    case ClientMessage:
+      OnClientMessage(event.xclient);
+      break;
+    case Expose:
+      OnExpose(event.xexpose);
+      break;
+    case MapNotify:
+      OnMap(event.xmap.window);
+      break;
     case UnmapNotify: {
       WindowHandle h = 0;
       Point offset;
@@ -141,7 +169,8 @@ void X11Presenter::HandleEvent(XEvent& event) {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -196,7 +225,7 @@ void X11Presenter::OnButton(const XButtonEvent& event, bool press) {
   input.kind = press ? InputKind::MouseDown : InputKind::MouseUp;
   input.window = handle;
   input.position = {event.x + offset.x, event.y + offset.y};
-  input.button = event.button == Button1 ? MouseButton::Left
+  input.button = event.button == Button1   ? MouseButton::Left
                  : event.button == Button2 ? MouseButton::Middle
                                            : MouseButton::Right;
   input.modifiers = ModifiersFromState(event.state);
@@ -265,7 +294,8 @@ void X11Presenter::OnKey(XKeyEvent& event, bool press) {
   std::u32string chars;
   if (press && inputMethod_->Lookup(event, keysym, typed)) {
     t = TranslateKeysym(keysym, event.state);
-    if (!HasModifier(t.modifiers, Modifiers::Control) && !HasModifier(t.modifiers, Modifiers::Alt)) {
+    if (!HasModifier(t.modifiers, Modifiers::Control) &&
+        !HasModifier(t.modifiers, Modifiers::Alt)) {
       Utf8Decoder decoder(typed);
       for (char32_t c = 0; decoder.Next(c);) chars.push_back(c);
     }
@@ -309,7 +339,8 @@ void X11Presenter::OnFocusIn(const XFocusChangeEvent& event) {
 }
 
 void X11Presenter::OnFocusOut(const XFocusChangeEvent& event) {
-  if (event.mode == NotifyGrab || event.mode == NotifyUngrab || event.detail == NotifyInferior) return;
+  if (event.mode == NotifyGrab || event.mode == NotifyUngrab || event.detail == NotifyInferior)
+    return;
   // Another program took the keyboard: an open drop-down list closes, as it
   // does when the user clicks elsewhere.
   WindowHandle handle = 0;
@@ -418,7 +449,8 @@ void X11Presenter::Place(Window& window, XTopLevel& top) {
     int oy = 0;
     ::Window child = 0;
     if (ownerX != 0 && XGetWindowAttributes(connection_->Dpy(), ownerX, &attributes) &&
-        XTranslateCoordinates(connection_->Dpy(), ownerX, connection_->Root(), 0, 0, &ox, &oy, &child)) {
+        XTranslateCoordinates(connection_->Dpy(), ownerX, connection_->Root(), 0, 0, &ox, &oy,
+                              &child)) {
       cx = ox + attributes.width / 2;
       cy = oy + attributes.height / 2;
     }
@@ -453,8 +485,12 @@ void X11Presenter::OnWindowEvent(WindowHandle topLevel, WindowEvent event) {
     return;
   }
   switch (event) {
-    case WindowEvent::Created: Create(topLevel); break;
-    case WindowEvent::Shown: ShowWindow(topLevel); break;
+    case WindowEvent::Created:
+      Create(topLevel);
+      break;
+    case WindowEvent::Shown:
+      ShowWindow(topLevel);
+      break;
     case WindowEvent::Hidden:
       if (auto it = windows_.find(topLevel); it != windows_.end()) it->second->Hide();
       if (popup_ && popup_->owner == topLevel) ClosePopup();
@@ -477,7 +513,8 @@ void X11Presenter::OnWindowEvent(WindowHandle topLevel, WindowEvent event) {
       }
       break;
     case WindowEvent::Enabled:
-    case WindowEvent::Disabled: break;
+    case WindowEvent::Disabled:
+      break;
     case WindowEvent::Destroyed:
       if (popup_ && popup_->owner == topLevel) ClosePopup();
       if (auto it = windows_.find(topLevel); it != windows_.end()) {
@@ -505,8 +542,8 @@ void X11Presenter::UpdateInputMethod(Window& topLevel, ::Window xwindow) {
   // Painting follows every focus change, so this is where the input method
   // learns which window types. It is opened only for an edit that wants it.
   auto* edit = dynamic_cast<Edit*>(FocusedWindow());
-  const bool wants = edit != nullptr && edit->TopLevel() == &topLevel && edit->IsInputMethodEnabled() &&
-                     !edit->IsReadOnly();
+  const bool wants = edit != nullptr && edit->TopLevel() == &topLevel &&
+                     edit->IsInputMethodEnabled() && !edit->IsReadOnly();
   if (wants) {
     inputMethod_->Focus(xwindow);
   } else if (ActiveWindow() == &topLevel) {
@@ -558,7 +595,8 @@ bool X11Presenter::HandleClipboardKey(const XKeyEvent& event, Key key) {
   auto* edit = dynamic_cast<Edit*>(FocusedWindow());
   WindowHandle handle = 0;
   Point offset;
-  if (edit == nullptr || !Route(event.window, handle, offset) || edit->TopLevel()->Handle() != handle) {
+  if (edit == nullptr || !Route(event.window, handle, offset) ||
+      edit->TopLevel()->Handle() != handle) {
     return false;
   }
   const Atom clipboard = connection_->Atoms().clipboard;
@@ -576,10 +614,10 @@ bool X11Presenter::HandleClipboardKey(const XKeyEvent& event, Key key) {
   std::string text = SelectedText(*edit);
   if (text.empty()) return true;
   selection_->Offer(clipboard, text, event.time);
-  if (key == LetterKey('X') && !edit->IsReadOnly() && edit->IsEnabledInTree()) edit->ReplaceSelection("");
+  if (key == LetterKey('X') && !edit->IsReadOnly() && edit->IsEnabledInTree())
+    edit->ReplaceSelection("");
   return true;
 }
-
 
 void X11Presenter::UpdatePopup(Window& topLevel) {
   // A dropped list holds the mouse capture.
@@ -595,8 +633,8 @@ void X11Presenter::UpdatePopup(Window& topLevel) {
   int sx = 0;
   int sy = 0;
   ::Window child = 0;
-  if (ownerX == 0 ||
-      !XTranslateCoordinates(connection_->Dpy(), ownerX, connection_->Root(), list.x, list.y, &sx, &sy, &child)) {
+  if (ownerX == 0 || !XTranslateCoordinates(connection_->Dpy(), ownerX, connection_->Root(), list.x,
+                                            list.y, &sx, &sy, &child)) {
     return;
   }
   const Rect screen{sx, sy, list.width, list.height};
@@ -616,8 +654,8 @@ void X11Presenter::UpdatePopup(Window& topLevel) {
     // Clicks outside our windows come to the popup, so the list closes as
     // the user expects; over our windows they go where they are.
     grabbed_ = XGrabPointer(connection_->Dpy(), popup_->window->Id(), True,
-                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync, GrabModeAsync,
-                            0, 0, CurrentTime) == GrabSuccess;
+                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                            GrabModeAsync, 0, 0, CurrentTime) == GrabSuccess;
     return;
   }
   if (popup_->offset != list.Origin() || popup_->window->ImageSize() != list.Extent()) {

@@ -1,23 +1,22 @@
 #pragma once
 
 // The UI layer's headers come before Xlib's, whose macros (None) would clash.
-#include "ui/core/Window.h"
-#include "ui/display/Presenter.h"
-#include "ui/display/x11/DisplayLost.h"
-#include "ui/graphics/Bitmap.h"
-
-#include <X11/Xlib.h>
-
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
 
+#include "ui/core/Window.h"
+#include "ui/display/Presenter.h"
+#include "ui/display/x11/DisplayLost.h"
 #include "ui/display/x11/XConnection.h"
 #include "ui/display/x11/XInputMethod.h"
 #include "ui/display/x11/XSelection.h"
 #include "ui/display/x11/XTopLevel.h"
+#include "ui/graphics/Bitmap.h"
+
+#include <X11/Xlib.h>
 
 namespace csu::ui {
 
@@ -49,7 +48,7 @@ class X11Presenter final : public Presenter {
   struct Popup {
     WindowHandle owner = 0;  // the top-level window of the drop-down list
     WindowHandle combo = 0;
-    Point offset;            // popup origin in the owner's client coordinates
+    Point offset;  // popup origin in the owner's client coordinates
     std::unique_ptr<XTopLevel> window;
   };
 

@@ -1,7 +1,5 @@
 #include "ui/display/x11/XConnection.h"
 
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <unistd.h>
@@ -9,6 +7,9 @@
 #include <algorithm>
 #include <mutex>
 #include <vector>
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 namespace csu::ui::x11 {
 namespace {
@@ -38,7 +39,6 @@ XConnection* Lookup(Display* display) {
   }
   return nullptr;
 }
-
 
 }  // namespace
 
@@ -75,20 +75,47 @@ XConnection::XConnection(Display* display) : display_(display) {
   XSetIOErrorExitHandler(display_, &XConnection::OnIoErrorExit, this);
 
   // One round trip for all atoms.
-  const char* names[] = {"WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "_NET_WM_NAME",
-                         "_NET_WM_ICON_NAME", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG",
-                         "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", "_NET_WM_STATE", "_NET_WM_STATE_MODAL",
-                         "_NET_WM_PID", "_NET_ACTIVE_WINDOW", "_NET_SUPPORTING_WM_CHECK", "UTF8_STRING",
-                         "CLIPBOARD", "TARGETS", "TEXT", "CSU_SELECTION", "CSU_WINDOW_HANDLE"};
+  const char* names[] = {"WM_PROTOCOLS",
+                         "WM_DELETE_WINDOW",
+                         "WM_TAKE_FOCUS",
+                         "_NET_WM_NAME",
+                         "_NET_WM_ICON_NAME",
+                         "_NET_WM_WINDOW_TYPE",
+                         "_NET_WM_WINDOW_TYPE_DIALOG",
+                         "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
+                         "_NET_WM_STATE",
+                         "_NET_WM_STATE_MODAL",
+                         "_NET_WM_PID",
+                         "_NET_ACTIVE_WINDOW",
+                         "_NET_SUPPORTING_WM_CHECK",
+                         "UTF8_STRING",
+                         "CLIPBOARD",
+                         "TARGETS",
+                         "TEXT",
+                         "CSU_SELECTION",
+                         "CSU_WINDOW_HANDLE"};
   constexpr int count = sizeof(names) / sizeof(names[0]);
   Atom atoms[count] = {};
   XInternAtoms(display_, const_cast<char**>(names), count, False, atoms);
-  Atom* out[] = {&atoms_.wmProtocols, &atoms_.wmDeleteWindow, &atoms_.wmTakeFocus, &atoms_.netWmName,
-                 &atoms_.netWmIconName, &atoms_.netWmWindowType, &atoms_.netWmWindowTypeDialog,
-                 &atoms_.netWmWindowTypeDropdownMenu, &atoms_.netWmState, &atoms_.netWmStateModal,
-                 &atoms_.netWmPid, &atoms_.netActiveWindow, &atoms_.netSupportingWmCheck,
-                 &atoms_.utf8String, &atoms_.clipboard, &atoms_.targets, &atoms_.text,
-                 &atoms_.transferProperty, &atoms_.windowHandle};
+  Atom* out[] = {&atoms_.wmProtocols,
+                 &atoms_.wmDeleteWindow,
+                 &atoms_.wmTakeFocus,
+                 &atoms_.netWmName,
+                 &atoms_.netWmIconName,
+                 &atoms_.netWmWindowType,
+                 &atoms_.netWmWindowTypeDialog,
+                 &atoms_.netWmWindowTypeDropdownMenu,
+                 &atoms_.netWmState,
+                 &atoms_.netWmStateModal,
+                 &atoms_.netWmPid,
+                 &atoms_.netActiveWindow,
+                 &atoms_.netSupportingWmCheck,
+                 &atoms_.utf8String,
+                 &atoms_.clipboard,
+                 &atoms_.targets,
+                 &atoms_.text,
+                 &atoms_.transferProperty,
+                 &atoms_.windowHandle};
   for (int i = 0; i < count; ++i) *out[i] = atoms[i];
   DetectShm();
 }
@@ -108,8 +135,12 @@ XConnection::~XConnection() {
   if (display_ != nullptr) XCloseDisplay(display_);
 }
 
-int XConnection::ScreenWidth() const { return DisplayWidth(display_, screen_); }
-int XConnection::ScreenHeight() const { return DisplayHeight(display_, screen_); }
+int XConnection::ScreenWidth() const {
+  return DisplayWidth(display_, screen_);
+}
+int XConnection::ScreenHeight() const {
+  return DisplayHeight(display_, screen_);
+}
 
 void XConnection::DetectShm() {
   if (const char* env = std::getenv("CAMSETUI_NO_SHM"); env != nullptr && *env == '1') return;

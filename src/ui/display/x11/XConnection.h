@@ -1,9 +1,9 @@
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <memory>
 #include <string>
+
+#include <X11/Xlib.h>
 
 namespace csu::ui::x11 {
 
@@ -95,7 +95,9 @@ class XConnection {
 // Scoped error trap; Result() ends it early and returns the error code.
 class XErrorTrap {
  public:
-  explicit XErrorTrap(XConnection& connection) : connection_(connection) { connection_.BeginTrap(); }
+  explicit XErrorTrap(XConnection& connection) : connection_(connection) {
+    connection_.BeginTrap();
+  }
   ~XErrorTrap() {
     if (!ended_) connection_.EndTrap();
   }

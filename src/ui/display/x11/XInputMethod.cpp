@@ -1,8 +1,8 @@
 #include "ui/display/x11/XInputMethod.h"
 
-#include <X11/Xutil.h>
-
 #include <vector>
+
+#include <X11/Xutil.h>
 
 namespace csu::ui::x11 {
 
@@ -30,8 +30,8 @@ bool XInputMethod::Focus(::Window window) {
   if (!Open()) return false;
   auto it = contexts_.find(window);
   if (it == contexts_.end()) {
-    XIC ic = XCreateIC(im_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, window,
-                       XNFocusWindow, window, nullptr);
+    XIC ic = XCreateIC(im_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
+                       window, XNFocusWindow, window, nullptr);
     if (ic == nullptr) return false;
     // The input method may want more events than the window selects.
     long wanted = 0;
@@ -53,7 +53,8 @@ bool XInputMethod::Focus(::Window window) {
 
 void XInputMethod::Unfocus() {
   if (focused_ == 0) return;
-  if (auto it = contexts_.find(focused_); it != contexts_.end() && !connection_.IsLost()) XUnsetICFocus(it->second);
+  if (auto it = contexts_.find(focused_); it != contexts_.end() && !connection_.IsLost())
+    XUnsetICFocus(it->second);
   focused_ = 0;
 }
 
@@ -76,14 +77,17 @@ bool XInputMethod::Lookup(XKeyEvent& event, KeySym& keysym, std::string& utf8) {
   std::vector<char> buffer(64);
   Status status = 0;
   keysym = NoSymbol;
-  int n = Xutf8LookupString(it->second, &event, buffer.data(), static_cast<int>(buffer.size()), &keysym, &status);
+  int n = Xutf8LookupString(it->second, &event, buffer.data(), static_cast<int>(buffer.size()),
+                            &keysym, &status);
   if (status == XBufferOverflow) {
     buffer.resize(static_cast<std::size_t>(n) + 1);
-    n = Xutf8LookupString(it->second, &event, buffer.data(), static_cast<int>(buffer.size()), &keysym, &status);
+    n = Xutf8LookupString(it->second, &event, buffer.data(), static_cast<int>(buffer.size()),
+                          &keysym, &status);
   }
   if (status != XLookupKeySym && status != XLookupBoth) keysym = NoSymbol;
   utf8.clear();
-  if ((status == XLookupChars || status == XLookupBoth) && n > 0) utf8.assign(buffer.data(), static_cast<std::size_t>(n));
+  if ((status == XLookupChars || status == XLookupBoth) && n > 0)
+    utf8.assign(buffer.data(), static_cast<std::size_t>(n));
   return true;
 }
 

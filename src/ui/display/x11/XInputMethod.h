@@ -1,11 +1,11 @@
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <map>
 #include <string>
 
 #include "ui/display/x11/XConnection.h"
+
+#include <X11/Xlib.h>
 
 namespace csu::ui::x11 {
 

@@ -1,9 +1,9 @@
 #include "ui/display/x11/XSelection.h"
 
-#include <X11/Xatom.h>
-
 #include <utility>
 #include <vector>
+
+#include <X11/Xatom.h>
 
 namespace csu::ui::x11 {
 
@@ -58,8 +58,8 @@ void XSelection::Request(Atom selection, Time time, Done done) {
   pendingSelection_ = selection;
   pendingTarget_ = connection_.Atoms().utf8String;
   pendingTime_ = time;
-  XConvertSelection(connection_.Dpy(), selection, pendingTarget_, connection_.Atoms().transferProperty, window_,
-                    time);
+  XConvertSelection(connection_.Dpy(), selection, pendingTarget_,
+                    connection_.Atoms().transferProperty, window_, time);
   XFlush(connection_.Dpy());
 }
 
@@ -107,7 +107,8 @@ void XSelection::Answer(const XSelectionRequestEvent& request) {
       reply.property = property;
     } else if (request.target == a.utf8String || request.target == a.text) {
       XChangeProperty(d, request.requestor, property, a.utf8String, 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(text->data()), static_cast<int>(text->size()));
+                      reinterpret_cast<const unsigned char*>(text->data()),
+                      static_cast<int>(text->size()));
       reply.property = property;
     } else if (request.target == XA_STRING) {
       // STRING is Latin-1: keep the characters it can hold.
@@ -117,13 +118,15 @@ void XSelection::Answer(const XSelectionRequestEvent& request) {
         if (b < 0x80) {
           latin1.push_back(static_cast<char>(b));
         } else if ((b == 0xC2 || b == 0xC3) && i + 1 < text->size()) {
-          latin1.push_back(static_cast<char>(((b & 0x03) << 6) | (static_cast<unsigned char>((*text)[++i]) & 0x3F)));
+          latin1.push_back(static_cast<char>(((b & 0x03) << 6) |
+                                             (static_cast<unsigned char>((*text)[++i]) & 0x3F)));
         } else if (b >= 0xC0) {
           latin1.push_back('?');
         }
       }
       XChangeProperty(d, request.requestor, property, XA_STRING, 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(latin1.data()), static_cast<int>(latin1.size()));
+                      reinterpret_cast<const unsigned char*>(latin1.data()),
+                      static_cast<int>(latin1.size()));
       reply.property = property;
     }
     if (trap.Result() != Success) reply.property = None;
@@ -156,8 +159,8 @@ void XSelection::Receive(const XSelectionEvent& notify) {
   unsigned char* data = nullptr;
   std::optional<std::string> text;
   // Edits hold short texts; 64 KiB is far more than any of them accepts.
-  if (XGetWindowProperty(d, window_, notify.property, 0, 16384, True, AnyPropertyType, &type, &format, &count,
-                         &remaining, &data) == Success &&
+  if (XGetWindowProperty(d, window_, notify.property, 0, 16384, True, AnyPropertyType, &type,
+                         &format, &count, &remaining, &data) == Success &&
       format == 8 && data != nullptr) {
     if (type == XA_STRING) {
       std::string utf8;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "ui/display/x11/XConnection.h"
+
+#include <X11/Xlib.h>
 
 namespace csu::ui::x11 {
 

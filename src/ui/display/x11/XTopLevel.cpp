@@ -1,6 +1,5 @@
 #include "ui/display/x11/XTopLevel.h"
 
-#include <X11/Xatom.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <unistd.h>
@@ -10,12 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <X11/Xatom.h>
+
 namespace csu::ui::x11 {
 namespace {
 
 constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                            ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask |
-                            FocusChangeMask | StructureNotifyMask;
+                            ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                            LeaveWindowMask | FocusChangeMask | StructureNotifyMask;
 
 // Where one colour channel goes in a pixel of the visual.
 struct Channel {
@@ -32,7 +33,8 @@ Channel ChannelOf(unsigned long mask) {
 }
 
 uint32_t Pack(uint8_t v, Channel c) {
-  const uint32_t scaled = c.bits >= 8 ? (static_cast<uint32_t>(v) << (c.bits - 8)) : (v >> (8 - c.bits));
+  const uint32_t scaled =
+      c.bits >= 8 ? (static_cast<uint32_t>(v) << (c.bits - 8)) : (v >> (8 - c.bits));
   return scaled << c.shift;
 }
 
@@ -49,7 +51,8 @@ std::string ToLatin1(const std::string& utf8) {
       len = 3;
     } else if (b >= 0xC0) {
       len = 2;
-      if (i + 1 < utf8.size()) cp = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+      if (i + 1 < utf8.size())
+        cp = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
     }
     if (len > 2 || (len == 2 && cp > 0xFF) || (len == 1 && b >= 0x80)) {
       out.push_back('?');
@@ -63,7 +66,8 @@ std::string ToLatin1(const std::string& utf8) {
 
 }  // namespace
 
-std::unique_ptr<XTopLevel> XTopLevel::Create(XConnection& connection, const XTopLevelParams& params) {
+std::unique_ptr<XTopLevel> XTopLevel::Create(XConnection& connection,
+                                             const XTopLevelParams& params) {
   if (connection.IsLost()) return nullptr;
   Display* d = connection.Dpy();
   const int width = std::max(1, params.bounds.width);
@@ -78,14 +82,14 @@ std::unique_ptr<XTopLevel> XTopLevel::Create(XConnection& connection, const XTop
   attributes.background_pixmap = None;
   attributes.border_pixel = BlackPixel(d, connection.ScreenNumber());
   attributes.bit_gravity = NorthWestGravity;
-  const unsigned long mask = CWEventMask | CWOverrideRedirect | CWSaveUnder | CWBackPixmap |
-                             CWBorderPixel | CWBitGravity;
+  const unsigned long mask =
+      CWEventMask | CWOverrideRedirect | CWSaveUnder | CWBackPixmap | CWBorderPixel | CWBitGravity;
 
   XErrorTrap trap(connection);
-  ::Window window = XCreateWindow(d, connection.Root(), params.bounds.x, params.bounds.y,
-                                  static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
-                                  connection.Depth(), InputOutput, connection.ScreenVisual(), mask,
-                                  &attributes);
+  ::Window window =
+      XCreateWindow(d, connection.Root(), params.bounds.x, params.bounds.y,
+                    static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                    connection.Depth(), InputOutput, connection.ScreenVisual(), mask, &attributes);
   if (trap.Result() != Success || window == 0) {
     if (window != 0 && !connection.IsLost()) XDestroyWindow(d, window);
     return nullptr;
@@ -151,11 +155,14 @@ void XTopLevel::SetTitle(const std::string& utf8) {
   const XAtoms& a = connection_.Atoms();
   const std::string latin1 = ToLatin1(utf8);
   XChangeProperty(d, window_, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(latin1.data()), static_cast<int>(latin1.size()));
+                  reinterpret_cast<const unsigned char*>(latin1.data()),
+                  static_cast<int>(latin1.size()));
   XChangeProperty(d, window_, a.netWmName, a.utf8String, 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+                  reinterpret_cast<const unsigned char*>(utf8.data()),
+                  static_cast<int>(utf8.size()));
   XChangeProperty(d, window_, a.netWmIconName, a.utf8String, 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+                  reinterpret_cast<const unsigned char*>(utf8.data()),
+                  static_cast<int>(utf8.size()));
 }
 
 void XTopLevel::SetSizeHints(const Rect& bounds) {
@@ -199,9 +206,9 @@ bool XTopLevel::EnsureImage(int width, int height) {
   FreeImage();
   Display* d = connection_.Dpy();
   if (connection_.HasShm()) {
-    image_ = XShmCreateImage(d, connection_.ScreenVisual(), static_cast<unsigned>(connection_.Depth()),
-                             ZPixmap, nullptr, &shm_, static_cast<unsigned>(width),
-                             static_cast<unsigned>(height));
+    image_ = XShmCreateImage(d, connection_.ScreenVisual(),
+                             static_cast<unsigned>(connection_.Depth()), ZPixmap, nullptr, &shm_,
+                             static_cast<unsigned>(width), static_cast<unsigned>(height));
     if (image_ != nullptr) {
       shm_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * height,
                           IPC_CREAT | 0600);
@@ -228,10 +235,12 @@ bool XTopLevel::EnsureImage(int width, int height) {
     }
   }
   if (image_ == nullptr) {
-    image_ = XCreateImage(d, connection_.ScreenVisual(), static_cast<unsigned>(connection_.Depth()), ZPixmap,
-                          0, nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+    image_ = XCreateImage(d, connection_.ScreenVisual(), static_cast<unsigned>(connection_.Depth()),
+                          ZPixmap, 0, nullptr, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height), 32, 0);
     if (image_ == nullptr) return false;
-    image_->data = static_cast<char*>(std::calloc(static_cast<std::size_t>(image_->bytes_per_line), height));
+    image_->data =
+        static_cast<char*>(std::calloc(static_cast<std::size_t>(image_->bytes_per_line), height));
     if (image_->data == nullptr) {
       XDestroyImage(image_);
       image_ = nullptr;
@@ -267,19 +276,22 @@ bool XTopLevel::Present(const Bitmap& frame) {
   const Channel red = ChannelOf(image_->red_mask);
   const Channel green = ChannelOf(image_->green_mask);
   const Channel blue = ChannelOf(image_->blue_mask);
-  const bool native32 = image_->bits_per_pixel == 32 &&
-                        image_->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+  const bool native32 =
+      image_->bits_per_pixel == 32 &&
+      image_->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
   for (int y = 0; y < height_; ++y) {
     const Color* src = frame.Row(y);
     if (native32) {
-      auto* dst = reinterpret_cast<uint32_t*>(image_->data + static_cast<std::size_t>(y) * image_->bytes_per_line);
+      auto* dst = reinterpret_cast<uint32_t*>(image_->data +
+                                              static_cast<std::size_t>(y) * image_->bytes_per_line);
       if (red.shift == 16 && green.shift == 8 && blue.shift == 0 && red.bits == 8) {
         for (int x = 0; x < width_; ++x) {
-          dst[x] = (static_cast<uint32_t>(src[x].r) << 16) | (static_cast<uint32_t>(src[x].g) << 8) |
-                   src[x].b;
+          dst[x] = (static_cast<uint32_t>(src[x].r) << 16) |
+                   (static_cast<uint32_t>(src[x].g) << 8) | src[x].b;
         }
       } else {
-        for (int x = 0; x < width_; ++x) dst[x] = Pack(src[x].r, red) | Pack(src[x].g, green) | Pack(src[x].b, blue);
+        for (int x = 0; x < width_; ++x)
+          dst[x] = Pack(src[x].r, red) | Pack(src[x].g, green) | Pack(src[x].b, blue);
       }
     } else {
       for (int x = 0; x < width_; ++x) {
@@ -304,13 +316,14 @@ void XTopLevel::Repaint(const Rect& area) {
 void XTopLevel::Put(int x, int y, int width, int height) {
   Display* d = connection_.Dpy();
   if (usingShm_) {
-    XShmPutImage(d, window_, gc_, image_, x, y, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                 False);
+    XShmPutImage(d, window_, gc_, image_, x, y, x, y, static_cast<unsigned>(width),
+                 static_cast<unsigned>(height), False);
     // The server reads the segment after the request; waiting here keeps the
     // next frame from overwriting it too early.
     XSync(d, False);
   } else {
-    XPutImage(d, window_, gc_, image_, x, y, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XPutImage(d, window_, gc_, image_, x, y, x, y, static_cast<unsigned>(width),
+              static_cast<unsigned>(height));
     XFlush(d);
   }
 }

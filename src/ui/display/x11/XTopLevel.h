@@ -1,28 +1,27 @@
 #pragma once
 
 // The UI layer's headers come before Xlib's, whose macros (None) would clash.
+#include <cstdint>
+#include <memory>
+#include <string>
+
 #include "ui/core/Types.h"
+#include "ui/display/x11/XConnection.h"
 #include "ui/graphics/Bitmap.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 
-#include <cstdint>
-#include <memory>
-#include <string>
-
-#include "ui/display/x11/XConnection.h"
-
 namespace csu::ui::x11 {
 
 // How an X top-level window is made.
 struct XTopLevelParams {
-  WindowHandle handle = 0;     // the UI layer's window, stored on the X window
-  std::string title;           // UTF-8
-  Rect bounds;                 // position on the screen and size in pixels
-  ::Window transientFor = 0;   // the owner's X window (0: none)
-  bool popup = false;          // override-redirect: a drop-down list
+  WindowHandle handle = 0;    // the UI layer's window, stored on the X window
+  std::string title;          // UTF-8
+  Rect bounds;                // position on the screen and size in pixels
+  ::Window transientFor = 0;  // the owner's X window (0: none)
+  bool popup = false;         // override-redirect: a drop-down list
   bool modal = false;
 };
 
