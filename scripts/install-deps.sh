@@ -11,9 +11,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # Only the test run needs these: a virtual X server for the end-to-end test,
-# clang for the fuzz targets and SciPy for the independent spline reference.
+# clang for the fuzz targets, clang-format for the formatting check and SciPy
+# for the independent spline reference.
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(xvfb xauth clang libclang-rt-14-dev python3 python3-scipy)
+  packages+=(xvfb xauth clang clang-format libclang-rt-14-dev python3 python3-scipy)
 fi
 
 missing=()
