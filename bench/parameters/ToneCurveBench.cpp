@@ -4,6 +4,7 @@
 
 #include "parameters/ParameterSetFile.h"
 #include "parameters/ToneCurveFile.h"
+#include "parameters/ToneCurvePlot.h"
 #include "parameters/ToneCurveTables.h"
 #include "personal/ByteOrder.h"
 
@@ -38,6 +39,21 @@ void BM_DisplayPositionsUncached(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DisplayPositionsUncached)->Unit(benchmark::kMicrosecond);
+
+// A full redraw with all three channels: grid, three curves, planes, points.
+void BM_PlotRedrawAllChannels(benchmark::State& state) {
+  CurvePoints points{};
+  for (size_t c = 0; c < 3; ++c)
+    for (size_t i = 0; i < 8; ++i)
+      points[8 * c + i] = static_cast<uint16_t>(kPoints[i] + 1000 * c * (i % 2));
+  ToneCurvePlot plot;
+  DisplayInputLevels();
+  for (auto _ : state) {
+    plot.Redraw(points, true, PlotChannel::Rgb);
+    benchmark::DoNotOptimize(plot.Bitmap().Pixels().data());
+  }
+}
+BENCHMARK(BM_PlotRedrawAllChannels)->Unit(benchmark::kMicrosecond);
 
 void BM_DecodeToneCurveFile(benchmark::State& state) {
   std::vector<uint8_t> file(100);

@@ -26,4 +26,15 @@ ToneCurveFileResult LoadToneCurveFile(ui::FileSystem& files, const std::string& 
   return DecodeToneCurveFile(file.bytes);
 }
 
+std::array<uint8_t, kToneCurveFileSize> EncodeToneCurveFile(const CurvePoints& points) {
+  std::array<uint8_t, kToneCurveFileSize> out{};
+  bytes::StoreU32BE(out, 0, 1);
+  for (size_t i = 0; i < points.size(); ++i) bytes::StoreU32BE(out, 4 + 4 * i, points[i]);
+  return out;
+}
+
+bool SaveToneCurveFile(ui::FileSystem& files, const std::string& path, const CurvePoints& points) {
+  return ReplaceFileContents(files, path, EncodeToneCurveFile(points));
+}
+
 }  // namespace csu

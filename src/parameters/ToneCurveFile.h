@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -24,5 +25,11 @@ struct ToneCurveFileResult {
 
 ToneCurveFileResult DecodeToneCurveFile(std::span<const uint8_t> bytes);
 ToneCurveFileResult LoadToneCurveFile(ui::FileSystem& files, const std::string& path);
+
+// Version 1 and the points with their high halves zero. The dialogs only read
+// these files; the settings-file tool writes them.
+std::array<uint8_t, kToneCurveFileSize> EncodeToneCurveFile(const CurvePoints& points);
+// Through a temporary file and a rename; false leaves an earlier file untouched.
+bool SaveToneCurveFile(ui::FileSystem& files, const std::string& path, const CurvePoints& points);
 
 }  // namespace csu

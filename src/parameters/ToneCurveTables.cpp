@@ -26,10 +26,6 @@ void SecondDerivatives(const float (&x)[kKnots], const float (&y)[kKnots], float
   for (int k = kKnots - 2; k >= 0; --k) y2[k] = y2[k] * y2[k + 1] + u[k];
 }
 
-float Scale12(uint16_t u) {
-  return static_cast<float>(uint32_t{u} * 4095u / 65535u);
-}
-
 // The knot interval that the bisection picks for input level xv: start with
 // the first and the sixth knot, halve while they are more than one apart, and
 // move the lower end up whenever the middle knot lies below xv.
@@ -51,8 +47,8 @@ CurveTable ComputeCurveTable(const ChannelPoints& points) {
   float x[kKnots], y[kKnots], y2[kKnots];
   x[0] = y[0] = 0.0f;
   for (int i = 0; i < 4; ++i) {
-    x[i + 1] = Scale12(points[2 * i]);
-    y[i + 1] = Scale12(points[2 * i + 1]);
+    x[i + 1] = static_cast<float>(ScaleTo12Bits(points[2 * i]));
+    y[i + 1] = static_cast<float>(ScaleTo12Bits(points[2 * i + 1]));
   }
   x[kKnots - 1] = y[kKnots - 1] = 4095.0f;
   SecondDerivatives(x, y, y2);

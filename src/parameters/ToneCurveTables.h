@@ -15,6 +15,12 @@ namespace csu {
 inline constexpr int kCurveLevels = 4096;
 using CurveTable = std::array<uint16_t, kCurveLevels>;
 
+// A point value on the 0 to 65535 scale as a 12-bit level:
+// floor(u x 4095 / 65535).
+constexpr int ScaleTo12Bits(uint16_t u) {
+  return static_cast<int>(uint32_t{u} * 4095u / 65535u);
+}
+
 // The points scaled to 12 bits become four knots between the fixed knots
 // (0, 0) and (4095, 4095), which a natural cubic spline joins. Everything is
 // computed in single precision, as the camera's own curve is. The points are

@@ -31,4 +31,16 @@ ErrorNumber LoadWhiteBalanceFile(ui::FileSystem& files, const std::string& path,
   return ErrorNumber::None;
 }
 
+std::array<uint8_t, kWhiteBalanceFileSize> EncodeWhiteBalanceFile(const WhiteBalanceData& data) {
+  std::array<uint8_t, kWhiteBalanceFileSize> out{};
+  bytes::StoreU32BE(out, 0, 1);
+  for (size_t i = 0; i < data.size(); ++i) bytes::StoreU32BE(out, 4 + 4 * i, data[i]);
+  return out;
+}
+
+bool SaveWhiteBalanceFile(ui::FileSystem& files, const std::string& path,
+                          const WhiteBalanceData& data) {
+  return ReplaceFileContents(files, path, EncodeWhiteBalanceFile(data));
+}
+
 }  // namespace csu

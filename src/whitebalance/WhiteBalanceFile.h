@@ -13,15 +13,17 @@ class FileSystem;
 }
 
 // The white-balance file (".wbd"): 25 big-endian 32-bit words, the version
-// (1) and 24 data words in their low halves. Only the first 100 bytes count;
-// the library never writes these files.
+// (1) and 24 data words in their low halves. Only the first 100 bytes count.
+// The dialogs only read these files; the settings-file tool also writes them.
 namespace csu {
 
 inline constexpr size_t kWhiteBalanceFileSize = 100;
 
+using WhiteBalanceData = std::array<uint16_t, WhiteBalanceRecord::kDataWords>;
+
 struct WhiteBalanceFileResult {
   ErrorNumber error = ErrorNumber::None;
-  std::array<uint16_t, WhiteBalanceRecord::kDataWords> data{};
+  WhiteBalanceData data{};
 };
 
 // Fewer than 100 bytes is a load error, a version other than 1 unsupported.
@@ -31,5 +33,11 @@ WhiteBalanceFileResult DecodeWhiteBalanceFile(std::span<const uint8_t> bytes);
 // number and caption stay. On failure the record is untouched.
 ErrorNumber LoadWhiteBalanceFile(ui::FileSystem& files, const std::string& path,
                                  WhiteBalanceRecord& record);
+
+// Version 1 and the data words with their high halves zero.
+std::array<uint8_t, kWhiteBalanceFileSize> EncodeWhiteBalanceFile(const WhiteBalanceData& data);
+// Through a temporary file and a rename; false leaves an earlier file untouched.
+bool SaveWhiteBalanceFile(ui::FileSystem& files, const std::string& path,
+                          const WhiteBalanceData& data);
 
 }  // namespace csu

@@ -49,6 +49,20 @@ TEST(ToneCurveFile, SizesAndVersions) {
   EXPECT_EQ(DecodeToneCurveFile(high).points[0], 65535);
 }
 
+TEST(ToneCurveFile, WritesVersionOneAndThePointsInTheLowHalves) {
+  CurvePoints points{};
+  for (size_t i = 0; i < points.size(); ++i) points[i] = static_cast<uint16_t>(2731 * i);
+  points[23] = 65535;
+  const auto file = EncodeToneCurveFile(points);
+  EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 4),
+            (std::vector<uint8_t>{0, 0, 0, 1}));
+  EXPECT_EQ(std::vector<uint8_t>(file.end() - 4, file.end()),
+            (std::vector<uint8_t>{0, 0, 0xFF, 0xFF}));
+  const ToneCurveFileResult back = DecodeToneCurveFile(file);
+  EXPECT_EQ(back.error, ErrorNumber::None);
+  EXPECT_EQ(back.points, points);
+}
+
 TEST(ToneCurveRecord, PointsPackTwoToAWordInRecordOrder) {
   CurvePoints points{};
   for (size_t i = 0; i < points.size(); ++i) points[i] = static_cast<uint16_t>(i + 1);

@@ -1,10 +1,10 @@
 #include "ui/graphics/Painter.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "ui/graphics/Font.h"
+#include "ui/graphics/LineSteps.h"
 #include "ui/graphics/TextLayout.h"
 
 namespace csu::ui {
@@ -71,28 +71,7 @@ void Painter::FrameRect(const Rect& r, Color c) {
 }
 
 void Painter::Line(int x0, int y0, int x1, int y1) {
-  const int dx = std::abs(x1 - x0);
-  const int dy = std::abs(y1 - y0);
-  const int sx = x1 >= x0 ? 1 : -1;
-  const int sy = y1 >= y0 ? 1 : -1;
-  // Steps along the longer axis; the end point itself is not drawn.
-  if (dx >= dy) {
-    int error = dx / 2;
-    for (int i = 0; i < dx; ++i) {
-      Plot(x0, y0, pen_);
-      error += dy;
-      if (error > dx) error -= dx, y0 += sy;
-      x0 += sx;
-    }
-  } else {
-    int error = dy / 2;
-    for (int i = 0; i < dy; ++i) {
-      Plot(x0, y0, pen_);
-      error += dx;
-      if (error > dy) error -= dy, x0 += sx;
-      y0 += sy;
-    }
-  }
+  StepLine(x0, y0, x1, y1, [this](int x, int y) { Plot(x, y, pen_); });
 }
 
 void Painter::Ellipse(int left, int top, int right, int bottom) {

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "parameters/ParameterSetFile.h"
+#include "parameters/ToneCurveRecord.h"
+#include "personal/PersonalFunctionData.h"
+#include "personal/PersonalFunctionValues.h"
+#include "whitebalance/WhiteBalanceFile.h"
+
+namespace csu::ui {
+class FileSystem;
+}
+
+// One settings file as the dialogs read it, through the families' own
+// readers and writers.
+namespace csu::files {
+
+enum class FileKind {
+  DevelopParameters,       // .cps
+  ToneCurve,               // .tcd
+  WhiteBalance,            // .wbd
+  PersonalFunctionsKind1,  // .pfd starting with 0, 1
+  PersonalFunctionsKind4,  // .pfd starting with 1, 1
+};
+
+// The extension a kind is written with, without the dot.
+const char* ExtensionOf(FileKind kind);
+// The kind for messages: "a developing-parameter file" and so on.
+const char* DescriptionOf(FileKind kind);
+// True when the name's extension (any case) is the kind's; a ".pfd" name
+// fits either personal-function kind.
+bool NameFitsKind(const std::string& path, FileKind kind);
+
+struct SettingsFile {
+  FileKind kind = FileKind::DevelopParameters;
+  DevelopValues develop;
+  CurvePoints curve{};
+  WhiteBalanceData whiteBalance{};
+  PersonalFunctionValues values;
+  PersonalFunctionData data;
+};
+
+struct ReadResult {
+  std::optional<SettingsFile> file;
+  std::string error;  // why the file was refused: "is 99 bytes; ..."
+};
+ReadResult ReadSettingsFile(ui::FileSystem& files, const std::string& path);
+
+// The bytes the family's writer makes of the file; for kind-4 data whose
+// layout cannot be written, nothing.
+std::optional<std::vector<uint8_t>> EncodeSettingsFile(const SettingsFile& file);
+
+// Writes through the family's writer (a temporary file and a rename). Empty
+// on success, else why not.
+std::string WriteSettingsFile(ui::FileSystem& files, const std::string& path,
+                              const SettingsFile& file);
+
+// True when both names lead to the same existing file (links included).
+bool SameFile(const std::string& a, const std::string& b);
+
+}  // namespace csu::files

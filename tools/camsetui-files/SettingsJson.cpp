@@ -1,0 +1,380 @@
+#include "SettingsJson.h"
+
+#include <initializer_list>
+#include <set>
+#include <string_view>
+
+#include "parameters/DevelopParamsRecord.h"
+#include "parameters/LevelText.h"
+#include "personal/PersonalFunctionCatalogue.h"
+#include "personal/PersonalFunctionFile.h"
+
+namespace csu::files {
+namespace {
+
+constexpr const char* kChannelNames[] = {"red", "green", "blue"};
+
+// A refusal while reading the JSON; caught in FromJson.
+struct BadJson {
+  std::string why;
+};
+
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+  throw BadJson{where.empty() ? what : where + ": " + what};
+}
+
+void CheckKeys(const Json& object, std::initializer_list<std::string_view> allowed,
+               const std::string& where) {
+  if (!object.is_object()) Fail(where, "must be an object");
+  for (const auto& item : object.items()) {
+    bool known = false;
+    for (std::string_view key : allowed) known = known || item.key() == key;
+    if (!known) Fail(where, "unknown key \"" + item.key() + "\"");
+  }
+}
+
+const Json& Field(const Json& object, const char* key, const std::string& where) {
+  const auto it = object.find(key);
+  if (it == object.end()) Fail(where, std::string("\"") + key + "\" is missing");
+  return *it;
+}
+
+int64_t Integer(const Json& value, int64_t low, int64_t high, const std::string& where) {
+  const std::string range =
+      "must be a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+  if (value.is_number_unsigned()) {
+    const uint64_t v = value.get<uint64_t>();
+    if (v > static_cast<uint64_t>(high)) Fail(where, range);
+    return static_cast<int64_t>(v);
+  }
+  if (!value.is_number_integer()) Fail(where, range);
+  const int64_t v = value.get<int64_t>();
+  if (v < low || v > high) Fail(where, range);
+  return v;
+}
+
+const Json& Array(const Json& value, size_t size, const std::string& where) {
+  if (!value.is_array() || value.size() != size)
+    Fail(where, "must be a list of " + std::to_string(size));
+  return value;
+}
+
+std::string Hex(std::span<const uint8_t> bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(2 * bytes.size());
+  for (uint8_t b : bytes) out += kDigits[b >> 4], out += kDigits[b & 15];
+  return out;
+}
+
+std::vector<uint8_t> FromHex(const Json& value, const std::string& where) {
+  if (!value.is_string()) Fail(where, "must be a string of hexadecimal digits");
+  const std::string& text = value.get_ref<const std::string&>();
+  if (text.size() % 2) Fail(where, "must hold an even number of hexadecimal digits");
+  auto digit = [&](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    Fail(where, std::string("holds '") + c + "', which is not a hexadecimal digit");
+  };
+  std::vector<uint8_t> out(text.size() / 2);
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<uint8_t>(digit(text[2 * i]) << 4 | digit(text[2 * i + 1]));
+  return out;
+}
+
+FunctionState StateOf(const Json& value, const std::string& where) {
+  for (FunctionState s : {FunctionState::Checked, FunctionState::Grey, FunctionState::Empty})
+    if (value == StateName(s)) return s;
+  Fail(where, "must be \"checked\", \"grey\" or \"empty\"");
+}
+
+std::string FunctionWhere(unsigned number) {
+  char name[16];
+  std::snprintf(name, sizeof name, "P.Fn-%02u", number);
+  return name;
+}
+
+// --- To JSON ---
+
+Json DevelopJson(const DevelopValues& v) {
+  return {{"kind", "cps"},
+          {"contrast", v.contrast},
+          {"sharpness", v.sharpness},
+          {"colorSaturation", v.colorSaturation},
+          {"texts",
+           {{"contrast", LevelText(ContrastLevel(v.contrast))},
+            {"sharpness", LevelText(SharpnessLevel(v.sharpness))},
+            {"colorSaturation", LevelText(SaturationLevel(v.colorSaturation))}}}};
+}
+
+Json CurveJson(const CurvePoints& points) {
+  Json j = {{"kind", "tcd"}};
+  for (size_t c = 0; c < 3; ++c) {
+    Json channel = Json::array();
+    for (size_t k = 0; k < 4; ++k)
+      channel.push_back({points[8 * c + 2 * k], points[8 * c + 2 * k + 1]});
+    j[kChannelNames[c]] = channel;
+  }
+  return j;
+}
+
+Json WhiteBalanceJson(const WhiteBalanceData& data) {
+  return {{"kind", "wbd"}, {"words", data}};
+}
+
+Json ValuesJson(const PersonalFunctionValues& v) {
+  Json functions = Json::array();
+  for (unsigned n = 1; n <= PersonalFunctionValues::kFlagCount; ++n) {
+    Json f = {{"number", n}};
+    if (HasPersonalFunction(ModelKind::Alpha, n)) f["title"] = FunctionTitle(n);
+    f["state"] = StateName(v.state(n));
+    f["registered"] = v.registered(n);
+    f["active"] = v.active(n);
+    functions.push_back(std::move(f));
+  }
+  Json values = Json::array();
+  for (unsigned k = 1; k <= PersonalFunctionValues::kValueCount; ++k) values.push_back(v.value(k));
+  return {{"kind", "pfd"}, {"modelKind", 1}, {"functions", functions}, {"values", values}};
+}
+
+Json DataJson(const PersonalFunctionData& data) {
+  Json functions = Json::array();
+  for (unsigned n : kDataFunctionNumbers) {
+    if (!data.HasEntry(n)) continue;
+    Json values = Json::array();
+    for (unsigned k = 1; k <= data.valueCount(n); ++k) values.push_back(*data.value(n, k));
+    functions.push_back({{"number", n},
+                         {"title", FunctionTitle(n)},
+                         {"state", StateName(data.state(n))},
+                         {"values", values}});
+  }
+  // The whole data as the file holds it after its header, so that foreign
+  // entries and fields the functions do not show survive a round trip.
+  DataFileEncoding encoding = EncodeDataFile(data);
+  std::span<const uint8_t> bytes(encoding.image);
+  if (bytes.size() >= kDataFileHeaderSize) bytes = bytes.subspan(kDataFileHeaderSize);
+  return {{"kind", "pfd"}, {"modelKind", 4}, {"functions", functions}, {"data", Hex(bytes)}};
+}
+
+// --- From JSON ---
+
+SettingsFile DevelopFrom(const Json& j) {
+  CheckKeys(j, {"file", "kind", "contrast", "sharpness", "colorSaturation", "texts"}, "");
+  auto value = [&](const char* key) {
+    // The file holds each value in 16 bits and reads it back sign-extended.
+    return static_cast<int32_t>(Integer(Field(j, key, ""), -32768, 32767, key));
+  };
+  SettingsFile f;
+  f.kind = FileKind::DevelopParameters;
+  f.develop = {value("contrast"), value("sharpness"), value("colorSaturation")};
+  return f;
+}
+
+SettingsFile CurveFrom(const Json& j) {
+  CheckKeys(j, {"file", "kind", "red", "green", "blue"}, "");
+  SettingsFile f;
+  f.kind = FileKind::ToneCurve;
+  for (size_t c = 0; c < 3; ++c) {
+    const Json& channel = Array(Field(j, kChannelNames[c], ""), 4, kChannelNames[c]);
+    for (size_t k = 0; k < 4; ++k) {
+      const std::string where = std::string(kChannelNames[c]) + " point " + std::to_string(k + 1);
+      const Json& point = Array(channel[k], 2, where);
+      f.curve[8 * c + 2 * k] = static_cast<uint16_t>(Integer(point[0], 0, 65535, where + " x"));
+      f.curve[8 * c + 2 * k + 1] = static_cast<uint16_t>(Integer(point[1], 0, 65535, where + " y"));
+    }
+  }
+  return f;
+}
+
+SettingsFile WhiteBalanceFrom(const Json& j) {
+  CheckKeys(j, {"file", "kind", "words"}, "");
+  SettingsFile f;
+  f.kind = FileKind::WhiteBalance;
+  const Json& words = Array(Field(j, "words", ""), f.whiteBalance.size(), "words");
+  for (size_t i = 0; i < f.whiteBalance.size(); ++i)
+    f.whiteBalance[i] =
+        static_cast<uint16_t>(Integer(words[i], 0, 65535, "word " + std::to_string(i + 1)));
+  return f;
+}
+
+unsigned FunctionNumber(const Json& function, unsigned last, std::set<unsigned>& seen,
+                        const std::string& at) {
+  const auto n =
+      static_cast<unsigned>(Integer(Field(function, "number", at), 1, last, at + " number"));
+  if (!seen.insert(n).second) Fail(FunctionWhere(n), "is listed twice");
+  return n;
+}
+
+// Flags as given, unless the state names another: an edited state wins.
+SettingsFile ValuesFrom(const Json& j) {
+  CheckKeys(j, {"file", "kind", "modelKind", "functions", "values"}, "");
+  SettingsFile f;
+  f.kind = FileKind::PersonalFunctionsKind1;
+  const Json& functions = Field(j, "functions", "");
+  if (!functions.is_array()) Fail("functions", "must be a list");
+  std::set<unsigned> seen;
+  for (size_t i = 0; i < functions.size(); ++i) {
+    const std::string at = "function " + std::to_string(i + 1);
+    CheckKeys(functions[i], {"number", "title", "state", "registered", "active"}, at);
+    const unsigned n = FunctionNumber(functions[i], PersonalFunctionValues::kFlagCount, seen, at);
+    const std::string where = FunctionWhere(n);
+    auto flag = [&](const char* key) -> uint32_t {
+      const auto it = functions[i].find(key);
+      return it == functions[i].end()
+                 ? 0u
+                 : static_cast<uint32_t>(Integer(*it, 0, UINT32_MAX, where + " " + key));
+    };
+    f.values.registered(n) = flag("registered");
+    f.values.active(n) = flag("active");
+    const auto state = functions[i].find("state");
+    if (state != functions[i].end()) {
+      const FunctionState s = StateOf(*state, where + " state");
+      if (s != f.values.state(n)) f.values.setState(n, s);
+    }
+  }
+  const Json& values = Array(Field(j, "values", ""), PersonalFunctionValues::kValueCount, "values");
+  for (unsigned k = 1; k <= PersonalFunctionValues::kValueCount; ++k)
+    f.values.value(k) =
+        static_cast<uint32_t>(Integer(values[k - 1], 0, UINT32_MAX, "value " + std::to_string(k)));
+  return f;
+}
+
+// The data as given, then every listed function's state and values on top.
+SettingsFile DataFrom(const Json& j) {
+  CheckKeys(j, {"file", "kind", "modelKind", "functions", "data"}, "");
+  std::vector<uint8_t> image = {0, 0, 0, 1, 0, 0, 0, 1};
+  const std::vector<uint8_t> bytes = FromHex(Field(j, "data", ""), "data");
+  image.insert(image.end(), bytes.begin(), bytes.end());
+  DataFileResult decoded = DecodeDataFile(image);
+  if (decoded.error != ErrorNumber::None)
+    Fail("data", "has an entry that runs past its end or is shorter than its 14-byte header");
+  SettingsFile f;
+  f.kind = FileKind::PersonalFunctionsKind4;
+  f.data = PersonalFunctionData::MakeData(std::move(decoded.data));
+
+  const Json& functions = Field(j, "functions", "");
+  if (!functions.is_array()) Fail("functions", "must be a list");
+  std::set<unsigned> seen;
+  for (size_t i = 0; i < functions.size(); ++i) {
+    const std::string at = "function " + std::to_string(i + 1);
+    CheckKeys(functions[i], {"number", "title", "state", "values"}, at);
+    const unsigned n = FunctionNumber(functions[i], 31, seen, at);
+    const std::string where = FunctionWhere(n);
+    if (!f.data.HasEntry(n)) Fail(where, "has no entry in the data");
+    const FunctionState s = StateOf(Field(functions[i], "state", where), where + " state");
+    if (s != f.data.state(n)) f.data.setState(n, s);
+    const Json& values =
+        Array(Field(functions[i], "values", where), f.data.valueCount(n), where + " values");
+    for (unsigned k = 1; k <= values.size(); ++k) {
+      const auto v = static_cast<uint16_t>(
+          Integer(values[k - 1], 0, 65535, where + " value " + std::to_string(k)));
+      f.data.setValue(n, k, v);
+    }
+  }
+  return f;
+}
+
+}  // namespace
+
+const char* StateName(FunctionState state) {
+  switch (state) {
+    case FunctionState::Checked:
+      return "checked";
+    case FunctionState::Grey:
+      return "grey";
+    case FunctionState::Empty:
+      break;
+  }
+  return "empty";
+}
+
+std::string FunctionTitle(unsigned number) {
+  const PersonalFunctionInfo* info = FindPersonalFunction(number);
+  if (!info) return {};
+  std::string_view title = SummaryTitle(info->title);
+  while (!title.empty() && title.front() == ' ') title.remove_prefix(1);
+  return std::string(title);
+}
+
+namespace {
+
+bool FitsOneLine(const Json& j) {
+  if (j.is_object()) return j.empty();
+  if (!j.is_array()) return true;
+  for (const Json& item : j)
+    if (item.is_object() || (item.is_array() && !FitsOneLine(item))) return false;
+  return true;
+}
+
+void DumpInto(const Json& j, int depth, std::string& out) {
+  const std::string indent(2 * static_cast<size_t>(depth) + 2, ' ');
+  if (FitsOneLine(j)) {
+    if (!j.is_array()) {
+      out += j.dump();
+      return;
+    }
+    out += "[";
+    for (size_t i = 0; i < j.size(); ++i) {
+      if (i) out += ", ";
+      DumpInto(j[i], depth, out);
+    }
+    out += "]";
+    return;
+  }
+  const bool object = j.is_object();
+  out += object ? "{\n" : "[\n";
+  size_t i = 0;
+  for (const auto& item : j.items()) {
+    out += indent;
+    if (object) out += Json(item.key()).dump() + ": ";
+    DumpInto(item.value(), depth + 1, out);
+    out += ++i < j.size() ? ",\n" : "\n";
+  }
+  out += std::string(2 * static_cast<size_t>(depth), ' ') + (object ? "}" : "]");
+}
+
+}  // namespace
+
+std::string Dump(const Json& json) {
+  std::string out;
+  DumpInto(json, 0, out);
+  return out + "\n";
+}
+
+Json ToJson(const SettingsFile& file) {
+  switch (file.kind) {
+    case FileKind::DevelopParameters:
+      return DevelopJson(file.develop);
+    case FileKind::ToneCurve:
+      return CurveJson(file.curve);
+    case FileKind::WhiteBalance:
+      return WhiteBalanceJson(file.whiteBalance);
+    case FileKind::PersonalFunctionsKind1:
+      return ValuesJson(file.values);
+    case FileKind::PersonalFunctionsKind4:
+      break;
+  }
+  return DataJson(file.data);
+}
+
+FromJsonResult FromJson(const Json& json) {
+  try {
+    if (!json.is_object()) Fail("", "the JSON must be an object");
+    const Json& kind = Field(json, "kind", "");
+    if (kind == "cps") return {DevelopFrom(json), {}};
+    if (kind == "tcd") return {CurveFrom(json), {}};
+    if (kind == "wbd") return {WhiteBalanceFrom(json), {}};
+    if (kind != "pfd") Fail("kind", "must be \"cps\", \"pfd\", \"tcd\" or \"wbd\"");
+    const int64_t model = Integer(Field(json, "modelKind", ""), 1, 4, "modelKind");
+    if (model == 1) return {ValuesFrom(json), {}};
+    if (model == 4) return {DataFrom(json), {}};
+    Fail("modelKind", "must be 1 or 4");
+  } catch (const BadJson& bad) {
+    return {std::nullopt, bad.why};
+  } catch (const Json::exception& e) {
+    return {std::nullopt, e.what()};
+  }
+}
+
+}  // namespace csu::files

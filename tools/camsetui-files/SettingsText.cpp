@@ -1,0 +1,141 @@
+#include "SettingsText.h"
+
+#include <cstdio>
+#include <map>
+
+#include "PersonalFunctionsText.h"
+#include "SettingsJson.h"
+#include "parameters/DevelopParamsRecord.h"
+#include "parameters/LevelText.h"
+#include "personal/PersonalFunctionCatalogue.h"
+
+namespace csu::files {
+namespace {
+
+constexpr const char* kChannelNames[] = {"red", "green", "blue"};
+
+std::string Format(const char* format, auto... args) {
+  char line[160];
+  std::snprintf(line, sizeof line, format, args...);
+  return line;
+}
+
+std::string DevelopText(const DevelopValues& v) {
+  // The level texts begin with a blank, which separates them from the number.
+  return Format("  %-18s %6d%s\n", "contrast", v.contrast,
+                LevelText(ContrastLevel(v.contrast)).c_str()) +
+         Format("  %-18s %6d%s\n", "sharpness", v.sharpness,
+                LevelText(SharpnessLevel(v.sharpness)).c_str()) +
+         Format("  %-18s %6d%s\n", "colour saturation", v.colorSaturation,
+                LevelText(SaturationLevel(v.colorSaturation)).c_str());
+}
+
+std::string CurveText(const CurvePoints& points) {
+  std::string out;
+  for (size_t c = 0; c < 3; ++c) {
+    out += Format("  %-6s", kChannelNames[c]);
+    for (size_t k = 0; k < 4; ++k)
+      out += Format(" (%5u, %5u)", points[8 * c + 2 * k], points[8 * c + 2 * k + 1]);
+    out += "\n";
+  }
+  return out;
+}
+
+std::string WhiteBalanceText(const WhiteBalanceData& data) {
+  std::string out;
+  for (size_t first = 0; first < data.size(); first += 8) {
+    out += Format("  words %2zu-%2zu:", first + 1, first + 8);
+    for (size_t i = first; i < first + 8; ++i) out += Format(" %5u", data[i]);
+    out += "\n";
+  }
+  return out;
+}
+
+std::string FunctionLabel(unsigned number) {
+  return Format("P.Fn-%02u", number);
+}
+
+}  // namespace
+
+std::string ShowText(const SettingsFile& file) {
+  switch (file.kind) {
+    case FileKind::DevelopParameters:
+      return DevelopText(file.develop);
+    case FileKind::ToneCurve:
+      return CurveText(file.curve);
+    case FileKind::WhiteBalance:
+      return WhiteBalanceText(file.whiteBalance);
+    case FileKind::PersonalFunctionsKind1:
+      return PersonalFunctionsText(file.values);
+    case FileKind::PersonalFunctionsKind4:
+      break;
+  }
+  return PersonalFunctionsText(file.data);
+}
+
+std::vector<Item> Items(const SettingsFile& file) {
+  std::vector<Item> items;
+  switch (file.kind) {
+    case FileKind::DevelopParameters:
+      items = {{"contrast", std::to_string(file.develop.contrast)},
+               {"sharpness", std::to_string(file.develop.sharpness)},
+               {"colour saturation", std::to_string(file.develop.colorSaturation)}};
+      break;
+    case FileKind::ToneCurve:
+      for (size_t c = 0; c < 3; ++c) {
+        for (size_t k = 0; k < 4; ++k) {
+          const std::string point = Format("%s point %zu ", kChannelNames[c], k + 1);
+          items.push_back({point + "x", std::to_string(file.curve[8 * c + 2 * k])});
+          items.push_back({point + "y", std::to_string(file.curve[8 * c + 2 * k + 1])});
+        }
+      }
+      break;
+    case FileKind::WhiteBalance:
+      for (size_t i = 0; i < file.whiteBalance.size(); ++i)
+        items.push_back({Format("word %zu", i + 1), std::to_string(file.whiteBalance[i])});
+      break;
+    case FileKind::PersonalFunctionsKind1:
+      for (unsigned n = 1; n <= PersonalFunctionValues::kFlagCount; ++n) {
+        items.push_back({FunctionLabel(n),
+                         Format("%s (registered %u, active %u)", StateName(file.values.state(n)),
+                                file.values.registered(n), file.values.active(n))});
+      }
+      for (unsigned k = 1; k <= PersonalFunctionValues::kValueCount; ++k)
+        items.push_back({Format("value %u", k), std::to_string(file.values.value(k))});
+      break;
+    case FileKind::PersonalFunctionsKind4:
+      for (unsigned n : kDataFunctionNumbers) {
+        if (!file.data.HasEntry(n)) continue;
+        items.push_back({FunctionLabel(n), StateName(file.data.state(n))});
+        for (unsigned k = 1; k <= file.data.valueCount(n); ++k) {
+          items.push_back(
+              {FunctionLabel(n) + Format(" value %u", k), std::to_string(*file.data.value(n, k))});
+        }
+      }
+      break;
+  }
+  return items;
+}
+
+std::vector<std::string> Differences(const SettingsFile& a, const SettingsFile& b) {
+  const std::vector<Item> left = Items(a), right = Items(b);
+  std::map<std::string, std::string> rightByLabel, leftByLabel;
+  for (const Item& item : right) rightByLabel[item.label] = item.value;
+  for (const Item& item : left) leftByLabel[item.label] = item.value;
+  std::vector<std::string> lines;
+  for (const Item& item : left) {
+    const auto other = rightByLabel.find(item.label);
+    const std::string theirs = other == rightByLabel.end() ? "none" : other->second;
+    if (theirs != item.value) lines.push_back(item.label + ": " + item.value + " -> " + theirs);
+  }
+  for (const Item& item : right) {
+    if (!leftByLabel.count(item.label)) lines.push_back(item.label + ": none -> " + item.value);
+  }
+  // Kind-4 data also holds entries and fields that no function shows.
+  if (lines.empty() && a.kind == FileKind::PersonalFunctionsKind4 &&
+      EncodeSettingsFile(a) != EncodeSettingsFile(b))
+    lines.push_back("data: same functions, states and values, but other bytes differ");
+  return lines;
+}
+
+}  // namespace csu::files
