@@ -81,10 +81,16 @@ FileDialogBox::FileDialogBox(FileDialog& owner, FileDialogOptions options)
 FileDialogBox::~FileDialogBox() = default;
 
 LResult FileDialogBox::Run(WindowHandle owner) {
+  // A dialog object may be run again: it starts afresh.
   path_.clear();
   readOnly_ = false;
   typeIndex_ = 0;
   opened_ = false;
+  folder_.clear();
+  typedPattern_.clear();
+  fieldFromRow_.clear();
+  rowName_.clear();
+  folderPicked_ = false;
   if (Window* o = FromHandle(owner)) {
     Window* top = o->TopLevel();
     if (top != ActiveWindow() && top->IsVisible() && top->IsEnabled()) Activate(top);

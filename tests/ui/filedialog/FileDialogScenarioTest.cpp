@@ -288,10 +288,41 @@ TEST_F(FileDialogScenarioTest, TypedFolderParentHomeAndPatternMoveOrFilter) {
     EXPECT_EQ(LookIn(d), P());
     EXPECT_EQ(d.Text(kFileName), "*.txt");
     EXPECT_EQ(Rows(d), (std::vector<std::string>{"home", "sub", "Sub2", "Notes.txt"}));
+    // The folders above, from the drop-down.
+    d.ChooseItem(kLookIn, 0);
+    EXPECT_EQ(LookIn(d), "/");
+    EXPECT_FALSE(d.IsEnabled(kUpOneLevel)) << "nothing above the root";
+    d.Focus(kFileName);
     d.Type(P("sub/inner.wbd") + "\n");
   });
   EXPECT_EQ(result, FileDialog::kOk);
   EXPECT_EQ(dialog.Path(), P("sub/inner.wbd"));
+}
+
+TEST_F(FileDialogScenarioTest, StartsWhereTheCallerSaysOrInTheCurrentFolder) {
+  struct Case {
+    std::string folder;
+    std::string name;
+    std::string shown;
+    std::string field;
+  };
+  const Case cases[] = {
+      {"", "", fs::current_path().string(), ""},
+      {P(), "sub/inner.wbd", P("sub"), "inner.wbd"},
+      {P("gone/deeper"), "x.wbd", P(), "x.wbd"},
+  };
+  for (const Case& c : cases) {
+    FileDialogOptions options = OpenSet();
+    options.initialFolder = c.folder;
+    options.initialName = c.name;
+    FileDialog dialog(options);
+    Run(dialog, [&](Driver& d) {
+      d.WaitForWindow("Open");
+      EXPECT_EQ(LookIn(d), c.shown) << c.folder;
+      EXPECT_EQ(d.Text(kFileName), c.field) << c.name;
+      d.PressKey(Key::Escape);
+    });
+  }
 }
 
 TEST_F(FileDialogScenarioTest, ABrokenLinkIsListedAsAFileAndRefused) {
