@@ -115,7 +115,7 @@ ListView* FileDialogBox::List() const {
 }
 
 bool FileDialogBox::OnInitDialog() {
-  home_ = paths::HomeFolder();
+  home_ = paths::Normalize(paths::HomeFolder());
   types_ = ParseFileTypes(options_.filter);
   if (auto* types = ControlAs<ComboBox>(kFileType)) {
     for (const FileType& t : types_) types->AddItem(t.description);
