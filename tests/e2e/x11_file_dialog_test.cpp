@@ -14,8 +14,10 @@
 #include <thread>
 
 #include "ui/core/EventLoop.h"
-#include "ui/display/x11/X11Presenter.h"
 #include "ui/filedialog/FileDialog.h"
+
+// The presenter brings Xlib's headers with it.
+#include "ui/display/x11/X11Presenter.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
