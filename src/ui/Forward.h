@@ -27,6 +27,7 @@ class Button;
 class Edit;
 class ComboBox;
 class ListBox;
+class ListView;
 class UpDown;
 class Trackbar;
 class TabControl;

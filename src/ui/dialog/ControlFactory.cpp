@@ -7,6 +7,7 @@
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/Edit.h"
 #include "ui/controls/ListBox.h"
+#include "ui/controls/ListView.h"
 #include "ui/controls/Static.h"
 #include "ui/controls/TabControl.h"
 #include "ui/controls/Trackbar.h"
@@ -39,6 +40,8 @@ std::unique_ptr<Window> MakeOfClass(const ControlTemplate& c) {
       return std::make_unique<Trackbar>();
     case ControlClass::TabControl:
       return std::make_unique<TabControl>();
+    case ControlClass::ListView:
+      return std::make_unique<ListView>();
     case ControlClass::Custom: {
       auto it = Registry().find(c.className);
       return it == Registry().end() ? nullptr : it->second(c);

@@ -15,7 +15,8 @@ enum class ControlClass : uint8_t {
   UpDown,
   Trackbar,
   TabControl,
-  Custom,  // made by the factory registered under className (ControlFactory.h)
+  Custom,    // made by the factory registered under className (ControlFactory.h)
+  ListView,  // rows in columns under a header
 };
 
 // A rectangle in dialog units.

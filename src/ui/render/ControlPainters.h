@@ -11,6 +11,7 @@ class Button;
 class Edit;
 class ComboBox;
 class ListBox;
+class ListView;
 class UpDown;
 class Trackbar;
 class TabControl;
@@ -28,6 +29,8 @@ void PaintComboBox(const ComboBox& c, Painter& p, const PaintContext& ctx);
 // The open list, with its top-left corner at the painter's origin.
 void PaintComboList(const ComboBox& c, Painter& p, const PaintContext& ctx, const Size& size);
 void PaintListBox(const ListBox& c, Painter& p, const PaintContext& ctx);
+// The header, the rows that show (only those are asked for their cells) and the scroll bar.
+void PaintListView(const ListView& c, Painter& p, const PaintContext& ctx);
 void PaintUpDown(const UpDown& c, Painter& p, const PaintContext& ctx);
 void PaintTrackbar(const Trackbar& c, Painter& p, const PaintContext& ctx);
 void PaintTabControl(const TabControl& c, Painter& p, const PaintContext& ctx);

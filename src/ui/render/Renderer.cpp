@@ -4,6 +4,7 @@
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/Edit.h"
 #include "ui/controls/ListBox.h"
+#include "ui/controls/ListView.h"
 #include "ui/controls/Static.h"
 #include "ui/controls/TabControl.h"
 #include "ui/controls/Trackbar.h"
@@ -26,6 +27,7 @@ void PaintOne(Window& w, Painter& p, const PaintContext& ctx) {
   if (auto* e = dynamic_cast<Edit*>(&w)) return PaintEdit(*e, p, ctx, w.QueryColors());
   if (auto* cb = dynamic_cast<ComboBox*>(&w)) return PaintComboBox(*cb, p, ctx);
   if (auto* lb = dynamic_cast<ListBox*>(&w)) return PaintListBox(*lb, p, ctx);
+  if (auto* lv = dynamic_cast<ListView*>(&w)) return PaintListView(*lv, p, ctx);
   if (auto* ud = dynamic_cast<UpDown*>(&w)) return PaintUpDown(*ud, p, ctx);
   if (auto* tb = dynamic_cast<Trackbar*>(&w)) return PaintTrackbar(*tb, p, ctx);
   if (auto* tc = dynamic_cast<TabControl*>(&w)) return PaintTabControl(*tc, p, ctx);

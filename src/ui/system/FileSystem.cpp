@@ -1,5 +1,6 @@
 #include "ui/system/FileSystem.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -106,7 +107,34 @@ std::string ResolveLink(const std::string& path) {
   return target.data();
 }
 
+EntryKind KindOfMode(mode_t mode) {
+  if (S_ISDIR(mode)) return EntryKind::Folder;
+  return S_ISREG(mode) ? EntryKind::File : EntryKind::Other;
+}
+
+// The kind of an entry whose listing left it open: a link, or a file system
+// that does not give types. One stat, following the link.
+EntryKind KindByStat(int folder, const char* name) {
+  struct stat st {};
+  if (::fstatat(folder, name, &st, 0) == 0) return KindOfMode(st.st_mode);
+  if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+    return EntryKind::BrokenLink;
+  return EntryKind::File;
+}
+
 }  // namespace
+
+bool FileSystem::ListDirectory(const std::string&, std::vector<DirectoryEntry>& entries,
+                               int& error) const {
+  entries.clear();
+  error = ENOSYS;
+  return false;
+}
+
+std::optional<FileStatus> FileSystem::Status(const std::string&, int& error) const {
+  error = ENOSYS;
+  return std::nullopt;
+}
 
 std::unique_ptr<File> RealFileSystem::Open(const std::string& path, OpenMode mode) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -175,6 +203,66 @@ bool RealFileSystem::SetCurrentDirectory(const std::string& path) {
   return !path.empty() && ::chdir(path.c_str()) == 0;
 }
 
+bool RealFileSystem::ListDirectory(const std::string& path, std::vector<DirectoryEntry>& entries,
+                                   int& error) const {
+  entries.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    return false;
+  }
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    error = errno;
+    ::close(fd);
+    return false;
+  }
+  for (;;) {
+    errno = 0;
+    const dirent* e = ::readdir(dir);
+    if (!e) break;
+    const char* name = e->d_name;
+    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+    EntryKind kind;
+    switch (e->d_type) {
+      case DT_REG:
+        kind = EntryKind::File;
+        break;
+      case DT_DIR:
+        kind = EntryKind::Folder;
+        break;
+      case DT_LNK:
+      case DT_UNKNOWN:
+        kind = KindByStat(::dirfd(dir), name);
+        break;
+      default:
+        kind = EntryKind::Other;
+        break;
+    }
+    entries.push_back({name, kind});
+  }
+  const int readError = errno;
+  ::closedir(dir);
+  if (readError != 0) {
+    error = readError;
+    entries.clear();
+    return false;
+  }
+  return true;
+}
+
+std::optional<FileStatus> RealFileSystem::Status(const std::string& path, int& error) const {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    error = errno;
+    if (error == ENOENT && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+      return FileStatus{EntryKind::BrokenLink, 0, 0};
+    return std::nullopt;
+  }
+  return FileStatus{KindOfMode(st.st_mode), static_cast<uint64_t>(st.st_size),
+                    static_cast<int64_t>(st.st_mtim.tv_sec)};
+}
+
 // ---- In memory ----
 
 struct MemoryFileSystem::State {
@@ -184,6 +272,8 @@ struct MemoryFileSystem::State {
   std::map<std::string, std::size_t> writeBudget;
   std::map<std::string, int> readers;
   std::set<std::string> exclusive;
+  std::set<std::string> folders;
+  std::map<std::string, int> failList;
   std::string cwd = "/";
 };
 
@@ -280,6 +370,24 @@ void MemoryFileSystem::FailWritesAfter(const std::string& path, std::size_t byte
   state_->writeBudget[path] = bytesAccepted;
 }
 
+void MemoryFileSystem::AddFolder(const std::string& path) {
+  std::lock_guard lock(state_->mutex);
+  state_->folders.insert(path);
+}
+
+void MemoryFileSystem::RemoveFolder(const std::string& path) {
+  std::lock_guard lock(state_->mutex);
+  const std::string prefix = path + "/";
+  std::erase_if(state_->files, [&](const auto& f) { return f.first.starts_with(prefix); });
+  std::erase_if(state_->folders,
+                [&](const std::string& f) { return f == path || f.starts_with(prefix); });
+}
+
+void MemoryFileSystem::FailList(const std::string& path, int error) {
+  std::lock_guard lock(state_->mutex);
+  state_->failList[path] = error;
+}
+
 std::unique_ptr<File> MemoryFileSystem::Open(const std::string& path, OpenMode mode) {
   std::lock_guard lock(state_->mutex);
   if (state_->failOpen.count(path) || !state_->files.count(path) || state_->exclusive.count(path))
@@ -331,6 +439,58 @@ std::optional<uint64_t> MemoryFileSystem::FileSize(const std::string& path) cons
 std::string MemoryFileSystem::CurrentDirectory() const {
   std::lock_guard lock(state_->mutex);
   return state_->cwd;
+}
+
+namespace {
+
+// Whether path is a folder of the memory file system: "/", one added, or a
+// folder on the way to a file or an added folder.
+bool IsMemoryFolder(const MemoryFileSystem::State& s, const std::string& path) {
+  if (path == "/" || s.folders.count(path)) return true;
+  const std::string prefix = path + "/";
+  auto file = s.files.lower_bound(prefix);
+  if (file != s.files.end() && file->first.starts_with(prefix)) return true;
+  auto folder = s.folders.lower_bound(prefix);
+  return folder != s.folders.end() && folder->starts_with(prefix);
+}
+
+}  // namespace
+
+bool MemoryFileSystem::ListDirectory(const std::string& path, std::vector<DirectoryEntry>& entries,
+                                     int& error) const {
+  std::lock_guard lock(state_->mutex);
+  entries.clear();
+  if (auto failure = state_->failList.find(path); failure != state_->failList.end()) {
+    error = failure->second;
+    return false;
+  }
+  if (!IsMemoryFolder(*state_, path)) {
+    error = state_->files.count(path) ? ENOTDIR : ENOENT;
+    return false;
+  }
+  const std::string prefix = path == "/" ? "/" : path + "/";
+  std::set<std::string> seen;
+  auto add = [&](const std::string& full, bool isFile) {
+    if (!full.starts_with(prefix) || full.size() == prefix.size()) return;
+    std::string rest = full.substr(prefix.size());
+    const std::size_t slash = rest.find('/');
+    const bool folder = !isFile || slash != std::string::npos;
+    if (slash != std::string::npos) rest.resize(slash);
+    if (seen.insert(rest).second)
+      entries.push_back({rest, folder ? EntryKind::Folder : EntryKind::File});
+  };
+  for (const auto& f : state_->files) add(f.first, true);
+  for (const std::string& f : state_->folders) add(f, false);
+  return true;
+}
+
+std::optional<FileStatus> MemoryFileSystem::Status(const std::string& path, int& error) const {
+  std::lock_guard lock(state_->mutex);
+  if (auto it = state_->files.find(path); it != state_->files.end())
+    return FileStatus{EntryKind::File, it->second.size(), 0};
+  if (IsMemoryFolder(*state_, path)) return FileStatus{EntryKind::Folder, 0, 0};
+  error = ENOENT;
+  return std::nullopt;
 }
 
 bool MemoryFileSystem::SetCurrentDirectory(const std::string& path) {

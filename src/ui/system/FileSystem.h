@@ -29,6 +29,25 @@ class File {
   virtual bool Close() = 0;
 };
 
+// What a folder entry is. Links are followed: a link to a folder is a
+// folder, and a link whose target is missing is a broken link.
+enum class EntryKind : uint8_t { File, Folder, BrokenLink, Other };
+
+// One entry of a folder listing: its name on disk (any bytes but '/' and NUL,
+// not necessarily UTF-8) and its kind, taken from the listing itself where
+// the file system gives it, so that listing a large folder needs no stat.
+struct DirectoryEntry {
+  std::string name;
+  EntryKind kind = EntryKind::File;
+};
+
+// What a stat of a path tells, links followed.
+struct FileStatus {
+  EntryKind kind = EntryKind::File;
+  uint64_t size = 0;
+  int64_t modified = 0;  // seconds since 1970, UTC
+};
+
 // Files and the process's current directory.
 class FileSystem {
  public:
@@ -44,6 +63,16 @@ class FileSystem {
   virtual std::optional<uint64_t> FileSize(const std::string& path) const = 0;
   virtual std::string CurrentDirectory() const = 0;
   virtual bool SetCurrentDirectory(const std::string& path) = 0;
+
+  // Folder listings. The base class lists nothing (error ENOSYS), so that a
+  // double without folders still builds.
+  // The entries of a folder except "." and "..", in no particular order.
+  // False with the errno value in `error` when the folder cannot be read.
+  virtual bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>& entries,
+                             int& error) const;
+  // The status of a path; a link whose target is missing gives kind BrokenLink.
+  // Empty with the errno value in `error` (ENOENT, EACCES, ENAMETOOLONG, ...).
+  virtual std::optional<FileStatus> Status(const std::string& path, int& error) const;
 };
 
 // The real file system (POSIX). Exclusive and shared opens take advisory locks.
@@ -56,6 +85,9 @@ class RealFileSystem final : public FileSystem {
   std::optional<uint64_t> FileSize(const std::string& path) const override;
   std::string CurrentDirectory() const override;
   bool SetCurrentDirectory(const std::string& path) override;
+  bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>& entries,
+                     int& error) const override;
+  std::optional<FileStatus> Status(const std::string& path, int& error) const override;
 };
 
 // Files in memory for tests, with failures on demand.
@@ -71,6 +103,12 @@ class MemoryFileSystem final : public FileSystem {
   void FailOpen(const std::string& path);
   // Writes to this path fail once `bytesAccepted` bytes are written in total.
   void FailWritesAfter(const std::string& path, std::size_t bytesAccepted);
+  // Folders: every folder of a file's path exists; AddFolder adds an empty one.
+  void AddFolder(const std::string& path);
+  // Removes a folder and everything in it.
+  void RemoveFolder(const std::string& path);
+  // Listing this folder fails with the errno value `error`.
+  void FailList(const std::string& path, int error);
 
   std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
   std::unique_ptr<File> Create(const std::string& path) override;
@@ -79,6 +117,9 @@ class MemoryFileSystem final : public FileSystem {
   std::optional<uint64_t> FileSize(const std::string& path) const override;
   std::string CurrentDirectory() const override;
   bool SetCurrentDirectory(const std::string& path) override;
+  bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>& entries,
+                     int& error) const override;
+  std::optional<FileStatus> Status(const std::string& path, int& error) const override;
 
   struct State;
 

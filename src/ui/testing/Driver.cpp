@@ -5,6 +5,7 @@
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/Edit.h"
 #include "ui/controls/ListBox.h"
+#include "ui/controls/ListView.h"
 #include "ui/controls/TabControl.h"
 #include "ui/core/EventLoop.h"
 #include "ui/core/Timer.h"
@@ -412,7 +413,7 @@ bool Driver::PressKey(Key key, Modifiers mods) {
 }
 
 bool Driver::ChooseItem(int controlId, int index) {
-  enum class Kind { None, List, Combo, Tab } kind = Kind::None;
+  enum class Kind { None, List, Combo, Tab, Rows } kind = Kind::None;
   Point at;
   bool valid = false;
   Invoke(
@@ -432,6 +433,11 @@ bool Driver::ChooseItem(int controlId, int index) {
           kind = Kind::Tab;
           valid = index >= 0 && index < t->Count();
           at = t->ItemRect(index).Center();
+        } else if (auto* v = dynamic_cast<ListView*>(c)) {
+          kind = Kind::Rows;
+          valid = index >= 0 && index < v->RowCount();
+          if (valid) v->EnsureVisible(index);
+          at = v->RowRect(index).Center();
         }
       },
       false, "find a list");
@@ -547,6 +553,7 @@ int Driver::Selection(int controlId) {
         if (auto* l = dynamic_cast<ListBox*>(c)) sel = l->Selection();
         if (auto* b = dynamic_cast<ComboBox*>(c)) sel = b->Selection();
         if (auto* t = dynamic_cast<TabControl*>(c)) sel = t->Selection();
+        if (auto* v = dynamic_cast<ListView*>(c)) sel = v->Selection();
       },
       false, "read a selection");
   return sel;
@@ -560,6 +567,7 @@ int Driver::ItemCount(int controlId) {
         if (auto* l = dynamic_cast<ListBox*>(c)) n = l->Count();
         if (auto* b = dynamic_cast<ComboBox*>(c)) n = b->Count();
         if (auto* t = dynamic_cast<TabControl*>(c)) n = t->Count();
+        if (auto* v = dynamic_cast<ListView*>(c)) n = v->RowCount();
       },
       false, "read an item count");
   return n;
@@ -574,8 +582,20 @@ std::string Driver::ItemText(int controlId, int index) {
         if (auto* b = dynamic_cast<ComboBox*>(c)) text = b->ItemText(index);
         if (auto* t = dynamic_cast<TabControl*>(c); t && t->ItemAt(index))
           text = t->ItemAt(index)->text;
+        if (auto* v = dynamic_cast<ListView*>(c)) text = v->CellText(index, 0);
       },
       false, "read an item");
+  return text;
+}
+
+std::string Driver::CellText(int controlId, int row, int column) {
+  std::string text;
+  Invoke(
+      [&] {
+        if (auto* v = dynamic_cast<ListView*>(FindControl(controlId)))
+          text = v->CellText(row, column);
+      },
+      false, "read a cell");
   return text;
 }
 

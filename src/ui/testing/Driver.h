@@ -67,7 +67,7 @@ class Driver {
   bool Type(std::string_view text);
   // Key down and up, to the active window.
   bool PressKey(Key key, Modifiers mods = Modifiers::None);
-  // Picks item `index` of a list box, drop-down list or tab control by clicking it.
+  // Picks item `index` of a list box, drop-down list, tab control or list view by clicking it.
   bool ChooseItem(int controlId, int index);
   // The close box of the active top-level window.
   bool CloseActiveWindow();
@@ -81,9 +81,12 @@ class Driver {
   bool IsEnabled(int controlId);
   bool IsVisible(int controlId);
   CheckState Check(int controlId);
-  int Selection(int controlId);  // list, drop-down list, tab control
+  int Selection(int controlId);  // list, drop-down list, tab control, list view
   int ItemCount(int controlId);
+  // A list view's item text is its row's first cell.
   std::string ItemText(int controlId, int index);
+  // A cell of a list view's row (empty when there is none).
+  std::string CellText(int controlId, int row, int column);
   int FocusedId();
   WindowHandle ControlHandle(int controlId);
 

@@ -9,6 +9,7 @@
 #include "ui/controls/Edit.h"
 #include "ui/controls/Static.h"
 #include "ui/core/Style.h"
+#include "ui/filedialog/FileDialogTemplates.h"
 #include "ui/graphics/Font.h"
 
 namespace csu {
@@ -33,6 +34,16 @@ TEST(LayoutCheckTest, EveryTemplateFitsAtScaleOneAndTwo) {
     }
   }
   EXPECT_GT(checked, 0) << "no templates registered";
+}
+
+// The file dialog builds its templates in the UI layer, outside the registry.
+TEST(LayoutCheckTest, FileDialogTemplatesFitAtScaleOneAndTwo) {
+  for (const ui::DialogTemplate& dialog : ui::FileDialogTemplates()) {
+    for (int scale : {1, 2}) {
+      for (const std::string& problem : CheckLayout(dialog, scale, ui::Font::Dialog()))
+        ADD_FAILURE() << problem;
+    }
+  }
 }
 
 TEST(LayoutCheckTest, FindsTextsThatDoNotFitStrayAndOverlappingControls) {

@@ -1,0 +1,300 @@
+#include "ui/controls/ListView.h"
+
+#include <algorithm>
+
+#include "ui/controls/ControlMetrics.h"
+#include "ui/controls/ImageList.h"
+#include "ui/core/WindowTable.h"
+
+namespace csu::ui {
+
+namespace {
+
+char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (LowerAscii(text[i]) != LowerAscii(prefix[i])) return false;
+  }
+  return true;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+int ListViewSource::FindPrefix(std::string_view prefix, int from, int count) {
+  for (int i = 0; i < count; ++i) {
+    const int row = (from + i) % count;
+    if (StartsWithIgnoringCase(CellText(row, 0), prefix)) return row;
+  }
+  return -1;
+}
+
+void ListView::SetColumns(std::vector<ListViewColumn> columns) {
+  columns_ = std::move(columns);
+  Invalidate();
+}
+
+void ListView::SetRowCount(int count) {
+  rows_ = std::max(0, count);
+  selection_ = -1;
+  top_ = 0;
+  typed_.clear();
+  Invalidate();
+}
+
+std::string ListView::CellText(int row, int column) const {
+  if (!source_ || row < 0 || row >= rows_) return {};
+  return source_->CellText(row, column);
+}
+
+int ListView::RowImage(int row) const {
+  if (!source_ || row < 0 || row >= rows_) return -1;
+  return source_->RowImage(row);
+}
+
+void ListView::SetImageList(const ImageList* images) {
+  images_ = images;
+  Invalidate();
+}
+
+bool ListView::SetSelection(int row) {
+  if (row != -1 && (row < 0 || row >= rows_)) return false;
+  selection_ = row;
+  if (row >= 0) EnsureVisible(row);
+  Invalidate();
+  return true;
+}
+
+int ListView::RowHeight() const {
+  const int text = TextLineHeight() + ScaledPixels(2);
+  return images_ ? std::max(text, images_->ImageSize().height + ScaledPixels(2)) : text;
+}
+
+int ListView::Border() const {
+  return HasStyle(style::Border) ? ScaledPixels(2) : 0;
+}
+
+Rect ListView::HeaderRect() const {
+  const int b = Border();
+  return {b, b, std::max(0, Bounds().width - 2 * b), TextLineHeight() + ScaledPixels(4)};
+}
+
+int ListView::VisibleCount() const {
+  const Rect header = HeaderRect();
+  const int room = Bounds().height - header.Bottom() - Border();
+  return std::max(1, room / std::max(1, RowHeight()));
+}
+
+void ListView::SetTopIndex(int row) {
+  const int next = std::clamp(row, 0, std::max(0, rows_ - VisibleCount()));
+  if (next == top_) return;
+  top_ = next;
+  Invalidate();
+}
+
+void ListView::EnsureVisible(int row) {
+  if (row < top_) {
+    SetTopIndex(row);
+  } else if (row >= top_ + VisibleCount()) {
+    SetTopIndex(row - VisibleCount() + 1);
+  }
+}
+
+Rect ListView::VerticalScrollBarRect() const {
+  if (!HasVerticalScrollBar()) return {};
+  const int b = Border();
+  const Rect header = HeaderRect();
+  const int w =
+      std::min(ScaledPixels(ScrollBarGeometry::kWidth), std::max(0, Bounds().width - 2 * b));
+  return {Bounds().width - b - w, header.Bottom(), w,
+          std::max(0, Bounds().height - b - header.Bottom())};
+}
+
+ScrollBarGeometry ListView::ScrollBar() const {
+  return ScrollBarGeometry::Vertical(VerticalScrollBarRect(), top_, VisibleCount(), rows_,
+                                     IsEnabledInTree(), ScaledPixels(1));
+}
+
+Rect ListView::RowRect(int row) const {
+  const int b = Border();
+  const Rect bar = VerticalScrollBarRect();
+  const int right = bar.IsEmpty() ? Bounds().width - b : bar.x;
+  return {b, HeaderRect().Bottom() + (row - top_) * RowHeight(), std::max(0, right - b),
+          RowHeight()};
+}
+
+int ListView::RowAt(Point p) const {
+  const int b = Border();
+  const int top = HeaderRect().Bottom();
+  if (p.x < b || p.x >= Bounds().width - b || p.y < top) return -1;
+  if (HasVerticalScrollBar() && p.x >= VerticalScrollBarRect().x) return -1;
+  const int offset = (p.y - top) / std::max(1, RowHeight());
+  const int row = top_ + offset;
+  return row < rows_ && offset < VisibleCount() ? row : -1;
+}
+
+bool ListView::PressScrollBar(Point p) {
+  if (!HasVerticalScrollBar() || !VerticalScrollBarRect().Contains(p)) return false;
+  SetTopIndex(top_ + press_.Press(Handle(), ScrollBar(), p, VisibleCount()));
+  if (press_.Part() != ScrollBarPart::None) {
+    SetCapture(this);
+    Invalidate();
+  }
+  return true;
+}
+
+void ListView::ChooseByUser(int row) {
+  if (row < 0 || row >= rows_) return;
+  EnsureVisible(row);
+  if (row == selection_) return;
+  selection_ = row;
+  Invalidate();
+  NotifyParent(Notification::SelectionChanged);
+}
+
+bool ListView::WantsKey(Key key, Modifiers) const {
+  switch (key) {
+    case Key::Up:
+    case Key::Down:
+    case Key::Home:
+    case Key::End:
+    case Key::PageUp:
+    case Key::PageDown:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ListView::HandleKey(Key key) {
+  if (rows_ == 0) return;
+  const int sel = selection_;
+  switch (key) {
+    case Key::Up:
+      ChooseByUser(sel <= 0 ? 0 : sel - 1);
+      break;
+    case Key::Down:
+      ChooseByUser(sel < 0 ? 0 : std::min(sel + 1, rows_ - 1));
+      break;
+    case Key::Home:
+      ChooseByUser(0);
+      break;
+    case Key::End:
+      ChooseByUser(rows_ - 1);
+      break;
+    case Key::PageUp:
+      ChooseByUser(std::max(0, sel - VisibleCount() + 1));
+      break;
+    case Key::PageDown:
+      ChooseByUser(std::min(rows_ - 1, std::max(0, sel) + VisibleCount() - 1));
+      break;
+    default:
+      break;
+  }
+}
+
+// Characters typed in quick succession make a prefix that selects the first
+// row starting with it, from the selected row on. The same letter typed
+// again steps through the rows that start with it.
+void ListView::TypeAhead(char32_t c) {
+  const Milliseconds now = InstalledClock().Now();
+  if (typed_.empty() || now - lastTyped_ > kTypeAheadTimeout) typed_.clear();
+  lastTyped_ = now;
+  AppendUtf8(typed_, c);
+  if (!source_ || rows_ == 0) return;
+  const bool oneLetterRepeated =
+      typed_.size() > 1 && std::all_of(typed_.begin(), typed_.end(), [&](char ch) {
+        return LowerAscii(ch) == LowerAscii(typed_[0]);
+      });
+  int found;
+  if (oneLetterRepeated || typed_.size() == 1) {
+    const std::string_view letter(typed_.data(), oneLetterRepeated ? 1 : typed_.size());
+    // A new first letter moves on from the selected row, as the same one typed again does.
+    const int from = selection_ < 0 ? 0 : (selection_ + 1) % rows_;
+    found = source_->FindPrefix(letter, from, rows_);
+  } else {
+    found = source_->FindPrefix(typed_, std::max(0, selection_), rows_);
+  }
+  if (found >= 0) ChooseByUser(found);
+}
+
+LResult ListView::HandleMessage(const Message& m) {
+  switch (m.id) {
+    case msg::MouseDown: {
+      const Point p = UnpackPoint(m.lParam);
+      if (PressScrollBar(p)) return 0;
+      SetFocus(this);
+      ChooseByUser(RowAt(p));
+      return 0;
+    }
+    case msg::DoubleClick: {
+      const Point p = UnpackPoint(m.lParam);
+      if (PressScrollBar(p)) return 0;
+      SetFocus(this);
+      const int row = RowAt(p);
+      ChooseByUser(row);
+      if (row >= 0) NotifyParent(Notification::DoubleClicked);
+      return 0;
+    }
+    case msg::MouseMove:
+      if (auto first = press_.Move(ScrollBar(), UnpackPoint(m.lParam), VisibleCount(), rows_)) {
+        SetTopIndex(*first);
+      }
+      return 0;
+    case msg::Timer: {
+      const auto step = press_.Tick(Handle(), m.wParam, ScrollBar(), VisibleCount());
+      if (!step) return Window::HandleMessage(m);
+      SetTopIndex(top_ + *step);
+      return 0;
+    }
+    case msg::MouseUp:
+      if (press_.Release(Handle())) {
+        Invalidate();
+        if (CaptureWindow() == this) ReleaseCapture();
+      }
+      return 0;
+    case msg::CaptureLost:
+      if (press_.Release(Handle())) Invalidate();
+      return 0;
+    case msg::Wheel:
+      SetTopIndex(top_ - 3 * static_cast<int>(static_cast<LParam>(m.wParam)));
+      return 1;
+    case msg::KeyDown:
+      HandleKey(static_cast<Key>(m.wParam));
+      return 0;
+    case msg::Char: {
+      const auto c = static_cast<char32_t>(m.wParam);
+      if (c >= 0x20 && c != 0x7F) TypeAhead(c);
+      return 0;
+    }
+    case msg::SetFocus:
+    case msg::KillFocus:
+      Invalidate();
+      return Window::HandleMessage(m);
+    default:
+      return Window::HandleMessage(m);
+  }
+}
+
+}  // namespace csu::ui

@@ -1,0 +1,321 @@
+// The file dialog's parts: name order, file types and patterns, paths, the
+// folder listing with its stats on demand, and the folder listings of the
+// file services.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ui/filedialog/FilePath.h"
+#include "ui/filedialog/FileTypes.h"
+#include "ui/filedialog/FolderListing.h"
+#include "ui/filedialog/NaturalOrder.h"
+#include "ui/system/FileSystem.h"
+#include "ui/system/LocalTime.h"
+#include "ui/system/Locale.h"
+#include "ui/system/Services.h"
+
+namespace csu::ui {
+namespace {
+
+TEST(NaturalOrderTest, SortsAsAPersonDoes) {
+  struct Case {
+    const char* before;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"file9", "file10"},
+      {"apple", "Banana"},
+      {"Banana", "cherry"},
+      {"x2y", "x10y"},
+      {"img_007", "img_10"},
+      {"abc", "abcd"},
+      {"File1", "file1"},
+      {"a1", "a01"},
+      {"n99999999999999999999", "n100000000000000000000"},
+      {"part 2", "part 10"},
+      {"9a", "10"},
+      {"folder", "folder 2"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_LT(CompareNatural(c.before, c.after), 0) << c.before << " < " << c.after;
+    EXPECT_GT(CompareNatural(c.after, c.before), 0) << c.after << " > " << c.before;
+  }
+  EXPECT_EQ(CompareNatural("same 1", "same 1"), 0);
+
+  std::vector<std::string> names = {"Track 10", "track 2", "Track 1", "alpha", "Beta", "track 02"};
+  std::sort(names.begin(), names.end(), NaturalLess);
+  EXPECT_EQ(names, (std::vector<std::string>{"alpha", "Beta", "Track 1", "track 2", "track 02",
+                                             "Track 10"}));
+}
+
+TEST(FileTypesTest, FilterTextGivesTypesAndTheirPatterns) {
+  const auto wbd = ParseFileTypes("WBD Files (*.wbd)|*.wbd|All Files (*.*)|*.*||");
+  ASSERT_EQ(wbd.size(), 2u);
+  EXPECT_EQ(wbd[0].description, "WBD Files (*.wbd)");
+  EXPECT_EQ(wbd[0].patterns, std::vector<std::string>{"*.wbd"});
+  EXPECT_FALSE(wbd[0].MatchesAll());
+  EXPECT_TRUE(wbd[1].MatchesAll());
+
+  const auto several = ParseFileTypes("Pictures|*.jpg; *.png;;|Text|*.txt||ignored|*.x||");
+  ASSERT_EQ(several.size(), 2u);
+  EXPECT_EQ(several[0].patterns, (std::vector<std::string>{"*.jpg", "*.png"}));
+  EXPECT_TRUE(several[0].Matches("a.PNG"));
+  EXPECT_FALSE(several[0].Matches("a.txt"));
+
+  // Unfinished or empty texts still give a usable list.
+  EXPECT_EQ(ParseFileTypes("Curves|*.tcd").size(), 1u);
+  EXPECT_EQ(ParseFileTypes("Curves|*.tcd|Lonely||").size(), 1u);
+  for (const char* bad : {"", "||", "|*.x||", "no bars at all"}) {
+    const auto types = ParseFileTypes(bad);
+    ASSERT_EQ(types.size(), 1u) << bad;
+    EXPECT_TRUE(types[0].MatchesAll()) << bad;
+  }
+}
+
+TEST(FileTypesTest, PatternsMatchNamesWithoutRegardToCase) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"*.wbd", "day.WBD", true},  {"*.wbd", "day.wbd.bak", false},
+      {"*.*", "README", true},     {"a?c", "abc", true},
+      {"a?c", "ac", false},        {"a*b*c", "axxbyyc", true},
+      {"a*b", "a", false},         {"*", "", true},
+      {"set*", "set 1.cps", true}, {"*.cps", ".cps", true},
+      {"x*", "yx", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MatchesPattern(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+  EXPECT_TRUE(IsPattern("*.cps"));
+  EXPECT_TRUE(IsPattern("a?"));
+  EXPECT_FALSE(IsPattern("plain.cps"));
+}
+
+TEST(FilePathTest, TypedTextResolvesAgainstTheFolderAndHome) {
+  struct Case {
+    const char* typed;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"x.cps", "/data/set/x.cps"},
+      {"..", "/data"},
+      {"../../..", "/"},
+      {"sub/../y", "/data/set/y"},
+      {"~", "/home/me"},
+      {"~/", "/home/me"},
+      {"~/curves/c.tcd", "/home/me/curves/c.tcd"},
+      {"~other", "/data/set/~other"},
+      {"/abs//y/./z/", "/abs/y/z"},
+      {"./a b.wbd", "/data/set/a b.wbd"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(paths::Resolve(c.typed, "/data/set", "/home/me"), c.expected) << c.typed;
+
+  EXPECT_EQ(paths::Parent("/a/b"), "/a");
+  EXPECT_EQ(paths::Parent("/a"), "/");
+  EXPECT_EQ(paths::BaseName("/a/b.c"), "b.c");
+  EXPECT_EQ(paths::Ancestors("/a/b"), (std::vector<std::string>{"/", "/a", "/a/b"}));
+  EXPECT_EQ(paths::Ancestors("/"), std::vector<std::string>{"/"});
+  EXPECT_EQ(paths::Join("/", "a"), "/a");
+
+  EXPECT_TRUE(paths::HasExtension("/d/name.pfd"));
+  EXPECT_FALSE(paths::HasExtension("/d/name"));
+  EXPECT_FALSE(paths::HasExtension("/d/.profile"));
+  EXPECT_FALSE(paths::HasExtension("/d.old/name"));
+
+  EXPECT_FALSE(paths::IsTooLong("/d/" + std::string(255, 'n')));
+  EXPECT_TRUE(paths::IsTooLong("/d/" + std::string(256, 'n')));
+  std::string deep;
+  while (deep.size() <= paths::kMaxPathBytes) deep += "/folder";
+  EXPECT_TRUE(paths::IsTooLong(deep));
+}
+
+TEST(FilePathTest, NamesThatAreNotUtf8AreShownWithReplacementCharacters) {
+  EXPECT_TRUE(paths::IsValidUtf8("caf\xC3\xA9.wbd"));
+  EXPECT_EQ(paths::DisplayName("caf\xC3\xA9.wbd"), "caf\xC3\xA9.wbd");
+  EXPECT_FALSE(paths::IsValidUtf8("caf\xE9.wbd"));
+  EXPECT_EQ(paths::DisplayName("caf\xE9.wbd"), "caf\xEF\xBF\xBD.wbd");
+  EXPECT_EQ(paths::DisplayName("\xFF\xFE"), "\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(paths::DisplayName("end\xC3"), "end\xEF\xBF\xBD");
+}
+
+// Counts the stats made through it.
+class CountingFiles final : public FileSystem {
+ public:
+  MemoryFileSystem memory;
+  mutable int stats = 0;
+
+  std::unique_ptr<File> Open(const std::string& p, OpenMode m) override {
+    return memory.Open(p, m);
+  }
+  std::unique_ptr<File> Create(const std::string& p) override { return memory.Create(p); }
+  bool ReplaceAtomically(const std::string& p, const void* d, std::size_t n) override {
+    return memory.ReplaceAtomically(p, d, n);
+  }
+  bool Exists(const std::string& p) const override { return memory.Exists(p); }
+  std::optional<uint64_t> FileSize(const std::string& p) const override {
+    return memory.FileSize(p);
+  }
+  std::string CurrentDirectory() const override { return memory.CurrentDirectory(); }
+  bool SetCurrentDirectory(const std::string& p) override { return memory.SetCurrentDirectory(p); }
+  bool ListDirectory(const std::string& p, std::vector<DirectoryEntry>& e,
+                     int& err) const override {
+    return memory.ListDirectory(p, e, err);
+  }
+  std::optional<FileStatus> Status(const std::string& p, int& err) const override {
+    ++stats;
+    return memory.Status(p, err);
+  }
+};
+
+TEST(FolderListingTest, ListsFoldersFirstWithoutAStatAndLooksUpRowsWhenAsked) {
+  CountingFiles files;
+  for (int i = 0; i < 300; ++i) files.memory.AddFile("/d/shot " + std::to_string(i) + ".cps", {});
+  files.memory.AddFile("/d/Notes.txt", std::vector<uint8_t>(1500));
+  files.memory.AddFile("/d/.hidden.cps", {});
+  files.memory.AddFile("/d/zeta/inner.cps", {});
+  files.memory.AddFolder("/d/Alpha");
+  files.memory.AddFolder("/d/.git");
+
+  FolderListing listing;
+  int error = 0;
+  ASSERT_TRUE(listing.Load(files, "/d", error));
+  EXPECT_EQ(files.stats, 0) << "reading a folder needs no stat";
+  ASSERT_EQ(listing.Count(), 303);
+  EXPECT_EQ(listing.CellText(0, FolderListing::kName), "Alpha");
+  EXPECT_EQ(listing.CellText(1, FolderListing::kName), "zeta");
+  EXPECT_EQ(listing.CellText(2, FolderListing::kName), "Notes.txt");
+  EXPECT_EQ(listing.CellText(3, FolderListing::kName), "shot 0.cps");
+  EXPECT_EQ(listing.CellText(4, FolderListing::kName), "shot 1.cps");
+  EXPECT_EQ(listing.CellText(13, FolderListing::kName), "shot 10.cps");
+  EXPECT_EQ(listing.RowImage(0), FolderListing::kFolderImage);
+  EXPECT_EQ(listing.RowImage(2), FolderListing::kFileImage);
+
+  EXPECT_EQ(listing.CellText(2, FolderListing::kSize), "2 KB");
+  EXPECT_EQ(listing.CellText(2, FolderListing::kModified), listing.CellText(2, 2));
+  EXPECT_EQ(listing.CellText(0, FolderListing::kSize), "") << "folders show no size";
+  EXPECT_EQ(files.stats, 1) << "one row shown, one stat, however often it is drawn";
+
+  // The rest are filled in batches until none is left, each row once.
+  int batches = 0;
+  while (listing.FillSome(64)) ++batches;
+  EXPECT_EQ(batches, 4);
+  EXPECT_EQ(files.stats, 303);
+
+  // Patterns choose files; folders always show.
+  listing.SetPatterns({"*.TXT"});
+  ASSERT_EQ(listing.Count(), 3);
+  EXPECT_EQ(listing.CellText(2, FolderListing::kName), "Notes.txt");
+  listing.SetPatterns({});
+  EXPECT_EQ(listing.FindPrefix("SHOT 2", 0, listing.Count()), listing.Find("shot 2.cps"));
+  EXPECT_EQ(listing.FindPrefix("z", 2, listing.Count()), 1) << "the search wraps round";
+  EXPECT_EQ(listing.FindPrefix("q", 0, listing.Count()), -1);
+
+  files.memory.FailList("/d/Alpha", EACCES);
+  EXPECT_FALSE(listing.Load(files, "/d/Alpha", error));
+  EXPECT_EQ(error, EACCES);
+  EXPECT_EQ(listing.Count(), 0);
+  EXPECT_FALSE(listing.Load(files, "/nowhere", error));
+  EXPECT_EQ(error, ENOENT);
+}
+
+TEST(FolderListingTest, SizesAndDatesAreShownAsTheUserReadsThem) {
+  struct SizeCase {
+    uint64_t bytes;
+    const char* shown;
+  };
+  for (const SizeCase& c : {SizeCase{0, "0 KB"}, SizeCase{1, "1 KB"}, SizeCase{1024, "1 KB"},
+                            SizeCase{1025, "2 KB"}, SizeCase{1234567890, "1,205,633 KB"}}) {
+    EXPECT_EQ(FormatFileSize(c.bytes), c.shown) << c.bytes;
+  }
+
+  FakeLocalTime utcPlusOne(60);
+  FakeLocale locale;
+  ScopedServices services({.localTime = &utcPlusOne, .locale = &locale});
+  const int64_t t = UtcSecondsOf({2024, 3, 5, 13, 7, 0});  // 14:07 local
+  struct DateCase {
+    DateOrder order;
+    bool h24;
+    const char* shown;
+  };
+  const DateCase dates[] = {
+      {DateOrder::YearMonthDay, true, "2024/03/05 14:07"},
+      {DateOrder::DayMonthYear, true, "05/03/2024 14:07"},
+      {DateOrder::MonthDayYear, false, "03/05/2024 2:07 PM"},
+  };
+  for (const DateCase& c : dates) {
+    locale.Set(c.order, c.h24);
+    EXPECT_EQ(FormatModified(t), c.shown);
+  }
+  locale.Set(DateOrder::MonthDayYear, false);
+  EXPECT_EQ(FormatModified(UtcSecondsOf({2024, 3, 5, 23, 30, 0})), "03/06/2024 12:30 AM");
+}
+
+class DirectoryListingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("csu_list_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "folder");
+    std::ofstream(dir_ / "file.wbd") << "12345";
+    std::filesystem::create_directory_symlink(dir_ / "folder", dir_ / "to folder");
+    std::filesystem::create_symlink(dir_ / "file.wbd", dir_ / "to file");
+    std::filesystem::create_symlink(dir_ / "gone", dir_ / "broken");
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Path(const char* name) const { return (dir_ / name).string(); }
+  std::filesystem::path dir_;
+  RealFileSystem fs_;
+};
+
+TEST_F(DirectoryListingTest, EntriesComeWithTheirKindsAndLinksAreFollowed) {
+  std::vector<DirectoryEntry> entries;
+  int error = 0;
+  ASSERT_TRUE(fs_.ListDirectory(dir_.string(), entries, error));
+  std::map<std::string, EntryKind> kinds;
+  for (const DirectoryEntry& e : entries) kinds[e.name] = e.kind;
+  EXPECT_EQ(kinds, (std::map<std::string, EntryKind>{{"broken", EntryKind::BrokenLink},
+                                                     {"file.wbd", EntryKind::File},
+                                                     {"folder", EntryKind::Folder},
+                                                     {"pipe", EntryKind::Other},
+                                                     {"to file", EntryKind::File},
+                                                     {"to folder", EntryKind::Folder}}));
+
+  auto status = fs_.Status(Path("to file"), error);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->kind, EntryKind::File);
+  EXPECT_EQ(status->size, 5u);
+  EXPECT_GT(status->modified, 1600000000);
+  status = fs_.Status(Path("broken"), error);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->kind, EntryKind::BrokenLink);
+
+  struct Failure {
+    std::string path;
+    int error;
+  };
+  for (const Failure& f : {Failure{Path("missing"), ENOENT}, Failure{Path("file.wbd"), ENOTDIR},
+                           Failure{Path(std::string(300, 'n').c_str()), ENAMETOOLONG}}) {
+    EXPECT_FALSE(fs_.ListDirectory(f.path, entries, error)) << f.path;
+    EXPECT_EQ(error, f.error) << f.path;
+    EXPECT_TRUE(entries.empty());
+  }
+  EXPECT_FALSE(fs_.Status(Path("missing"), error));
+  EXPECT_EQ(error, ENOENT);
+  EXPECT_FALSE(fs_.Status(Path("file.wbd/inside"), error));
+  EXPECT_EQ(error, ENOTDIR);
+}
+
+}  // namespace
+}  // namespace csu::ui

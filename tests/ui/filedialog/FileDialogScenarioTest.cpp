@@ -1,0 +1,544 @@
+// The file dialog as a user meets it, scripted through the test driver on a
+// folder of real files (and on the memory file system where the disk cannot
+// show a case, such as a folder that cannot be read when running as root).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/core/Messaging.h"
+#include "ui/core/WindowTable.h"
+#include "ui/filedialog/FileDialog.h"
+#include "ui/filedialog/FileDialogIds.h"
+#include "ui/system/FileSystem.h"
+#include "ui/system/LocalTime.h"
+#include "ui/system/Locale.h"
+#include "ui/system/Services.h"
+#include "ui/system/StockIcons.h"
+#include "ui/testing/Driver.h"
+
+namespace csu::ui {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace filedialogids;
+using testing::Driver;
+namespace fs = std::filesystem;
+
+constexpr FileDialogFlags kOpenFlags =
+    FileDialogFlags::FileMustExist | FileDialogFlags::PathMustExist | FileDialogFlags::HideReadOnly;
+constexpr FileDialogFlags kSaveFlags = FileDialogFlags::OverwritePrompt |
+                                       FileDialogFlags::HideReadOnly |
+                                       FileDialogFlags::CreatePrompt;
+
+std::vector<std::string> Rows(Driver& d) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < d.ItemCount(kFileList); ++i) rows.push_back(d.ItemText(kFileList, i));
+  return rows;
+}
+
+int RowOf(Driver& d, const std::string& name) {
+  const auto rows = Rows(d);
+  const auto it = std::find(rows.begin(), rows.end(), name);
+  return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
+}
+
+std::string LookIn(Driver& d) {
+  return d.ItemText(kLookIn, d.Selection(kLookIn));
+}
+
+class FileDialogScenarioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("csu_filedialog_" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    for (const char* folder : {"sub", "Sub2", "home"}) fs::create_directories(root_ / folder);
+    for (const char* file : {"alpha.wbd", "beta.wbd", "file9.wbd", "file10.wbd", "Notes.txt",
+                             "set.cps", "save.pfd", ".hidden.wbd", "sub/inner.wbd"}) {
+      std::ofstream(root_ / file) << "settings";
+    }
+    setenv("HOME", (root_ / "home").c_str(), 1);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  std::string P(const std::string& relative = "") const {
+    return relative.empty() ? root_.string() : (root_ / relative).string();
+  }
+
+  FileDialogOptions OpenSet() const {
+    return {FileDialogMode::Open,
+            "wbd",
+            "",
+            P(),
+            "WBD Files (*.wbd)|*.wbd|All Files (*.*)|*.*||",
+            kOpenFlags};
+  }
+  FileDialogOptions PatternSet() const {
+    return {FileDialogMode::Open,
+            "cps",
+            "*.cps",
+            P(),
+            "ParamSetFiles (*.cps)|*.cps|All Files (*.*)|*.*||",
+            FileDialogFlags::HideReadOnly};
+  }
+  FileDialogOptions SaveSet() const {
+    return {FileDialogMode::Save,
+            "pfd",
+            "proposed",
+            P(),
+            "PFD Files (*.pfd)|*.pfd|All Files (*.*)|*.*||",
+            kSaveFlags};
+  }
+
+  // Runs the dialog under the script; the result, and the path after OK.
+  LResult Run(FileDialog& dialog, const std::function<void(Driver&)>& script) {
+    Driver d;
+    LResult result = -1;
+    const bool ok = d.RunScenario([&] { result = dialog.Run(); }, script);
+    EXPECT_TRUE(ok) << (d.Failures().empty() ? "" : d.Failures()[0]);
+    return result;
+  }
+
+  fs::path root_;
+  FakeLocalTime time_;
+  FakeLocale locale_{DateOrder::YearMonthDay, true};
+  FakeStockIcons icons_;
+  ScopedServices services_{{.localTime = &time_, .locale = &locale_, .icons = &icons_}};
+};
+
+TEST_F(FileDialogScenarioTest, OpensOnTheGivenFolderWithTheNameFieldFocusedAndFoldersFirst) {
+  FileDialog dialog(OpenSet());
+  const LResult result = Run(dialog, [&](Driver& d) {
+    d.WaitForWindow("Open");
+    EXPECT_EQ(d.FocusedId(), kFileName);
+    EXPECT_EQ(d.Text(kLookInLabel), "Look in:");
+    EXPECT_EQ(d.Text(kOpen), "Open");
+    EXPECT_FALSE(d.IsVisible(kReadOnly));
+    EXPECT_EQ(LookIn(d), P());
+    EXPECT_EQ(d.ItemText(kLookIn, 0), "/");
+    EXPECT_EQ(d.ItemText(kLookIn, d.ItemCount(kLookIn) - 1), P("home")) << "home comes last";
+    // Hidden files stay out; numbers sort by value, letters without case.
+    EXPECT_EQ(Rows(d), (std::vector<std::string>{"home", "sub", "Sub2", "alpha.wbd", "beta.wbd",
+                                                 "file9.wbd", "file10.wbd"}));
+    EXPECT_EQ(d.CellText(kFileList, 3, 1), "1 KB");
+    EXPECT_EQ(d.CellText(kFileList, 0, 1), "");
+    EXPECT_FALSE(d.CellText(kFileList, 3, 2).empty());
+    ASSERT_EQ(d.ItemCount(kFileType), 2);
+    d.ChooseItem(kFileType, 1);
+    EXPECT_EQ(d.ItemCount(kFileList), 10);
+    EXPECT_NE(RowOf(d, "Notes.txt"), -1);
+    d.PressKey(Key::Escape);
+  });
+  EXPECT_EQ(result, FileDialog::kCancel);
+  EXPECT_TRUE(dialog.Path().empty());
+}
+
+TEST_F(FileDialogScenarioTest, OpenSetRefusesAMissingFileAndTakesAnExistingOne) {
+  FileDialog dialog(OpenSet());
+  const LResult result = Run(dialog, [&](Driver& d) {
+    d.WaitForWindow("Open");
+    d.Type("missing\n");
+    EXPECT_EQ(d.Text(kText),
+              "missing.wbd\nThe file does not exist.\nCheck the file name and try again.");
+    EXPECT_EQ(d.ActiveTitle(), "Open");
+    d.PressKey(Key::Enter);
+    EXPECT_TRUE(d.Exists(kFileList)) << "the dialog stays open";
+    EXPECT_EQ(d.FocusedId(), kFileName);
+    d.Focus(kFileName);
+    d.Type("alpha\n");
+  });
+  EXPECT_EQ(result, FileDialog::kOk);
+  EXPECT_EQ(dialog.Path(), P("alpha.wbd"));
+}
+
+TEST_F(FileDialogScenarioTest, PatternSetFiltersByTheTypedPatternAndTakesANewName) {
+  FileDialog dialog(PatternSet());
+  const LResult result = Run(dialog, [&](Driver& d) {
+    d.WaitForWindow("Open");
+    EXPECT_EQ(d.Text(kFileName), "*.cps");
+    EXPECT_EQ(Rows(d), (std::vector<std::string>{"home", "sub", "Sub2", "set.cps"}));
+    d.Type("*.txt;*.PFD\n");
+    EXPECT_EQ(d.Text(kFileName), "*.txt;*.PFD") << "a pattern stays in the field";
+    EXPECT_EQ(Rows(d), (std::vector<std::string>{"home", "sub", "Sub2", "Notes.txt", "save.pfd"}));
+    // Without "file must exist" a name that is not there is taken as it is.
+    d.Type("sub/new\n");
+  });
+  EXPECT_EQ(result, FileDialog::kOk);
+  EXPECT_EQ(dialog.Path(), P("sub/new.cps"));
+}
+
+TEST_F(FileDialogScenarioTest, SaveSetAsksBeforeOverwritingAndCreatingWithNoAsTheDefault) {
+  struct Case {
+    const char* typed;
+    const char* question;
+    Key answerNo;
+  };
+  const Case cases[] = {
+      {"save", "save.pfd already exists.\nDo you want to replace it?", Key::Enter},
+      {"fresh", "fresh.pfd does not exist.\nDo you want to create it?", Key::Escape},
+  };
+  for (const Case& c : cases) {
+    FileDialog dialog(SaveSet());
+    const LResult result = Run(dialog, [&](Driver& d) {
+      d.WaitForWindow("Save As");
+      EXPECT_EQ(d.Text(kLookInLabel), "Save in:");
+      EXPECT_EQ(d.Text(kOpen), "Save");
+      EXPECT_EQ(d.Text(kFileName), "proposed");
+      d.Type(std::string(c.typed) + "\n");
+      EXPECT_EQ(d.Text(kText), c.question);
+      EXPECT_EQ(d.FocusedId(), kNo);
+      d.PressKey(c.answerNo);
+      EXPECT_TRUE(d.Exists(kFileList)) << "No keeps the dialog open";
+      d.PressKey(Key::Enter);
+      EXPECT_EQ(d.Text(kText), c.question);
+      d.Click(kYes);
+    });
+    EXPECT_EQ(result, FileDialog::kOk) << c.typed;
+    EXPECT_EQ(dialog.Path(), P(std::string(c.typed) + ".pfd"));
+  }
+}
+
+TEST_F(FileDialogScenarioTest, DefaultExtensionGoesOnlyOnANameWithoutOneAndNotForAllFiles) {
+  struct Case {
+    int type;
+    const char* typed;
+    const char* saved;
+  };
+  const Case cases[] = {{0, "name", "name.pfd"}, {1, "name", "name"}, {0, "name.txt", "name.txt"}};
+  for (const Case& c : cases) {
+    FileDialogOptions options = SaveSet();
+    options.flags = FileDialogFlags::HideReadOnly;
+    FileDialog dialog(options);
+    const LResult result = Run(dialog, [&](Driver& d) {
+      d.WaitForWindow("Save As");
+      d.ChooseItem(kFileType, c.type);
+      d.Focus(kFileName);
+      d.Type(std::string(c.typed) + "\n");
+    });
+    EXPECT_EQ(result, FileDialog::kOk);
+    EXPECT_EQ(dialog.Path(), P(c.saved)) << c.typed << " with type " << c.type;
+    EXPECT_EQ(dialog.FileTypeIndex(), c.type);
+  }
+}
+
+TEST_F(FileDialogScenarioTest, KeyboardAloneGoesIntoASubfolderBackUpAndChoosesAFile) {
+  const std::string cwd = fs::current_path().string();
+  FileDialog dialog(OpenSet());
+  const LResult result = Run(dialog, [&](Driver& d) {
+    d.WaitForWindow("Open");
+    // The left column first, then the buttons, then round again.
+    std::vector<int> order;
+    for (int i = 0; i < 7; ++i) {
+      d.PressKey(Key::Tab);
+      order.push_back(d.FocusedId());
+    }
+    EXPECT_EQ(order, (std::vector<int>{kFileType, kOpen, kCancel, kLookIn, kUpOneLevel, kFileList,
+                                       kFileName}));
+    d.PressKey(Key::Tab, Modifiers::Shift);
+    ASSERT_EQ(d.FocusedId(), kFileList);
+    d.Type("su");
+    EXPECT_EQ(d.Selection(kFileList), RowOf(d, "sub"));
+    d.PressKey(Key::Enter);
+    EXPECT_EQ(LookIn(d), P("sub"));
+    EXPECT_EQ(Rows(d), std::vector<std::string>{"inner.wbd"});
+    d.PressKey(Key::Backspace);
+    EXPECT_EQ(LookIn(d), P());
+    EXPECT_EQ(d.Selection(kFileList), RowOf(d, "sub")) << "the folder left is selected";
+    // The button, by keyboard.
+    d.PressKey(Key::Tab, Modifiers::Shift);
+    ASSERT_EQ(d.FocusedId(), kUpOneLevel);
+    d.PressKey(Key::Space);
+    EXPECT_EQ(LookIn(d), root_.parent_path().string());
+    d.PressKey(Key::Tab);
+    EXPECT_EQ(d.ItemText(kFileList, d.Selection(kFileList)), root_.filename().string());
+    d.PressKey(Key::Enter);
+    EXPECT_EQ(LookIn(d), P());
+    d.AdvanceClock(2s);
+    d.Type("file1");
+    EXPECT_EQ(d.ItemText(kFileList, d.Selection(kFileList)), "file10.wbd");
+    EXPECT_EQ(d.Text(kFileName), "file10.wbd");
+    d.PressKey(Key::Enter);
+  });
+  EXPECT_EQ(result, FileDialog::kOk);
+  EXPECT_EQ(dialog.Path(), P("file10.wbd"));
+  EXPECT_EQ(fs::current_path().string(), cwd) << "the current directory is never changed";
+}
+
+TEST_F(FileDialogScenarioTest, TypedFolderParentHomeAndPatternMoveOrFilter) {
+  std::ofstream(root_ / "home" / "mine.wbd") << "x";
+  FileDialog dialog(OpenSet());
+  const LResult result = Run(dialog, [&](Driver& d) {
+    d.WaitForWindow("Open");
+    d.Type("sub\n");
+    EXPECT_EQ(LookIn(d), P("sub"));
+    EXPECT_EQ(d.Text(kFileName), "");
+    d.Type("..\n");
+    EXPECT_EQ(LookIn(d), P());
+    d.Type("~/\n");
+    EXPECT_EQ(LookIn(d), P("home"));
+    EXPECT_EQ(Rows(d), std::vector<std::string>{"mine.wbd"});
+    d.Type("~/../*.txt\n");
+    EXPECT_EQ(LookIn(d), P());
+    EXPECT_EQ(d.Text(kFileName), "*.txt");
+    EXPECT_EQ(Rows(d), (std::vector<std::string>{"home", "sub", "Sub2", "Notes.txt"}));
+    // The folders above, from the drop-down.
+    d.ChooseItem(kLookIn, 0);
+    EXPECT_EQ(LookIn(d), "/");
+    EXPECT_FALSE(d.IsEnabled(kUpOneLevel)) << "nothing above the root";
+    d.Focus(kFileName);
+    d.Type(P("sub/inner.wbd") + "\n");
+  });
+  EXPECT_EQ(result, FileDialog::kOk);
+  EXPECT_EQ(dialog.Path(), P("sub/inner.wbd"));
+}
+
+TEST_F(FileDialogScenarioTest, StartsWhereTheCallerSaysOrInTheCurrentFolder) {
+  struct Case {
+    std::string folder;
+    std::string name;
+    std::string shown;
+    std::string field;
+  };
+  const Case cases[] = {
+      {"", "", fs::current_path().string(), ""},
+      {P(), "sub/inner.wbd", P("sub"), "inner.wbd"},
+      {P("gone/deeper"), "x.wbd", P(), "x.wbd"},
+  };
+  for (const Case& c : cases) {
+    FileDialogOptions options = OpenSet();
+    options.initialFolder = c.folder;
+    options.initialName = c.name;
+    FileDialog dialog(options);
+    Run(dialog, [&](Driver& d) {
+      d.WaitForWindow("Open");
+      EXPECT_EQ(LookIn(d), c.shown) << c.folder;
+      EXPECT_EQ(d.Text(kFileName), c.field) << c.name;
+      d.PressKey(Key::Escape);
+    });
+  }
+}
+
+TEST_F(FileDialogScenarioTest, ABrokenLinkIsListedAsAFileAndRefused) {
+  fs::create_symlink(root_ / "nowhere.wbd", root_ / "dangling.wbd");
+  FileDialog dialog(OpenSet());
+  const LResult result = Run(dialog, [&](Driver& d) {
+    d.WaitForWindow("Open");
+    const int row = RowOf(d, "dangling.wbd");
+    ASSERT_EQ(row, RowOf(d, "beta.wbd") + 1) << "among the files, in order";
+    EXPECT_EQ(d.CellText(kFileList, row, 1), "");
+    d.ChooseItem(kFileList, row);
+    EXPECT_EQ(d.Text(kFileName), "dangling.wbd");
+    d.PressKey(Key::Enter);
+    EXPECT_EQ(d.Text(kText), "dangling.wbd\nThis link points to a file that does not exist.");
+    d.PressKey(Key::Enter);
+    EXPECT_TRUE(d.Exists(kFileList));
+    d.PressKey(Key::Escape);
+  });
+  EXPECT_EQ(result, FileDialog::kCancel);
+}
+
+TEST_F(FileDialogScenarioTest, AnUnreadableFolderShowsAnEmptyListAndAMessage) {
+  MemoryFileSystem memory;
+  memory.AddFile("/data/a.wbd", {1, 2, 3});
+  memory.AddFolder("/data/locked");
+  memory.FailList("/data/locked", EACCES);
+  ScopedServices files({.files = &memory});
+  const std::string message = "/data/locked\nThis folder cannot be read. Access is denied.";
+
+  FileDialogOptions options = OpenSet();
+  options.initialFolder = "/data";
+  FileDialog dialog(options);
+  LResult result = Run(dialog, [&](Driver& d) {
+    d.WaitForWindow("Open");
+    EXPECT_EQ(Rows(d), (std::vector<std::string>{"locked", "a.wbd"}));
+    d.ChooseItem(kFileList, 0);
+    d.PressKey(Key::Enter);
+    EXPECT_EQ(d.Text(kText), message);
+    d.PressKey(Key::Enter);
+    EXPECT_EQ(LookIn(d), "/data/locked");
+    EXPECT_EQ(d.ItemCount(kFileList), 0);
+    d.Click(kUpOneLevel);
+    EXPECT_EQ(d.ItemCount(kFileList), 2);
+    d.Focus(kFileName);
+    d.Type("a\n");
+  });
+  EXPECT_EQ(result, FileDialog::kOk);
+  EXPECT_EQ(dialog.Path(), "/data/a.wbd");
+
+  // Starting there: the message comes once the dialog shows.
+  options.initialFolder = "/data/locked";
+  FileDialog starting(options);
+  result = Run(starting, [&](Driver& d) {
+    d.WaitForWindow("Open");
+    EXPECT_EQ(d.Text(kText), message);
+    d.PressKey(Key::Enter);
+    EXPECT_EQ(d.FocusedId(), kFileName);
+    d.PressKey(Key::Escape);
+  });
+  EXPECT_EQ(result, FileDialog::kCancel);
+}
+
+TEST_F(FileDialogScenarioTest, NamesThatAreNotUtf8AreShownWithReplacementCharactersAndOpen) {
+  const std::string onDisk = "caf\xE9.wbd";
+  std::ofstream(root_ / onDisk) << "latin-1 name";
+  FileDialog dialog(OpenSet());
+  const LResult result = Run(dialog, [&](Driver& d) {
+    d.WaitForWindow("Open");
+    const int row = RowOf(d, "caf\xEF\xBF\xBD.wbd");
+    ASSERT_GE(row, 0);
+    d.ChooseItem(kFileList, row);
+    EXPECT_EQ(d.Text(kFileName), "caf\xEF\xBF\xBD.wbd");
+    d.Focus(kFileName);
+    d.PressKey(Key::Enter);
+  });
+  EXPECT_EQ(result, FileDialog::kOk);
+  EXPECT_EQ(dialog.Path(), P(onDisk));
+  std::ifstream opened(dialog.Path());
+  EXPECT_TRUE(opened.good());
+}
+
+TEST_F(FileDialogScenarioTest, AFolderThatDisappearsWhileShownIsReported) {
+  FileDialogOptions options = OpenSet();
+  options.initialFolder = P("sub");
+  FileDialog dialog(options);
+  const LResult result = Run(dialog, [&](Driver& d) {
+    d.WaitForWindow("Open");
+    EXPECT_EQ(Rows(d), std::vector<std::string>{"inner.wbd"});
+    fs::remove_all(root_ / "sub");
+    d.Type("inner\n");
+    EXPECT_EQ(d.Text(kText), P("sub") + "\nThis folder no longer exists.");
+    d.PressKey(Key::Enter);
+    EXPECT_EQ(LookIn(d), P()) << "the nearest folder that is still there";
+    EXPECT_EQ(RowOf(d, "sub"), -1);
+    d.Focus(kFileName);
+    d.Type("alpha\n");
+  });
+  EXPECT_EQ(result, FileDialog::kOk);
+  EXPECT_EQ(dialog.Path(), P("alpha.wbd"));
+}
+
+TEST_F(FileDialogScenarioTest, NamesTheSystemRefusesGetAMessageAndTheDialogStaysOpen) {
+  struct Case {
+    std::string typed;
+    std::string message;
+  };
+  const Case cases[] = {
+      {std::string(300, 'n'), std::string(300, 'n') + "\nThe file name is too long."},
+      {"alpha.wbd/inside", P("alpha.wbd/inside.wbd") + "\nA part of the path is not a folder."},
+      {"nowhere/file",
+       P("nowhere") + "\nThis folder does not exist.\nCheck the path and try again."},
+  };
+  FileDialog dialog(OpenSet());
+  const LResult result = Run(dialog, [&](Driver& d) {
+    d.WaitForWindow("Open");
+    for (const Case& c : cases) {
+      d.Focus(kFileName);
+      d.Type(c.typed + "\n");
+      EXPECT_EQ(d.Text(kText), c.message) << c.typed;
+      d.PressKey(Key::Enter);
+      EXPECT_TRUE(d.Exists(kFileList)) << c.typed;
+    }
+    d.Click(kCancel);
+  });
+  EXPECT_EQ(result, FileDialog::kCancel);
+}
+
+TEST_F(FileDialogScenarioTest, TheReadOnlyBoxShowsUnlessHidden) {
+  FileDialogOptions options = OpenSet();
+  options.flags = FileDialogFlags::FileMustExist;
+  FileDialog dialog(options);
+  const LResult result = Run(dialog, [&](Driver& d) {
+    d.WaitForWindow("Open");
+    EXPECT_EQ(d.Text(kReadOnly), "Open as read-only");
+    d.Click(kReadOnly);
+    d.Focus(kFileName);
+    d.Type("beta\n");
+  });
+  EXPECT_EQ(result, FileDialog::kOk);
+  EXPECT_TRUE(dialog.IsReadOnlyChecked());
+}
+
+// A caller's hidden child window inside the dialog window: it gets messages
+// while the dialog runs and ends the dialog with a result of its own.
+constexpr uint32_t kCloseRequest = msg::FirstApplication + 7;
+
+class HostingDialog final : public FileDialog {
+ public:
+  using FileDialog::FileDialog;
+  WindowHandle child = 0;
+  WindowHandle childParent = 0;
+  bool childThereOnClosing = false;
+
+ protected:
+  void OnOpened(Window& dialogWindow) override {
+    class Child final : public Window {
+     public:
+      explicit Child(FileDialog& d) : dialog_(d) {}
+
+     protected:
+      LResult HandleMessage(const Message& m) override {
+        if (m.id == kCloseRequest) dialog_.End(static_cast<LResult>(m.wParam));
+        return Window::HandleMessage(m);
+      }
+
+     private:
+      FileDialog& dialog_;
+    };
+    Window* w = CreateWindow(std::make_unique<Child>(*this), &dialogWindow);
+    child = w->Handle();
+    childParent = w->ParentHandle();
+  }
+  void OnClosing(Window&) override { childThereOnClosing = IsWindow(child); }
+};
+
+TEST_F(FileDialogScenarioTest, TheCallersChildEndsTheDialogWithItsResultEvenDuringAQuestion) {
+  auto owner = std::make_unique<Window>();
+  owner->SetStyle(style::TopLevel);
+  owner->SetText("Opener");
+  Window* opener = CreateWindow(std::move(owner), nullptr);
+  opener->Show(true);
+  const WindowHandle ownerHandle = opener->Handle();
+
+  for (bool duringQuestion : {false, true}) {
+    HostingDialog dialog(SaveSet());
+    Driver d;
+    LResult result = -1;
+    EXPECT_TRUE(d.RunScenario(
+        [&] { result = dialog.Run(ownerHandle); },
+        [&](Driver& d) {
+          d.WaitForWindow("Save As");
+          d.OnUiThread([&] {
+            EXPECT_TRUE(dialog.IsRunning());
+            EXPECT_EQ(dialog.childParent, dialog.Handle());
+            EXPECT_FALSE(FromHandle(dialog.child)->IsVisible());
+            EXPECT_FALSE(FromHandle(ownerHandle)->IsEnabled()) << "the owner waits";
+            EXPECT_EQ(FromHandle(dialog.Handle())->Parent(), FromHandle(ownerHandle));
+          });
+          if (duringQuestion) {
+            d.Type("save\n");
+            EXPECT_EQ(d.Text(kText), "save.pfd already exists.\nDo you want to replace it?");
+          }
+          // As a host's message would come: posted to the child, handled by the loop.
+          d.OnUiThread([&] { Post(dialog.child, kCloseRequest, 100); });
+        }))
+        << d.Failures()[0];
+    EXPECT_EQ(result, 100) << duringQuestion;
+    EXPECT_TRUE(dialog.Path().empty());
+    EXPECT_TRUE(dialog.childThereOnClosing);
+    EXPECT_FALSE(IsWindow(dialog.child));
+    EXPECT_FALSE(dialog.IsRunning());
+    EXPECT_TRUE(opener->IsEnabled());
+    EXPECT_EQ(ActiveWindow(), opener);
+  }
+  DestroyWindow(ownerHandle);
+}
+
+}  // namespace
+}  // namespace csu::ui
