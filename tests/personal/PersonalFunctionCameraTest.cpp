@@ -12,8 +12,8 @@ using testing::FakeCameraPort;
 
 TEST(PersonalFunctionCamera, Kind1ReadsAndWritesTheRecord) {
   FakeCameraPort f;
-  f.camera.personalFunctions[2 * 19] = 1;  // P.Fn-19 registered and active
-  f.camera.personalFunctions[2 * 19 + 1] = 1;
+  f.camera.personalFunctions[2 + 2 * 19] = 1;  // P.Fn-19 registered and active
+  f.camera.personalFunctions[3 + 2 * 19] = 1;
   bytes::StoreU16LE(f.camera.personalFunctions, 82, 8);  // value 9
   PersonalFunctionValues v;
   ASSERT_TRUE(ReadPersonalFunctions(f.port, v));
