@@ -48,7 +48,7 @@ void PaintStatic(const Static& c, Painter& p, const PaintContext& ctx,
   }
   layout.multiLine = c.WrapsText();
   const Color text = colors.textSet ? FromRgb(colors.text) : Sys(SystemColor::WindowText);
-  DrawControlText(p, ctx, r, c.Text(), layout, !c.IsEnabledInTree(), text);
+  DrawControlText(p, ctx, r, c.Text(), layout, LooksDisabled(c), text);
 }
 
 namespace {
@@ -75,7 +75,7 @@ std::vector<LineSpan> EditLines(const std::string& text, bool multiLine) {
 
 void PaintEdit(const Edit& c, Painter& p, const PaintContext& ctx, const ControlColors& colors) {
   const int s = ctx.scale;
-  const bool disabled = !c.IsEnabledInTree();
+  const bool disabled = LooksDisabled(c);
   const bool focused = ctx.focus == &c;
   Rect r = c.ClientRect();
   Color background = Sys(disabled || c.IsReadOnly() ? SystemColor::Face : SystemColor::Window);

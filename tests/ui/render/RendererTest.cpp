@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -312,6 +313,18 @@ TEST_F(RendererTest, ProgramBitmapsGrowWithTheScaleAndKeepTheirPixels) {
         << scale;
   }
   SetDisplayScale(1);
+}
+
+TEST_F(RendererTest, AnOwnerDisabledUnderAModalDialogKeepsItsLook) {
+  // A modal dialog disables its owner; the owner only refuses input.
+  const Bitmap before = Paint();
+  window_->Enable(false);
+  const Bitmap during = Paint();
+  window_->Enable(true);
+  EXPECT_TRUE(SameArea(before, during, {0, 0, before.Width(), before.Height()}));
+  // A control disabled on its own still looks disabled.
+  dialog_.Control(kPush)->Enable(false);
+  EXPECT_FALSE(SameArea(before, Paint(), RectOf(kPush)));
 }
 
 }  // namespace
