@@ -302,9 +302,11 @@ std::size_t Edit::OffsetAt(Point p) const {
     }
     end = LineEnd(t, start);
   }
-  int x = p.x - ScaledPixels(2);
+  // The text starts where the painter puts it: inside the border and the margin.
+  const int inset = (HasStyle(style::Border) ? ScaledPixels(2) : 0) + TextMargin(ScaledPixels(1));
+  int x = p.x - inset;
   if (IsRightAligned())
-    x -= Bounds().width - ScaledPixels(4) -
+    x -= Bounds().width - 2 * inset - ScaledPixels(1) -
          MeasureText(std::string_view(t).substr(start, end - start));
   std::size_t best = start;
   for (std::size_t i = start; i <= end; i = NextCharacter(t, i)) {

@@ -85,6 +85,12 @@ class Edit : public Window {
   // The part of the scroll bar held down by the mouse.
   ScrollBarPart PressedScrollBarPart() const { return press_.Part(); }
 
+  // Pixels between the border (or the control's edge) and the text at this
+  // scale: a bordered single line keeps the classic inner margin.
+  int TextMargin(int scale) const {
+    return HasStyle(style::Border) && IsMultiLine() ? scale : 2 * scale;
+  }
+
   // Input-method association: returns the previous setting.
   bool SetInputMethodEnabled(bool enabled);
   bool IsInputMethodEnabled() const { return inputMethod_; }

@@ -92,7 +92,7 @@ void PaintEdit(const Edit& c, Painter& p, const PaintContext& ctx, const Control
                            disabled, s, c.PressedScrollBarPart());
     r.width = std::max(0, bar.x - r.x);
   }
-  const int margin = c.HasStyle(style::Border) ? s : 2 * s;
+  const int margin = c.TextMargin(s);
   const Rect area = {r.x + margin, r.y, std::max(0, r.width - 2 * margin), r.height};
   const Painter::State saved = p.Save();
   p.ClipTo(area);

@@ -327,5 +327,25 @@ TEST_F(RendererTest, AnOwnerDisabledUnderAModalDialogKeepsItsLook) {
   EXPECT_FALSE(SameArea(before, Paint(), RectOf(kPush)));
 }
 
+TEST_F(RendererTest, SingleLineEditTextKeepsAnInnerMarginFromTheBorder) {
+  for (int scale : {1, 2}) {
+    TearDown();
+    SetDisplayScale(scale);
+    SetUp();
+    dialog_.Control(kEdit)->SetText("Jane Photographer");
+    const Bitmap frame = Paint(scale);
+    const Rect r = RectOf(kEdit);
+    const Color paper = SystemColorValue(SystemColor::Window);
+    // Inside the two-pixel sunken edge, the first columns stay paper-white.
+    int firstInk = r.width;
+    for (int y = r.y + 2 * scale; y < r.Bottom() - 2 * scale; ++y)
+      for (int x = r.x + 2 * scale; x < r.Right() - 2 * scale; ++x)
+        if (!(frame.At(x, y) == paper)) firstInk = std::min(firstInk, x - r.x);
+    EXPECT_GE(firstInk, 4 * scale) << "scale " << scale;
+    EXPECT_LT(firstInk, r.width) << "scale " << scale;
+  }
+  SetDisplayScale(1);
+}
+
 }  // namespace
 }  // namespace csu::ui
