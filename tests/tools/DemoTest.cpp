@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -55,6 +56,21 @@ TEST(DemoTest, BadArgumentsAndProfilesAreRefused) {
   const DemoRun missing = Demo("--camera /nonexistent/camera.json");
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.output.find("cannot open"), std::string::npos) << missing.output;
+}
+
+TEST(DemoTest, SnapshotsCreateTheirFolderAndSayWhyAWriteFails) {
+  const std::filesystem::path root = ::testing::TempDir() + "/demo-snapshots";
+  std::filesystem::remove_all(root);
+  const DemoRun made = Demo("--snapshot " + (root / "new" / "folder").string());
+  EXPECT_EQ(made.status, 0) << made.output;
+  EXPECT_TRUE(std::filesystem::is_regular_file(root / "new" / "folder" / "main-dialog.png"));
+
+  // A folder that cannot be made: a file stands where it should go.
+  std::ofstream(root / "file") << "not a folder";
+  const DemoRun refused = Demo("--snapshot " + (root / "file" / "sub").string());
+  EXPECT_NE(refused.status, 0);
+  EXPECT_NE(refused.output.find("Not a directory"), std::string::npos) << refused.output;
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
