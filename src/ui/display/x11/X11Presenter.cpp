@@ -553,33 +553,6 @@ void X11Presenter::UpdateInputMethod(Window& topLevel, ::Window xwindow) {
 
 namespace {
 
-// What a paste may put into an edit: one line, digits only where the edit
-// takes digits only (otherwise nothing), and no more than its limit leaves room for.
-std::optional<std::string> FitPaste(const Edit& edit, std::string text) {
-  if (!edit.IsMultiLine()) {
-    const std::size_t end = text.find_first_of("\r\n");
-    if (end != std::string::npos) text.resize(end);
-  }
-  if (edit.IsDigitsOnly() &&
-      std::any_of(text.begin(), text.end(), [](char c) { return c < '0' || c > '9'; })) {
-    return std::nullopt;
-  }
-  if (edit.Limit() != 0) {
-    const TextSelection sel = edit.Selection();
-    const std::size_t selected = sel.start > sel.end ? sel.start - sel.end : sel.end - sel.start;
-    const std::size_t kept = edit.Text().size() - selected;
-    const std::size_t room = edit.Limit() > kept ? edit.Limit() - kept : 0;
-    if (text.size() > room) {
-      std::size_t cut = room;
-      // Never split a UTF-8 sequence.
-      while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-      text.resize(cut);
-    }
-  }
-  if (text.empty()) return std::nullopt;
-  return text;
-}
-
 std::string SelectedText(const Edit& edit) {
   const TextSelection sel = edit.Selection();
   const std::size_t from = std::min(sel.start, sel.end);
@@ -607,7 +580,7 @@ bool X11Presenter::HandleClipboardKey(const XKeyEvent& event, Key key) {
       // The edit may have gone or lost the focus while the owner answered.
       auto* e = dynamic_cast<Edit*>(FromHandle(target));
       if (!text || e == nullptr || FocusedWindow() != e || e->IsReadOnly()) return;
-      if (auto fitted = FitPaste(*e, std::move(*text))) e->ReplaceSelection(*fitted);
+      e->Paste(std::move(*text));
     });
     return true;
   }
