@@ -1,5 +1,6 @@
 // The demo host as a user runs it from a terminal.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -11,6 +12,11 @@
 #include <string>
 
 namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
 
 struct DemoRun {
   int status;
@@ -48,6 +54,32 @@ TEST(DemoTest, WithoutADisplayItReportsThreeAndStillSavesTheState) {
   std::ifstream again(state);
   EXPECT_EQ(nlohmann::json::parse(again)["ownerName"], "From The State File");
   std::remove(state.c_str());
+}
+
+TEST(DemoTest, AStateThatCannotBeSavedIsReportedAndTheDemoEndsNormally) {
+  // A caption of 31 bytes that ends inside its 16th character.
+  std::string caption;
+  for (int i = 0; i < 16; ++i) caption += "\xC3\xA9";
+  nlohmann::json profile =
+      nlohmann::json::parse(ReadFile(CAMSETUI_SOURCE_DIR "/sim/profiles/alpha.json"));
+  profile["whiteBalance"][0]["caption"] = caption;
+  const std::string state = ::testing::TempDir() + "/demo-caption.json";
+  std::ofstream(state) << profile.dump();
+  const DemoRun run = Demo("--state " + state);
+  EXPECT_EQ(run.status, 0) << run.output;
+  const nlohmann::json saved = nlohmann::json::parse(ReadFile(state));
+  EXPECT_EQ(saved["whiteBalance"][0]["caption"], caption.substr(0, 30));
+  std::remove(state.c_str());
+
+  // A state file that is a FIFO is neither read nor written.
+  const std::string fifo = ::testing::TempDir() + "/demo-state.fifo";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const DemoRun refused = Demo("--state " + fifo);
+  EXPECT_EQ(refused.status, 1) << refused.output;
+  EXPECT_NE(refused.output.find("cannot save the camera's state"), std::string::npos)
+      << refused.output;
+  std::remove(fifo.c_str());
 }
 
 TEST(DemoTest, BadArgumentsAndProfilesAreRefused) {
