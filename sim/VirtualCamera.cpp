@@ -86,10 +86,10 @@ VirtualCamera::~VirtualCamera() {
 }
 
 void VirtualCamera::EndCall() {
-  {
-    std::lock_guard lock(mutex_);
-    activeCalls_.fetch_sub(1, std::memory_order_relaxed);
-  }
+  // Signalled under the lock: once the lock is released, the destructor may
+  // see no call under way and destroy the condition before a later signal.
+  std::lock_guard lock(mutex_);
+  activeCalls_.fetch_sub(1, std::memory_order_relaxed);
   wake_.notify_all();
 }
 

@@ -233,7 +233,8 @@ TEST(VirtualCameraTest, TextsAreCutBetweenCharacters) {
   ASSERT_TRUE(camera.Load(R"({"modelName":"Tervo Alpha","firmwareVersion":")" + caption +
                           R"(","whiteBalance":[{"slot":1,"caption":")" + caption +
                           R"(","data":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]}]})"));
-  const auto& record = camera.State().whiteBalance.at(1);
+  const CameraState state = camera.State();
+  const auto& record = state.whiteBalance.at(1);
   const std::string stored(reinterpret_cast<const char*>(record.data() + 8));
   EXPECT_EQ(stored, caption.substr(0, 30));
   const nlohmann::json saved = nlohmann::json::parse(camera.SaveJson());
