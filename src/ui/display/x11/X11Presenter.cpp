@@ -81,7 +81,8 @@ void X11Presenter::Wait(std::optional<Milliseconds> timeout, int wakeFd) {
   if (!connection_->IsLost()) {
     Display* d = connection_->Dpy();
     // Events already read into Xlib's queue would not make the socket readable.
-    if (XEventsQueued(d, QueuedAfterFlush) > 0) return;
+    if (XEventsQueued(d, QueuedAlready) > 0) return;
+    if (!connection_->CheckClosed() && XEventsQueued(d, QueuedAfterFlush) > 0) return;
     if (connection_->IsLost()) {
       OnLost();
       return;
@@ -101,7 +102,10 @@ void X11Presenter::PumpInput() {
     return;
   }
   Display* d = connection_->Dpy();
-  while (!connection_->IsLost() && XPending(d) > 0) {
+  // Xlib reads from the server only once its queue is empty, and only while
+  // the server is known to be there.
+  while (!connection_->IsLost() && (XEventsQueued(d, QueuedAlready) > 0 ||
+                                    (!connection_->CheckClosed() && XPending(d) > 0))) {
     XEvent event;
     XNextEvent(d, &event);
     if (inputMethod_->Filter(event)) continue;
@@ -247,7 +251,7 @@ void X11Presenter::OnButton(const XButtonEvent& event, bool press) {
 void X11Presenter::OnMotion(XEvent& event) {
   // Only the latest position of a run of movements matters.
   Display* d = connection_->Dpy();
-  while (XPending(d) > 0) {
+  while (XEventsQueued(d, QueuedAlready) > 0) {
     XEvent next;
     XPeekEvent(d, &next);
     if (next.type != MotionNotify || next.xmotion.window != event.xmotion.window) break;
