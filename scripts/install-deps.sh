@@ -13,9 +13,12 @@ packages=(
 # Only the test run needs these: a virtual X server for the end-to-end test,
 # clang for the fuzz targets, clang-format for the formatting check and SciPy
 # for the independent spline reference.
-if [[ "${1:-}" == "--test" ]]; then
-  packages+=(xvfb xauth clang clang-format libclang-rt-14-dev python3 python3-scipy)
-fi
+for option in "$@"; do
+  case "$option" in
+    --test) packages+=(xvfb xauth clang clang-format libclang-rt-14-dev python3 python3-scipy) ;;
+    --valgrind) packages+=(valgrind) ;;  # scripts/valgrind.sh
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,7 +2,7 @@
 # Builds everything and runs every test.
 #   scripts/test.sh                      plain build in build/
 #   scripts/test.sh --sanitize address,undefined   sanitized build in build-asan/
-#   scripts/test.sh --sanitize thread    ThreadSanitizer build in build-tsan/ (threaded tests only)
+#   scripts/test.sh --sanitize thread    ThreadSanitizer build in build-tsan/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 "scripts/install-deps.sh" --test
@@ -11,7 +11,7 @@ sanitize=""
 if [[ "${1:-}" == "--sanitize" ]]; then sanitize="${2:?sanitizers}"; fi
 case "$sanitize" in
   "") dir=build; filter=() ;;
-  thread) dir=build-tsan; filter=(-L threads) ;;
+  thread) dir=build-tsan; filter=() ;;
   *) dir=build-asan; filter=() ;;
 esac
 jobs=$(nproc)

@@ -49,6 +49,13 @@ uint16_t Half(const uint8_t* p) {
 
 }  // namespace
 
+std::string Utf8Prefix(const std::string& text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  size_t cut = maxBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut);
+}
+
 std::vector<uint8_t> BytesFromHex(const std::string& hex) {
   std::vector<uint8_t> bytes;
   int high = -1;
@@ -143,8 +150,8 @@ CameraState StateFromJson(const json& p) {
     const uint32_t onCamera = static_cast<uint32_t>(NumberOr(e, "onCamera", 1));
     std::memcpy(record.data(), &slot, 4);
     std::memcpy(record.data() + 4, &onCamera, 4);
-    const std::string caption = e.value("caption", "");
-    std::memcpy(record.data() + 8, caption.data(), std::min<size_t>(caption.size(), 31));
+    const std::string caption = Utf8Prefix(e.value("caption", ""), 31);
+    std::memcpy(record.data() + 8, caption.data(), caption.size());
     const json& data = e.at("data");
     if (data.size() != 24) throw std::invalid_argument("white-balance data has 24 words");
     for (size_t i = 0; i < 24; ++i)
@@ -154,6 +161,12 @@ CameraState StateFromJson(const json& p) {
   for (const json& n : p.value("notifications", json::array())) {
     ScheduledNotification note;
     note.atMs = NumberOr(n, "atMs", 0);
+    // A time beyond any session would overflow the clock of the notifier.
+    if (note.atMs < 0 || note.atMs > kMaxNotificationMs) {
+      throw std::invalid_argument("notification time " + std::to_string(note.atMs) +
+                                  " ms is outside 0 to " + std::to_string(kMaxNotificationMs) +
+                                  " ms (a week)");
+    }
     if (n.contains("battery")) {
       note.wParam = static_cast<uintptr_t>(Number(n["battery"]));
       note.lParam = CSU_NOTIFY_BATTERY | 1;

@@ -55,6 +55,13 @@ struct CameraState {
 CameraState StateFromJson(const nlohmann::json& profile);
 nlohmann::json StateToJson(const CameraState& state);
 
+// The longest start of text that fits in maxBytes and ends between two
+// UTF-8 characters.
+std::string Utf8Prefix(const std::string& text, size_t maxBytes);
+
+// Scheduled notifications lie within a week of the session's start.
+inline constexpr int64_t kMaxNotificationMs = int64_t{7} * 24 * 60 * 60 * 1000;
+
 std::vector<uint8_t> BytesFromHex(const std::string& hex);
 std::string HexFromBytes(const std::vector<uint8_t>& bytes);
 

@@ -41,11 +41,12 @@ size_t PropertySize(uint32_t id, const void* buffer) {
   }
 }
 
+// A text cut, between characters, to the buffer with its NUL.
 void CopyText(const std::string& text, void* buffer, size_t size) {
   auto* out = static_cast<char*>(buffer);
-  const size_t n = std::min(text.size(), size - 1);
-  std::memcpy(out, text.data(), n);
-  out[n] = '\0';
+  const std::string fitted = Utf8Prefix(text, size - 1);
+  std::memcpy(out, fitted.data(), fitted.size());
+  out[fitted.size()] = '\0';
 }
 
 // --- the slots -------------------------------------------------------------

@@ -1,9 +1,14 @@
 #include "sim/VirtualCamera.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <utility>
 
 namespace csu::sim {
@@ -81,10 +86,10 @@ VirtualCamera::~VirtualCamera() {
 }
 
 void VirtualCamera::EndCall() {
-  {
-    std::lock_guard lock(mutex_);
-    activeCalls_.fetch_sub(1, std::memory_order_relaxed);
-  }
+  // Signalled under the lock: once the lock is released, the destructor may
+  // see no call under way and destroy the condition before a later signal.
+  std::lock_guard lock(mutex_);
+  activeCalls_.fetch_sub(1, std::memory_order_relaxed);
   wake_.notify_all();
 }
 
@@ -105,15 +110,78 @@ bool VirtualCamera::Load(std::string_view profileJson, std::string* error) {
   }
 }
 
-bool VirtualCamera::LoadFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open " + path;
+namespace {
+
+// The whole of a regular file. The open does not block, so that a FIFO named
+// as a profile is refused instead of waiting for a writer.
+bool ReadRegularFile(const std::string& path, std::string& text, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot open " + path + ": " + std::strerror(errno);
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return Load(text.str(), error);
+  struct stat st {};
+  const int status = fcntl(fd, F_GETFL);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error = "cannot open " + path + ": not a regular file";
+    return false;
+  }
+  bool ok = status >= 0 && fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0;
+  char chunk[4096];
+  for (ssize_t n; ok && (n = ::read(fd, chunk, sizeof chunk)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (ok) text.append(chunk, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (!ok) error = "cannot read " + path + ": " + std::strerror(errno);
+  return ok;
+}
+
+// Writes text to a new file beside path and renames it over path, so that
+// path holds the old or the new state, never a part. A target that is no
+// regular file or that may not be written is refused and left as it was.
+bool ReplaceFile(const std::string& path, const std::string& text, std::string& error) {
+  struct stat st {};
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  if (exists && (!S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+                 ::access(path.c_str(), W_OK) != 0)) {
+    error = path + " is not a regular file that may be written";
+    return false;
+  }
+  std::string name = path + ".XXXXXX";
+  const int fd = mkstemp(name.data());
+  if (fd < 0) {
+    error = "cannot create a file beside " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  fchmod(fd, exists ? (st.st_mode & 07777) : 0644);
+  bool ok = true;
+  for (size_t done = 0; ok && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ::close(fd) == 0 && ok;
+  if (ok) ok = std::rename(name.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    ::unlink(name.c_str());
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool VirtualCamera::LoadFile(const std::string& path, std::string* error) {
+  std::string text, reason;
+  if (!ReadRegularFile(path, text, reason)) {
+    if (error) *error = reason;
+    return false;
+  }
+  return Load(text, error);
 }
 
 std::string VirtualCamera::SaveJson() const {
@@ -121,11 +189,19 @@ std::string VirtualCamera::SaveJson() const {
   return StateToJson(state_).dump(2) + "\n";
 }
 
-bool VirtualCamera::SaveFile(const std::string& path) const {
-  const std::string text = SaveJson();
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  return static_cast<bool>(out.flush());
+bool VirtualCamera::SaveFile(const std::string& path, std::string* error) const {
+  std::string text, reason;
+  try {
+    text = SaveJson();
+  } catch (const std::exception& e) {
+    if (error) *error = std::string("the state cannot be written as JSON: ") + e.what();
+    return false;
+  }
+  if (!ReplaceFile(path, text, reason)) {
+    if (error) *error = reason;
+    return false;
+  }
+  return true;
 }
 
 const CsuCameraFunction* VirtualCamera::Table() const {

@@ -50,10 +50,15 @@ class VirtualCamera {
   static std::string BuiltInProfile(std::string_view name);
 
   // Replace the state; false (state unchanged, reason in error) on a
-  // malformed profile.
+  // malformed profile. LoadFile reads regular files only (a FIFO is refused,
+  // never waited on).
   bool Load(std::string_view profileJson, std::string* error = nullptr);
   bool LoadFile(const std::string& path, std::string* error = nullptr);
-  bool SaveFile(const std::string& path) const;
+  // Saves the state as a profile through a new file renamed over path; false
+  // with the reason, and path as it was, when the state holds text that is no
+  // UTF-8 or path is no regular file that may be written.
+  bool SaveFile(const std::string& path, std::string* error = nullptr) const;
+  // Throws nlohmann::json::type_error when a text of the state is no UTF-8.
   std::string SaveJson() const;
 
   const CsuCameraFunction* Table() const;

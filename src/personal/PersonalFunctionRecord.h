@@ -9,8 +9,8 @@ namespace csu {
 
 // The kind-1 camera record, 114 bytes little-endian:
 //   0        u16 64 (length of the first part)
-//   2 + 2N   u8 registered flag of flag slot N, N = 0 to 30
-//   3 + 2N   u8 active flag of flag slot N (slot N: function N + 1)
+//   2 + 2N   u8 registered flag of function N, N = 0 to 30
+//   3 + 2N   u8 active flag of function N
 //   64       u16 50 (length of the second part)
 //   66 + 2(k - 1)  u16 value k, k = 1 to 24
 // The camera port writes the two length words itself.

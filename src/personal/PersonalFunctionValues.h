@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -12,23 +13,24 @@ namespace csu {
 // the image of the kind-1 settings file.
 //   word 0       kind of the value set (0)
 //   word 1       version (1)
-//   word N + 2   registered flag of flag slot N (N = 0 to 30)
-//   word N + 33  active flag of flag slot N
+//   word N + 2   registered flag of function N (N = 0 to 30)
+//   word N + 33  active flag of function N
 //   word 63 + k  value k (k = 1 to 24)
-// Flag slot N belongs to function number N + 1 (P.Fn-01 to P.Fn-31); the
-// accessors below take the function number.
+// No function has number 0, so its two words are carried but never shown.
 struct PersonalFunctionValues {
   static constexpr size_t kWordCount = 88;
   static constexpr size_t kFlagCount = 31;
   static constexpr size_t kValueCount = 24;
+  // P.Fn-31 exists only for kind 4 and has no place here.
+  static constexpr unsigned kLastFunction = kFlagCount - 1;
 
   std::array<uint32_t, kWordCount> words{0, 1};
 
-  // Function numbers 1 to 31.
-  uint32_t& registered(unsigned number) { return words[number + 1]; }
-  uint32_t registered(unsigned number) const { return words[number + 1]; }
-  uint32_t& active(unsigned number) { return words[number + 32]; }
-  uint32_t active(unsigned number) const { return words[number + 32]; }
+  // Function numbers 0 to 30.
+  uint32_t& registered(unsigned number) { return words[FlagWord(number, 2)]; }
+  uint32_t registered(unsigned number) const { return words[FlagWord(number, 2)]; }
+  uint32_t& active(unsigned number) { return words[FlagWord(number, 33)]; }
+  uint32_t active(unsigned number) const { return words[FlagWord(number, 33)]; }
   // Value k counts from 1, as the function tables number them.
   uint32_t& value(unsigned k) { return words[63 + k]; }
   uint32_t value(unsigned k) const { return words[63 + k]; }
@@ -44,6 +46,12 @@ struct PersonalFunctionValues {
   bool SameSettings(const PersonalFunctionValues& other) const;
 
   bool operator==(const PersonalFunctionValues&) const = default;
+
+ private:
+  static size_t FlagWord(unsigned number, size_t first) {
+    assert(number <= kLastFunction && "no kind-1 flags for this function number");
+    return first + number;
+  }
 };
 
 // Value numbers of the kind-1 form.

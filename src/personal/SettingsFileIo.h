@@ -24,8 +24,9 @@ struct FileBytes {
 };
 
 // Opens the file for shared reading and reads its first min(size, maxBytes)
-// bytes. FileLoad when it cannot be opened or read; Internal when its size
-// cannot be taken or memory runs out.
+// bytes. FileLoad when it cannot be opened or read or is no regular file (a
+// FIFO or a device is refused before anything is read, and never blocks);
+// Internal when its size cannot be taken or memory runs out.
 FileBytes ReadFilePrefix(ui::FileSystem& files, const std::string& path, size_t maxBytes);
 
 // Reads the whole file; one larger than maxBytes is refused (FileLoad)
@@ -33,7 +34,9 @@ FileBytes ReadFilePrefix(ui::FileSystem& files, const std::string& path, size_t 
 FileBytes ReadWholeFile(ui::FileSystem& files, const std::string& path, size_t maxBytes);
 
 // Replaces the file with `data` through a temporary file and a rename, so
-// that a failure at any step leaves the previous file as it was.
+// that a failure at any step leaves the previous file as it was. A target
+// that is no regular file or that the user may not write is refused and left
+// untouched.
 bool ReplaceFileContents(ui::FileSystem& files, const std::string& path,
                          std::span<const uint8_t> data);
 

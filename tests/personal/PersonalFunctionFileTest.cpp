@@ -56,6 +56,21 @@ TEST(PersonalFunctionFile, ValuesFileIsTheWordsBigEndianWithHeaderForced) {
   EXPECT_TRUE(back.values.SameSettings(v));
 }
 
+TEST(PersonalFunctionFile, ValuesFileKeepsTheFlagsOfFunctionNAtTheirOffsets) {
+  // Registered flag of function N at 8 + 4N, active flag at 132 + 4N.
+  PersonalFunctionValues v;
+  v.setState(5, FunctionState::Checked);
+  v.setState(25, FunctionState::Grey);
+  auto image = EncodeValuesFile(v);
+  for (size_t at = 8; at < 256; at += 4) {
+    const bool set = at == 8 + 4 * 5 || at == 132 + 4 * 5 || at == 8 + 4 * 25;
+    EXPECT_EQ(bytes::LoadU32BE(image, at), set ? 1u : 0u) << at;
+  }
+  auto back = DecodeValuesFile(image);
+  EXPECT_EQ(back.values.state(5), FunctionState::Checked);
+  EXPECT_EQ(back.values.state(25), FunctionState::Grey);
+}
+
 std::vector<uint8_t> SampleData() {
   return DataBuilder()
       .Add({4, 4, 1, 0, {0x1234, 0x5678}, 0xABCD, 3})

@@ -65,31 +65,52 @@ PersonalFunctionRecord RecordWithDistinctValues() {
   return r;
 }
 
+TEST(PersonalFunctionFlags, FunctionNSitsAtWordNPlus2AndRecordByte2Plus2N) {
+  // The flags of function N: words N + 2 and N + 33, record bytes 2 + 2N and
+  // 3 + 2N. Slot 0 belongs to no function.
+  for (unsigned n : {1u, 4u, 5u, 19u, 25u, 28u, 30u}) {
+    PersonalFunctionValues v;
+    v.setState(n, FunctionState::Grey);
+    EXPECT_EQ(v.words[n + 2], 1u) << n;
+    EXPECT_EQ(v.words[n + 33], 0u) << n;
+    v.setState(n, FunctionState::Checked);
+    EXPECT_EQ(v.words[n + 33], 1u) << n;
+    PersonalFunctionRecord r = PackRecord(v);
+    for (size_t i = 2; i < 64; ++i)
+      EXPECT_EQ(r[i], i == 2 + 2 * n || i == 3 + 2 * n ? 1 : 0) << n << " byte " << i;
+
+    PersonalFunctionRecord camera{};
+    camera[2 + 2 * n] = 1;
+    EXPECT_EQ(UnpackRecord(camera).state(n), FunctionState::Grey) << n;
+    camera[3 + 2 * n] = 1;
+    EXPECT_EQ(UnpackRecord(camera).state(n), FunctionState::Checked) << n;
+    EXPECT_EQ(UnpackRecord(camera).state(n - 1), FunctionState::Empty) << n;
+  }
+}
+
 TEST(PersonalFunctionRecord, UnpackReadsFlagsAsSetWhenNonzeroAndValuesByPosition) {
   PersonalFunctionRecord r = RecordWithDistinctValues();
   bytes::StoreU16LE(r, 0, 0xBEEF);  // whatever the length words hold
-  // Function n keeps its flags at bytes 2n and 2n + 1.
-  r[2 * 4] = 2;  // P.Fn-04 registered, flag byte 2
-  r[2 * 4 + 1] = 1;
-  r[2 * 31] = 0xFF;  // P.Fn-31, the last slot
-  r[2] = 1;          // P.Fn-01 registered, not active
+  r[2 + 2 * 4] = 2;                 // P.Fn-04 registered, flag byte 2
+  r[3 + 2 * 4] = 1;
+  r[2 + 2 * 30] = 0xFF;  // the last slot
+  r[2 + 2 * 1] = 1;      // P.Fn-01 registered, not active
+  r[2] = 1;              // slot 0, no function's
   PersonalFunctionValues v = UnpackRecord(r);
   EXPECT_EQ(v.words[0], 0u);
   EXPECT_EQ(v.words[1], 1u);
-  EXPECT_EQ(v.words[5], 1u);  // slot 3 of the file image
-  EXPECT_EQ(v.registered(4), 1u);
-  EXPECT_EQ(v.active(4), 1u);
+  EXPECT_EQ(v.words[2], 1u);  // slot 0 is carried as it came
   EXPECT_EQ(v.state(4), FunctionState::Checked);
-  EXPECT_EQ(v.registered(31), 1u);
-  EXPECT_EQ(v.active(31), 0u);
-  EXPECT_EQ(v.registered(1), 1u);
+  EXPECT_EQ(v.registered(30), 1u);
+  EXPECT_EQ(v.active(30), 0u);
   EXPECT_EQ(v.state(1), FunctionState::Grey);
   EXPECT_EQ(v.registered(5), 0u);
   for (unsigned k = 1; k <= 24; ++k) EXPECT_EQ(v.words[63 + k], 0x1000u + k) << k;
   // The flag that read as 2 goes back as 1.
   PersonalFunctionRecord back = PackRecord(v);
-  EXPECT_EQ(back[2 * 4], 1);
-  EXPECT_EQ(back[2 * 31], 1);
+  EXPECT_EQ(back[2 + 2 * 4], 1);
+  EXPECT_EQ(back[2 + 2 * 30], 1);
+  EXPECT_EQ(back[2], 1);
 }
 
 TEST(PersonalFunctionRecord, PackWritesOnlyFlagsOfOneAndLowHalvesOfValues) {
@@ -104,10 +125,10 @@ TEST(PersonalFunctionRecord, PackWritesOnlyFlagsOfOneAndLowHalvesOfValues) {
   v.value(24) = 65535;
   PersonalFunctionRecord r = PackRecord(v);
   EXPECT_EQ(v.state(5), FunctionState::Empty);
-  EXPECT_EQ(r[2 * 5], 1);
-  EXPECT_EQ(r[2 * 5 + 1], 0);
-  EXPECT_EQ(r[2 * 6], 0);
-  EXPECT_EQ(r[2 * 6 + 1], 1);
+  EXPECT_EQ(r[2 + 2 * 5], 1);
+  EXPECT_EQ(r[3 + 2 * 5], 0);
+  EXPECT_EQ(r[2 + 2 * 6], 0);
+  EXPECT_EQ(r[3 + 2 * 6], 1);
   EXPECT_EQ(bytes::LoadU16LE(r, 66), 0x5678);
   EXPECT_EQ(bytes::LoadU16LE(r, 112), 65535);
   EXPECT_EQ(bytes::LoadU16LE(r, 0), 0);  // the port writes the length words
@@ -156,7 +177,7 @@ TEST(PersonalFunctionDefaults, Kind1WritesOnlyTheBitsOfEachEncoding) {
     EXPECT_EQ(zero.value(c.k), c.fromZero) << "value " << c.k;
     EXPECT_EQ(ones.value(c.k), c.fromOnes) << "value " << c.k;
   }
-  for (unsigned n = 1; n <= 31; ++n) {
+  for (unsigned n = 1; n <= 30; ++n) {
     const bool kind1 = HasPersonalFunction(ModelKind::Alpha, n);
     EXPECT_EQ(ones.registered(n), kind1 ? 0u : 0xFFFFFFFFu) << n;
     EXPECT_EQ(ones.active(n), kind1 ? 0u : 0xFFFFFFFFu) << n;

@@ -1,10 +1,16 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "entry/ResourceStrings.h"
 #include "personal/DataBuilder.h"
@@ -95,6 +101,83 @@ TEST(SettingsFileIo, AWriteThatFailsHalfWayOnDiskKeepsTheEarlierFile) {
   EXPECT_EQ(loaded.values.value(1), 0xEEu);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
   fs::remove_all(dir);
+}
+
+// A folder of its own in the temporary directory, removed afterwards.
+struct TempFolder {
+  fs::path dir = fs::temp_directory_path() / ("csu-files-" + std::to_string(::getpid()));
+  TempFolder() {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  ~TempFolder() { fs::remove_all(dir); }
+  std::string operator/(const char* name) const { return (dir / name).string(); }
+};
+
+// Runs `load`; should it block (a FIFO opened without a writer), a watchdog
+// opens the FIFO's other end after a while so that the test ends and fails.
+template <typename Load>
+bool ReturnsWithoutHelp(const std::string& fifo, Load load) {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool returned = false, rescued = false;
+  std::thread watchdog([&] {
+    std::unique_lock lock(mutex);
+    if (done.wait_for(lock, std::chrono::seconds(10), [&] { return returned; })) return;
+    rescued = true;
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  });
+  load();
+  {
+    std::lock_guard lock(mutex);
+    returned = true;
+  }
+  done.notify_all();
+  watchdog.join();
+  return !rescued;
+}
+
+TEST(SettingsFileIo, ReadersRefuseAnythingButARegularFileWithoutBlocking) {
+  TempFolder temp;
+  const std::string fifo = temp / "pipe.pfd";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directories(temp.dir / "folder.pfd");
+  ui::RealFileSystem files;
+  for (const std::string& path : {fifo, temp / "folder.pfd", std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    ErrorNumber prefix = ErrorNumber::None, whole = ErrorNumber::None;
+    EXPECT_TRUE(ReturnsWithoutHelp(fifo, [&] { prefix = LoadValuesFile(files, path).error; }));
+    EXPECT_TRUE(ReturnsWithoutHelp(fifo, [&] { whole = LoadDataFile(files, path).error; }));
+    EXPECT_EQ(prefix, ErrorNumber::FileLoad);
+    EXPECT_EQ(whole, ErrorNumber::FileLoad);
+  }
+}
+
+TEST(SettingsFileIo, ASaveRefusesATargetThatIsNoWritableRegularFile) {
+  TempFolder temp;
+  ui::RealFileSystem files;
+  const std::string fifo = temp / "pipe.pfd";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string link = temp / "link.pfd";
+  fs::create_symlink(fifo, link);
+  const std::string readOnly = temp / "read-only.pfd";
+  PersonalFunctionValues earlier;
+  earlier.value(1) = 0xEE;
+  ASSERT_EQ(SaveValuesFile(files, readOnly, earlier), ErrorNumber::None);
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read);
+
+  for (const std::string& path : {fifo, link, readOnly}) {
+    EXPECT_EQ(SaveValuesFile(files, path, PersonalFunctionValues()), ErrorNumber::FileSave) << path;
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(LoadValuesFile(files, readOnly).values.value(1), 0xEEu);
+  // Only the three targets are there: no temporary file was left behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(temp.dir), fs::directory_iterator()), 3);
+  // A writable file is replaced as before.
+  fs::permissions(readOnly, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(SaveValuesFile(files, readOnly, PersonalFunctionValues()), ErrorNumber::None);
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // The virtual camera as a host: its profiles, its slots driven through the
 // public table, the call log, the fault plan and saving its state.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -219,6 +223,100 @@ TEST(VirtualCameraTest, NotificationsNeedANotifyWindowAndFollowTheSchedule) {
   camera.Modify([](CameraState& s) { s.batteryState = 6; });
   camera.AdvanceTo(600);
   EXPECT_EQ(camera.State().batteryState, 4u);
+}
+
+TEST(VirtualCameraTest, TextsAreCutBetweenCharacters) {
+  // 15 two-byte characters and one more: 32 bytes, cut to the 31 that fit.
+  std::string caption;
+  for (int i = 0; i < 16; ++i) caption += "\xC3\xA9";
+  VirtualCamera camera;
+  ASSERT_TRUE(camera.Load(R"({"modelName":"Tervo Alpha","firmwareVersion":")" + caption +
+                          R"(","whiteBalance":[{"slot":1,"caption":")" + caption +
+                          R"(","data":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]}]})"));
+  const CameraState state = camera.State();
+  const auto& record = state.whiteBalance.at(1);
+  const std::string stored(reinterpret_cast<const char*>(record.data() + 8));
+  EXPECT_EQ(stored, caption.substr(0, 30));
+  const nlohmann::json saved = nlohmann::json::parse(camera.SaveJson());
+  EXPECT_EQ(saved["whiteBalance"][0]["caption"], caption.substr(0, 30));
+
+  // The firmware version as the library reads it: 31 bytes and a NUL at most.
+  char firmware[CSU_FIRMWARE_VERSION_SIZE];
+  ASSERT_EQ(SlotOf<CsuGetPropertyFunction>(camera, CSU_SLOT_GET_PROPERTY)(
+                camera.Handle(), CSU_PROPERTY_FIRMWARE_VERSION, firmware),
+            0u);
+  EXPECT_EQ(std::string(firmware), caption.substr(0, 30));
+}
+
+TEST(VirtualCameraTest, AStateThatCannotBeSavedLeavesTheOldFile) {
+  const std::string path = ::testing::TempDir() + "/vc-keep.json";
+  VirtualCamera camera;
+  ASSERT_TRUE(camera.Load(VirtualCamera::BuiltInProfile("alpha")));
+  ASSERT_TRUE(camera.SaveFile(path));
+  std::ifstream before(path);
+  const std::string old((std::istreambuf_iterator<char>(before)), {});
+  // Bytes that are no UTF-8, as a library could write them into the name.
+  camera.Modify([](CameraState& s) { s.ownerName = "Owner \xFF"; });
+  std::string error;
+  EXPECT_FALSE(camera.SaveFile(path, &error));
+  EXPECT_FALSE(error.empty());
+  std::ifstream after(path);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), old);
+  std::remove(path.c_str());
+}
+
+TEST(VirtualCameraTest, NotificationTimesAreBounded) {
+  for (const char* at : {"-1", "604800001", "9223372036854775807"}) {
+    VirtualCamera camera;
+    std::string error;
+    EXPECT_FALSE(camera.Load(
+        std::string(R"({"modelName":"X","notifications":[{"atMs":)") + at + R"(,"battery":4}]})",
+        &error))
+        << at;
+    EXPECT_NE(error.find("notification time"), std::string::npos) << error;
+  }
+  VirtualCamera camera;
+  EXPECT_TRUE(camera.Load(R"({"modelName":"X","notifications":[{"atMs":604800000,"battery":4}]})"));
+}
+
+TEST(VirtualCameraTest, ProfilesAndStatesAreRegularFilesOnly) {
+  const std::string dir = ::testing::TempDir() + "/vc-files";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string fifo = dir + "/profile.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  VirtualCamera camera;
+  ASSERT_TRUE(camera.Load(VirtualCamera::BuiltInProfile("alpha")));
+
+  // Were the load to block on the FIFO, a writer would come after a while.
+  std::atomic<bool> returned = false, rescued = false;
+  std::thread watchdog([&] {
+    for (int i = 0; i < 1000 && !returned; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (returned) return;
+    rescued = true;
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  });
+  std::string error;
+  EXPECT_FALSE(camera.LoadFile(fifo, &error));
+  returned = true;
+  watchdog.join();
+  EXPECT_FALSE(rescued) << "the load blocked on the FIFO";
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  EXPECT_FALSE(camera.LoadFile(dir, &error));
+  EXPECT_EQ(camera.State().modelName, "Tervo Alpha");
+
+  // Saving refuses the FIFO and a read-only file and leaves both as they were.
+  EXPECT_FALSE(camera.SaveFile(fifo, &error));
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  const std::string readOnly = dir + "/state.json";
+  std::ofstream(readOnly) << "{}";
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+  EXPECT_FALSE(camera.SaveFile(readOnly, &error));
+  std::ifstream kept(readOnly);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), "{}");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

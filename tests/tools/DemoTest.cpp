@@ -1,15 +1,22 @@
 // The demo host as a user runs it from a terminal.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
 namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
 
 struct DemoRun {
   int status;
@@ -49,12 +56,53 @@ TEST(DemoTest, WithoutADisplayItReportsThreeAndStillSavesTheState) {
   std::remove(state.c_str());
 }
 
+TEST(DemoTest, AStateThatCannotBeSavedIsReportedAndTheDemoEndsNormally) {
+  // A caption of 31 bytes that ends inside its 16th character.
+  std::string caption;
+  for (int i = 0; i < 16; ++i) caption += "\xC3\xA9";
+  nlohmann::json profile =
+      nlohmann::json::parse(ReadFile(CAMSETUI_SOURCE_DIR "/sim/profiles/alpha.json"));
+  profile["whiteBalance"][0]["caption"] = caption;
+  const std::string state = ::testing::TempDir() + "/demo-caption.json";
+  std::ofstream(state) << profile.dump();
+  const DemoRun run = Demo("--state " + state);
+  EXPECT_EQ(run.status, 0) << run.output;
+  const nlohmann::json saved = nlohmann::json::parse(ReadFile(state));
+  EXPECT_EQ(saved["whiteBalance"][0]["caption"], caption.substr(0, 30));
+  std::remove(state.c_str());
+
+  // A state file that is a FIFO is neither read nor written.
+  const std::string fifo = ::testing::TempDir() + "/demo-state.fifo";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const DemoRun refused = Demo("--state " + fifo);
+  EXPECT_EQ(refused.status, 1) << refused.output;
+  EXPECT_NE(refused.output.find("cannot save the camera's state"), std::string::npos)
+      << refused.output;
+  std::remove(fifo.c_str());
+}
+
 TEST(DemoTest, BadArgumentsAndProfilesAreRefused) {
   EXPECT_EQ(Demo("--bogus").status, 2);
   EXPECT_EQ(Demo("--camera").status, 2);
   const DemoRun missing = Demo("--camera /nonexistent/camera.json");
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.output.find("cannot open"), std::string::npos) << missing.output;
+}
+
+TEST(DemoTest, SnapshotsCreateTheirFolderAndSayWhyAWriteFails) {
+  const std::filesystem::path root = ::testing::TempDir() + "/demo-snapshots";
+  std::filesystem::remove_all(root);
+  const DemoRun made = Demo("--snapshot " + (root / "new" / "folder").string());
+  EXPECT_EQ(made.status, 0) << made.output;
+  EXPECT_TRUE(std::filesystem::is_regular_file(root / "new" / "folder" / "main-dialog.png"));
+
+  // A folder that cannot be made: a file stands where it should go.
+  std::ofstream(root / "file") << "not a folder";
+  const DemoRun refused = Demo("--snapshot " + (root / "file" / "sub").string());
+  EXPECT_NE(refused.status, 0);
+  EXPECT_NE(refused.output.find("Not a directory"), std::string::npos) << refused.output;
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

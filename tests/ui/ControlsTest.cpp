@@ -150,6 +150,53 @@ TEST_F(ControlsTest, TypedInputHonoursDigitsOnlyLimitReadOnlyAndSelection) {
   }
 }
 
+TEST_F(ControlsTest, PasteHonoursDigitsOnlyOneLineLimitAndReadOnly) {
+  struct Case {
+    uint32_t style;
+    std::size_t limit;
+    std::string start;
+    TextSelection selection;
+    std::string pasted;
+    bool taken;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {style::EditDigitsOnly, 0, "20", {2, 2}, "26", true, "2026"},
+      {style::EditDigitsOnly, 0, "20", {2, 2}, "2a6", false, "20"},  // refused whole
+      {style::EditDigitsOnly, 0, "20", {2, 2}, " 26", false, "20"},
+      {0, 0, "", {0, 0}, "first\r\nsecond", true, "first"},  // a single line takes one line
+      {style::EditMultiLine, 0, "", {0, 0}, "a\r\nb", true, "a\r\nb"},
+      {0,
+       5,
+       "ab",
+       {2, 2},
+       "c\xC3\xA9"
+       "d",
+       true,
+       "abc\xC3\xA9"},  // cut between characters
+      {0, 4, "ab", {2, 2}, "c\xC3\xA9", true, "abc"},
+      {0, 2, "ab", {0, 2}, "xy", true, "xy"},  // over the selection
+      {0, 2, "ab", {2, 2}, "x", false, "ab"},  // no room left
+      {style::EditReadOnly, 0, "fixed", {5, 5}, "x", false, "fixed"},
+      {0, 0, "abc", {1, 2}, "", false, "abc"},
+  };
+  for (const Case& c : cases) {
+    Edit* e = Add<Edit>(10, {10, 10, 100, 20}, c.style);
+    e->SetLimit(c.limit);
+    e->SetTextSilently(c.start);
+    e->SetSelection(c.selection.start, c.selection.end);
+    const int before = Count(Notification::EditChanged);
+    EXPECT_EQ(e->Paste(c.pasted), c.taken) << c.pasted;
+    EXPECT_EQ(e->Text(), c.expected) << c.pasted;
+    EXPECT_EQ(Count(Notification::EditChanged) - before, c.taken ? 1 : 0) << c.pasted;
+    DestroyWindow(e->Handle());
+  }
+  Edit* disabled = Add<Edit>(10, {10, 10, 100, 20});
+  disabled->Enable(false);
+  EXPECT_FALSE(disabled->Paste("x"));
+  EXPECT_EQ(disabled->Text(), "");
+}
+
 TEST_F(ControlsTest, EditKeysEditAndMoveTheCaret) {
   Edit* e = Add<Edit>(10, {10, 10, 100, 20});
   e->SetTextSilently("abc");

@@ -165,21 +165,46 @@ TEST_F(RealFileSystemTest, AtomicReplaceKeepsALinkAndTheUmask) {
       std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
-TEST_F(RealFileSystemTest, HelpTargetsFindTheHelpFileOrTheHtmlFolderBesideIt) {
+TEST_F(RealFileSystemTest, HelpTargetsKeepTheContextOfTheTopic) {
   const std::string target = Path("CAMSETUI.chm") + ">main";
+  const std::string url = "file://" + dir_.string() + "/";
   EXPECT_EQ(ViewerHelpService::ResolveTopic(target, 2), "");  // nothing installed
   EXPECT_FALSE(ViewerHelpService("/bin/true").ShowTopic(target, 2));
 
   std::filesystem::create_directories(dir_ / "CAMSETUI");
   std::ofstream(dir_ / "CAMSETUI" / "index.html") << "<p>help</p>";
-  EXPECT_EQ(ViewerHelpService::ResolveTopic(target, 2), "file://" + Path("CAMSETUI/index.html"));
-  std::ofstream(dir_ / "CAMSETUI" / "context-3.html") << "<p>detailed</p>";
-  EXPECT_EQ(ViewerHelpService::ResolveTopic(target, 3),
-            "file://" + Path("CAMSETUI/context-3.html"));
-
+  EXPECT_EQ(ViewerHelpService::ResolveTopic(target, 2), url + "CAMSETUI/index.html");
+  // The compiled file is opened at the topic for the context, and the HTML
+  // folder's page for the context comes first where there is one.
   std::ofstream(dir_ / "CAMSETUI.chm") << "compiled";
-  EXPECT_EQ(ViewerHelpService::ResolveTopic(target, 3), "file://" + Path("CAMSETUI.chm"));
-  EXPECT_TRUE(ViewerHelpService("/bin/true").ShowTopic(target, 3));
+  std::ofstream(dir_ / "CAMSETUI" / "context-3.html") << "<p>detailed</p>";
+  struct Case {
+    uint32_t context;
+    std::string url;
+  } cases[] = {
+      {3, url + "CAMSETUI/context-3.html"},
+      {2, url + "CAMSETUI.chm#context-2"},
+      {4000, url + "CAMSETUI.chm#context-4000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ViewerHelpService::ResolveTopic(target, c.context), c.url);
+
+  // Characters that mean something in a URL are escaped in the path.
+  std::filesystem::create_directories(dir_ / "odd #1%");
+  std::ofstream(dir_ / "odd #1%" / "HELP.chm") << "compiled";
+  EXPECT_EQ(ViewerHelpService::ResolveTopic(Path("odd #1%/HELP.chm") + ">main", 7),
+            url + "odd%20%231%25/HELP.chm#context-7");
+
+  // The viewer gets the address as its one argument, without a shell between.
+  const std::string viewer = Path("viewer.sh");
+  const std::string seen = Path("seen.txt");
+  std::ofstream(viewer) << "#!/bin/sh\nprintf '%s|' \"$@\" > '" << seen << ".part'\nmv '" << seen
+                        << ".part' '" << seen << "'\n";
+  std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+  ASSERT_TRUE(ViewerHelpService(viewer).ShowTopic(target, 2));
+  for (int i = 0; i < 500 && !std::filesystem::exists(seen); ++i) usleep(10000);
+  std::ifstream in(seen);
+  std::string args((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(args, url + "CAMSETUI.chm#context-2|");
 }
 
 TEST_F(RealFileSystemTest, CurrentDirectoryCanBeSavedAndRestored) {

@@ -2,7 +2,7 @@
 
 #include "personal/ByteOrder.h"
 #include "personal/DataBuilder.h"
-#include "personal/FakeCamera.h"
+#include "personal/SimCameraPort.h"
 #include "ui/system/FileSystem.h"
 #include "whitebalance/WhiteBalanceCamera.h"
 #include "whitebalance/WhiteBalanceClearSetting.h"
@@ -39,7 +39,7 @@ TEST(WhiteBalanceIo, LoadingAFileReplacesDataOnlyAndFailuresChangeNothing) {
 }
 
 TEST(WhiteBalanceIo, SlotsGoThroughTheCameraPort) {
-  testing::FakeCameraPort f;
+  testing::SimCameraPort f;
   WhiteBalanceRecord r;
   r.onCamera = 1;
   r.SetCaption("PC two");
@@ -50,34 +50,35 @@ TEST(WhiteBalanceIo, SlotsGoThroughTheCameraPort) {
   EXPECT_EQ(back.slotNumber, 2u);
   EXPECT_EQ(back.Caption(), "PC two");
   EXPECT_EQ(back.data[0], 0x4242);
-  f.camera.failingSlots = {CSU_SLOT_SET_WHITE_BALANCE_DATA};
+  f.camera.FailSlot(CSU_SLOT_SET_WHITE_BALANCE_DATA);
   EXPECT_FALSE(WriteWhiteBalanceSlot(f.port, 2, r));
 }
 
 TEST(WhiteBalanceIo, DeletingASlotThatTheClearSettingUsesResetsItFirst) {
-  testing::FakeCameraPort f;
+  testing::SimCameraPort f;
   PersonalFunctionValues values;
   values.value(pfvalue::kClearWhiteBalance) = 12;  // PC3
   EXPECT_TRUE(ClearSettingUsesSlot(values, 3));
   EXPECT_FALSE(ClearSettingUsesSlot(values, 2));
-  f.camera.failingSlots = {CSU_SLOT_SET_PERSONAL_FUNCTIONS};
+  f.camera.FailSlot(CSU_SLOT_SET_PERSONAL_FUNCTIONS);
   EXPECT_FALSE(ResetClearSettingWhiteBalance(f.port, values));
   EXPECT_EQ(values.value(pfvalue::kClearWhiteBalance), 12u);
-  f.camera.failingSlots = {};
+  f.camera.ClearFaults();
   ASSERT_TRUE(ResetClearSettingWhiteBalance(f.port, values));
   EXPECT_EQ(values.value(pfvalue::kClearWhiteBalance), 0u);
-  EXPECT_EQ(bytes::LoadU16LE(f.camera.personalFunctions, 106), 0);
+  EXPECT_EQ(bytes::LoadU16LE(f.camera.State().personalFunctions, 106), 0);
 
   std::vector<uint16_t> clear = {16, 32, 4, 2, 255, 2, 10, 1, 1};  // PC1
   auto data =
       PersonalFunctionData::MakeData(testing::DataBuilder().Add({25, 25, 1, 1, clear}).Build());
   EXPECT_TRUE(ClearSettingUsesSlot(data, 1));
-  f.camera.failingSlots = {CSU_SLOT_SET_PERSONAL_FUNCTION_DATA};
+  f.camera.FailSlot(CSU_SLOT_SET_PERSONAL_FUNCTION_DATA);
   EXPECT_FALSE(ResetClearSettingWhiteBalance(f.port, data));
   EXPECT_EQ(data.value(25, 7), 10);
-  f.camera.failingSlots = {};
+  f.camera.ClearFaults();
   ASSERT_TRUE(ResetClearSettingWhiteBalance(f.port, data));
-  EXPECT_EQ(f.camera.personalData, std::vector<uint8_t>(data.bytes().begin(), data.bytes().end()));
+  EXPECT_EQ(f.camera.State().personalFunctionData,
+            std::vector<uint8_t>(data.bytes().begin(), data.bytes().end()));
   EXPECT_EQ(data.value(25, 7), 0);
   // Without a P.Fn-25 entry there is nothing to check.
   auto none =

@@ -112,8 +112,10 @@ int main(int argc, char** argv) {
   const uint32_t result = ShowCamSetUI(cam.Handle(), cam.Table(), cam.NotifyCallback());
   std::printf("ShowCamSetUI returned %u (%s)\n", result, ResultText(result));
 
-  if (!statePath.empty() && !cam.SaveFile(statePath)) {
-    std::fprintf(stderr, "camsetui-demo: cannot write %s\n", statePath.c_str());
+  // A state that cannot be saved is reported; the earlier file stays as it was.
+  if (!statePath.empty() && !cam.SaveFile(statePath, &error)) {
+    std::fprintf(stderr, "camsetui-demo: cannot save the camera's state to %s: %s\n",
+                 statePath.c_str(), error.c_str());
     return 1;
   }
   return 0;

@@ -9,9 +9,12 @@
 // each icon. With --first-frame it stops after the main dialog's first frame
 // (for timing the start-up).
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -64,7 +67,7 @@ class Tour {
 
   void MainDialogs() {
     if (!d_.WaitForWindow("Camera Settings")) return;
-    Snap("main-dialog");
+    Snap(d_.Exists(kTabs) ? "main-dialog" : "single-page-dialog");
     if (o_.firstFrameOnly) return Close();
     if (d_.Exists(kTabs)) {
       for (int tab = 1; tab < d_.ItemCount(kTabs); ++tab) {
@@ -175,17 +178,21 @@ class Tour {
     const std::string path =
         o_.dir + "/" + name + (o_.scale > 1 ? "@" + std::to_string(o_.scale) + "x" : "") + ".png";
     bool ok = false;
+    std::string why = "no window to picture";
     d_.OnUiThread([&] {
       csu::ui::Window* w = csu::ui::FromHandle(d_.ActiveWindowHandle());
       if (!w) return;
       csu::ui::Bitmap frame;
       csu::ui::render::PaintTopLevel(*w, frame);
+      errno = 0;
       ok = csu::ui::WritePngFile(frame, path);
+      why = errno != 0 ? std::strerror(errno) : "the picture could not be encoded";
     });
     if (ok) {
       written_.push_back(path);
     } else {
-      std::fprintf(stderr, "camsetui-snapshot: could not write %s\n", path.c_str());
+      std::fprintf(stderr, "camsetui-snapshot: could not write %s: %s\n", path.c_str(),
+                   why.c_str());
     }
   }
 
@@ -203,6 +210,14 @@ int main(int argc, char** argv) {
         stderr,
         "usage: camsetui-snapshot DIR [--camera PROFILE-or-FILE] [--scale N] [--first-frame]\n");
     return 2;
+  }
+  // Like mkdir -p: the pictures' folder and its parents are made as needed.
+  std::error_code madeError;
+  std::filesystem::create_directories(options.dir, madeError);
+  if (madeError) {
+    std::fprintf(stderr, "camsetui-snapshot: cannot create %s: %s\n", options.dir.c_str(),
+                 madeError.message().c_str());
+    return 1;
   }
   setenv("CAMSETUI_DISPLAY", "headless", 1);
   csu::ui::SetDisplayScale(options.scale);

@@ -217,6 +217,33 @@ void Edit::TypeCharacter(char32_t c) {
   ReplaceSelection(bytes);
 }
 
+bool Edit::Paste(std::string text) {
+  if (IsReadOnly() || !IsEnabledInTree()) return false;
+  if (!IsMultiLine()) {
+    const std::size_t end = text.find_first_of("\r\n");
+    if (end != std::string::npos) text.resize(end);
+  }
+  if (IsDigitsOnly() &&
+      std::any_of(text.begin(), text.end(), [](char c) { return c < '0' || c > '9'; })) {
+    return false;
+  }
+  if (limit_ != 0) {
+    const std::size_t selected = selection_.start > selection_.end
+                                     ? selection_.start - selection_.end
+                                     : selection_.end - selection_.start;
+    const std::size_t kept = Text().size() - std::min(selected, Text().size());
+    const std::size_t room = limit_ > kept ? limit_ - kept : 0;
+    if (text.size() > room) {
+      std::size_t cut = room;
+      while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+      text.resize(cut);
+    }
+  }
+  if (text.empty()) return false;
+  ReplaceSelection(text);
+  return true;
+}
+
 void Edit::HandleKey(Key key, Modifiers mods) {
   const std::string& t = Text();
   bool extend = HasModifier(mods, Modifiers::Shift);
@@ -302,9 +329,11 @@ std::size_t Edit::OffsetAt(Point p) const {
     }
     end = LineEnd(t, start);
   }
-  int x = p.x - ScaledPixels(2);
+  // The text starts where the painter puts it: inside the border and the margin.
+  const int inset = (HasStyle(style::Border) ? ScaledPixels(2) : 0) + TextMargin(ScaledPixels(1));
+  int x = p.x - inset;
   if (IsRightAligned())
-    x -= Bounds().width - ScaledPixels(4) -
+    x -= Bounds().width - 2 * inset - ScaledPixels(1) -
          MeasureText(std::string_view(t).substr(start, end - start));
   std::size_t best = start;
   for (std::size_t i = start; i <= end; i = NextCharacter(t, i)) {

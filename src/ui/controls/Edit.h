@@ -63,6 +63,13 @@ class Edit : public Window {
   // Replaces the selection (typing, pasting); notifies EditChanged; an undo step.
   void ReplaceSelection(std::string_view text);
 
+  // Pastes text as the user's paste command does: a single-line edit takes
+  // the first line only; a digits-only edit refuses text that is not all
+  // digits; the text is cut, between characters, to the room the limit
+  // leaves. False (nothing changed) when the edit is read-only or disabled or
+  // nothing is left to paste; else it replaces the selection as typing does.
+  bool Paste(std::string text);
+
   bool CanUndo() const { return canUndo_; }
   // Restores the text from before the last change (notifies EditChanged). False when nothing to
   // undo.
@@ -84,6 +91,12 @@ class Edit : public Window {
   ScrollBarGeometry ScrollBar() const;
   // The part of the scroll bar held down by the mouse.
   ScrollBarPart PressedScrollBarPart() const { return press_.Part(); }
+
+  // Pixels between the border (or the control's edge) and the text at this
+  // scale: a bordered single line keeps the classic inner margin.
+  int TextMargin(int scale) const {
+    return HasStyle(style::Border) && IsMultiLine() ? scale : 2 * scale;
+  }
 
   // Input-method association: returns the previous setting.
   bool SetInputMethodEnabled(bool enabled);

@@ -157,7 +157,7 @@ void PaintCheckOrRadio(const Button& c, Painter& p, const PaintContext& ctx,
 
 void PaintButton(const Button& c, Painter& p, const PaintContext& ctx) {
   ControlState state;
-  state.disabled = !c.IsEnabledInTree();
+  state.disabled = LooksDisabled(c);
   state.focused = ctx.focus == &c;
   state.pressed = c.IsPressed();
   state.isDefault = ctx.defaultButton == &c;

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "ui/core/Window.h"
 #include "ui/graphics/Font.h"
 
 namespace csu::ui::render {
+
+bool LooksDisabled(const Window& control) {
+  return !control.IsEnabled();
+}
 
 Color FromRgb(uint32_t rgb) {
   return Color::Rgb(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),

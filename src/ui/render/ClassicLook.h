@@ -20,6 +20,10 @@ struct ControlState {
   bool isDefault = false;
 };
 
+// A control looks disabled only when it is disabled itself: a window disabled
+// around it (the owner of a modal dialog) refuses input but keeps its look.
+bool LooksDisabled(const Window& control);
+
 // Everything a control painter needs besides the control itself.
 struct PaintContext {
   const Font& font;

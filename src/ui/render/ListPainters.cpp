@@ -24,7 +24,7 @@ void PaintItem(Painter& p, const PaintContext& ctx, const Rect& r, std::string_v
 
 void PaintComboBox(const ComboBox& c, Painter& p, const PaintContext& ctx) {
   const int s = ctx.scale;
-  const bool disabled = !c.IsEnabledInTree();
+  const bool disabled = LooksDisabled(c);
   const bool focused = ctx.focus == &c;
   const Rect inner = DrawEdge(p, c.ClientRect(), Edge::Sunken, s);
   p.Fill(inner, Sys(disabled ? SystemColor::Face : SystemColor::Window));
@@ -70,7 +70,7 @@ void PaintComboList(const ComboBox& c, Painter& p, const PaintContext& ctx, cons
 
 void PaintListBox(const ListBox& c, Painter& p, const PaintContext& ctx) {
   const int s = ctx.scale;
-  const bool disabled = !c.IsEnabledInTree();
+  const bool disabled = LooksDisabled(c);
   Rect inner = c.ClientRect();
   if (c.HasStyle(style::Border)) inner = DrawEdge(p, inner, Edge::Sunken, s);
   p.Fill(inner, Sys(SystemColor::Window));

@@ -39,7 +39,7 @@ void PaintVerticalScrollBar(Painter& p, const Rect& r, int first, int visible, i
 
 void PaintUpDown(const UpDown& c, Painter& p, const PaintContext& ctx) {
   const int s = ctx.scale;
-  const bool disabled = !c.IsEnabledInTree();
+  const bool disabled = LooksDisabled(c);
   const bool horizontal = c.HasStyle(style::UpDownHorizontal);
   ArrowButton(p, c.PartRect(UpDown::Part::Up), horizontal ? Arrow::Right : Arrow::Up,
               c.PressedPart() == UpDown::Part::Up, disabled, s);
@@ -49,7 +49,7 @@ void PaintUpDown(const UpDown& c, Painter& p, const PaintContext& ctx) {
 
 void PaintTrackbar(const Trackbar& c, Painter& p, const PaintContext& ctx) {
   const int s = ctx.scale;
-  const bool disabled = !c.IsEnabledInTree();
+  const bool disabled = LooksDisabled(c);
   const Rect channel = c.ChannelRect();
   p.Fill(DrawEdge(p, channel, Edge::SunkenThin, s), Sys(SystemColor::Window));
   if (!c.HasStyle(style::TrackNoTicks)) {

@@ -38,7 +38,7 @@ void TabContent(Painter& p, const PaintContext& ctx, const TabControl& c,
 
 void PaintTabControl(const TabControl& c, Painter& p, const PaintContext& ctx) {
   const int s = ctx.scale;
-  const bool disabled = !c.IsEnabledInTree();
+  const bool disabled = LooksDisabled(c);
   const Rect client = c.ClientRect();
   const Rect area = c.DisplayArea();
   const int bodyTop = std::max(0, area.y - 2 * s);

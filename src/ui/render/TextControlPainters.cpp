@@ -48,7 +48,7 @@ void PaintStatic(const Static& c, Painter& p, const PaintContext& ctx,
   }
   layout.multiLine = c.WrapsText();
   const Color text = colors.textSet ? FromRgb(colors.text) : Sys(SystemColor::WindowText);
-  DrawControlText(p, ctx, r, c.Text(), layout, !c.IsEnabledInTree(), text);
+  DrawControlText(p, ctx, r, c.Text(), layout, LooksDisabled(c), text);
 }
 
 namespace {
@@ -75,7 +75,7 @@ std::vector<LineSpan> EditLines(const std::string& text, bool multiLine) {
 
 void PaintEdit(const Edit& c, Painter& p, const PaintContext& ctx, const ControlColors& colors) {
   const int s = ctx.scale;
-  const bool disabled = !c.IsEnabledInTree();
+  const bool disabled = LooksDisabled(c);
   const bool focused = ctx.focus == &c;
   Rect r = c.ClientRect();
   Color background = Sys(disabled || c.IsReadOnly() ? SystemColor::Face : SystemColor::Window);
@@ -92,7 +92,7 @@ void PaintEdit(const Edit& c, Painter& p, const PaintContext& ctx, const Control
                            disabled, s, c.PressedScrollBarPart());
     r.width = std::max(0, bar.x - r.x);
   }
-  const int margin = c.HasStyle(style::Border) ? s : 2 * s;
+  const int margin = c.TextMargin(s);
   const Rect area = {r.x + margin, r.y, std::max(0, r.width - 2 * margin), r.height};
   const Painter::State saved = p.Save();
   p.ClipTo(area);

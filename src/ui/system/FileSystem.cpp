@@ -122,6 +122,32 @@ EntryKind KindByStat(int folder, const char* name) {
   return EntryKind::File;
 }
 
+// Opens a regular file only. The open does not block (a FIFO without a
+// writer would wait forever); the descriptor blocks again once it is known
+// to be a regular file.
+int OpenRegular(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  struct stat st {};
+  const int status = fcntl(fd, F_GETFL);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 ||
+      fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// A save may go where nothing is yet, or over a regular file the user may
+// write. A file without any write permission is read-only for everyone, the
+// administrator included.
+bool MayReplace(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
+         ::access(path.c_str(), W_OK) == 0;
+}
+
 }  // namespace
 
 bool FileSystem::ListDirectory(const std::string&, std::vector<DirectoryEntry>& entries,
@@ -137,11 +163,9 @@ std::optional<FileStatus> FileSystem::Status(const std::string&, int& error) con
 }
 
 std::unique_ptr<File> RealFileSystem::Open(const std::string& path, OpenMode mode) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenRegular(path, O_RDONLY);
   if (fd < 0) return nullptr;
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      flock(fd, (mode == OpenMode::ReadExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+  if (flock(fd, (mode == OpenMode::ReadExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
     ::close(fd);
     return nullptr;
   }
@@ -149,7 +173,8 @@ std::unique_ptr<File> RealFileSystem::Open(const std::string& path, OpenMode mod
 }
 
 std::unique_ptr<File> RealFileSystem::Create(const std::string& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (!MayReplace(path)) return nullptr;
+  const int fd = OpenRegular(path, O_WRONLY | O_CREAT);
   if (fd < 0) return nullptr;
   // Take the lock before emptying the file, so that a reader holding it keeps its data.
   if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ftruncate(fd, 0) != 0) {
@@ -162,6 +187,7 @@ std::unique_ptr<File> RealFileSystem::Create(const std::string& path) {
 bool RealFileSystem::ReplaceAtomically(const std::string& requested, const void* data,
                                        std::size_t bytes) {
   const std::string path = ResolveLink(requested);
+  if (!MayReplace(path)) return false;
   std::string folder = FolderOf(path);
   std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
   std::string temp = folder + "/." + base + ".XXXXXX";

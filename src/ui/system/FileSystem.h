@@ -52,9 +52,12 @@ struct FileStatus {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // Null when the file does not exist or cannot be opened in that mode.
+  // Null when the file does not exist, is no regular file (a FIFO, a device,
+  // a folder) or cannot be opened in that mode. Never blocks on the open.
   virtual std::unique_ptr<File> Open(const std::string& path, OpenMode mode) = 0;
-  // Creates the file, replacing one that exists; open for writing.
+  // Creates the file, replacing one that exists; open for writing. Like
+  // ReplaceAtomically it refuses a target that is no regular file or that the
+  // user may not write, and leaves it as it was.
   virtual std::unique_ptr<File> Create(const std::string& path) = 0;
   // Writes data to a temporary file in the same folder and renames it over path,
   // so that path holds either the old or the new content, never a part.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cerrno>
 #include <thread>
 #include <vector>
@@ -19,6 +20,23 @@ bool IsFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// A file URL for an absolute path, with every byte that could end or change
+// the path in a URL (blanks, '#', '%', '?', ...) percent-encoded.
+std::string FileUrl(const std::string& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      url += static_cast<char>(c);
+    } else {
+      url += '%';
+      url += kHex[c >> 4];
+      url += kHex[c & 15];
+    }
+  }
+  return url;
+}
+
 }  // namespace
 
 std::string ViewerHelpService::ResolveTopic(const std::string& document, uint32_t context) {
@@ -27,16 +45,17 @@ std::string ViewerHelpService::ResolveTopic(const std::string& document, uint32_
   const std::size_t type = file.find('>', slash == std::string::npos ? 0 : slash);
   if (type != std::string::npos) file.erase(type);
   if (file.empty()) return {};
-  if (IsFile(file)) return "file://" + file;
 
+  const std::string name = "context-" + std::to_string(context);
   const std::size_t dot = file.rfind('.');
   const std::string folder = dot != std::string::npos && (slash == std::string::npos || dot > slash)
                                  ? file.substr(0, dot)
                                  : file;
-  const std::string topic = folder + "/context-" + std::to_string(context) + ".html";
-  if (IsFile(topic)) return "file://" + topic;
-  const std::string index = folder + "/index.html";
-  if (IsFile(index)) return "file://" + index;
+  // A page of its own shows exactly the topic in any browser.
+  if (const std::string topic = folder + "/" + name + ".html"; IsFile(topic)) return FileUrl(topic);
+  // The compiled file, with the topic named in the address.
+  if (IsFile(file)) return FileUrl(file) + "#" + name;
+  if (const std::string index = folder + "/index.html"; IsFile(index)) return FileUrl(index);
   return {};
 }
 

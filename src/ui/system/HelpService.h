@@ -18,10 +18,11 @@ class HelpService {
 // argument (default "xdg-open") with the page that ResolveTopic finds.
 //
 // A document may name a window type after '>' ("/lib/CAMSETUI.chm>main"); it
-// is dropped. The compiled help file is opened if it exists; otherwise an HTML
-// folder beside it, named after the file without its extension
-// ("/lib/CAMSETUI/"), at "context-<n>.html" if that page exists, else at
-// "index.html". Without either there is nothing to show.
+// is dropped. Beside the compiled help file may stand an HTML folder named
+// after it without its extension ("/lib/CAMSETUI/"). The topic for context n
+// is, in this order: the folder's page "context-<n>.html"; the compiled file
+// with the topic as the address's fragment ("CAMSETUI.chm#context-<n>"); the
+// folder's "index.html". Without any of them there is nothing to show.
 class ViewerHelpService final : public HelpService {
  public:
   explicit ViewerHelpService(std::string viewer = "xdg-open") : viewer_(std::move(viewer)) {}

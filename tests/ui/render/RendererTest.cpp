@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -310,6 +311,38 @@ TEST_F(RendererTest, ProgramBitmapsGrowWithTheScaleAndKeepTheirPixels) {
     EXPECT_EQ(frame.At(r.x + 19 * scale - 1, r.y + 19 * scale), Color::Rgb(255, 0, 0)) << scale;
     EXPECT_EQ(frame.At(r.x + 20 * scale, r.y + 20 * scale), SystemColorValue(SystemColor::Face))
         << scale;
+  }
+  SetDisplayScale(1);
+}
+
+TEST_F(RendererTest, AnOwnerDisabledUnderAModalDialogKeepsItsLook) {
+  // A modal dialog disables its owner; the owner only refuses input.
+  const Bitmap before = Paint();
+  window_->Enable(false);
+  const Bitmap during = Paint();
+  window_->Enable(true);
+  EXPECT_TRUE(SameArea(before, during, {0, 0, before.Width(), before.Height()}));
+  // A control disabled on its own still looks disabled.
+  dialog_.Control(kPush)->Enable(false);
+  EXPECT_FALSE(SameArea(before, Paint(), RectOf(kPush)));
+}
+
+TEST_F(RendererTest, SingleLineEditTextKeepsAnInnerMarginFromTheBorder) {
+  for (int scale : {1, 2}) {
+    TearDown();
+    SetDisplayScale(scale);
+    SetUp();
+    dialog_.Control(kEdit)->SetText("Jane Photographer");
+    const Bitmap frame = Paint(scale);
+    const Rect r = RectOf(kEdit);
+    const Color paper = SystemColorValue(SystemColor::Window);
+    // Inside the two-pixel sunken edge, the first columns stay paper-white.
+    int firstInk = r.width;
+    for (int y = r.y + 2 * scale; y < r.Bottom() - 2 * scale; ++y)
+      for (int x = r.x + 2 * scale; x < r.Right() - 2 * scale; ++x)
+        if (!(frame.At(x, y) == paper)) firstInk = std::min(firstInk, x - r.x);
+    EXPECT_GE(firstInk, 4 * scale) << "scale " << scale;
+    EXPECT_LT(firstInk, r.width) << "scale " << scale;
   }
   SetDisplayScale(1);
 }

@@ -81,7 +81,8 @@ void X11Presenter::Wait(std::optional<Milliseconds> timeout, int wakeFd) {
   if (!connection_->IsLost()) {
     Display* d = connection_->Dpy();
     // Events already read into Xlib's queue would not make the socket readable.
-    if (XEventsQueued(d, QueuedAfterFlush) > 0) return;
+    if (XEventsQueued(d, QueuedAlready) > 0) return;
+    if (!connection_->CheckClosed() && XEventsQueued(d, QueuedAfterFlush) > 0) return;
     if (connection_->IsLost()) {
       OnLost();
       return;
@@ -101,7 +102,10 @@ void X11Presenter::PumpInput() {
     return;
   }
   Display* d = connection_->Dpy();
-  while (!connection_->IsLost() && XPending(d) > 0) {
+  // Xlib reads from the server only once its queue is empty, and only while
+  // the server is known to be there.
+  while (!connection_->IsLost() && (XEventsQueued(d, QueuedAlready) > 0 ||
+                                    (!connection_->CheckClosed() && XPending(d) > 0))) {
     XEvent event;
     XNextEvent(d, &event);
     if (inputMethod_->Filter(event)) continue;
@@ -247,7 +251,7 @@ void X11Presenter::OnButton(const XButtonEvent& event, bool press) {
 void X11Presenter::OnMotion(XEvent& event) {
   // Only the latest position of a run of movements matters.
   Display* d = connection_->Dpy();
-  while (XPending(d) > 0) {
+  while (XEventsQueued(d, QueuedAlready) > 0) {
     XEvent next;
     XPeekEvent(d, &next);
     if (next.type != MotionNotify || next.xmotion.window != event.xmotion.window) break;
@@ -553,33 +557,6 @@ void X11Presenter::UpdateInputMethod(Window& topLevel, ::Window xwindow) {
 
 namespace {
 
-// What a paste may put into an edit: one line, digits only where the edit
-// takes digits only (otherwise nothing), and no more than its limit leaves room for.
-std::optional<std::string> FitPaste(const Edit& edit, std::string text) {
-  if (!edit.IsMultiLine()) {
-    const std::size_t end = text.find_first_of("\r\n");
-    if (end != std::string::npos) text.resize(end);
-  }
-  if (edit.IsDigitsOnly() &&
-      std::any_of(text.begin(), text.end(), [](char c) { return c < '0' || c > '9'; })) {
-    return std::nullopt;
-  }
-  if (edit.Limit() != 0) {
-    const TextSelection sel = edit.Selection();
-    const std::size_t selected = sel.start > sel.end ? sel.start - sel.end : sel.end - sel.start;
-    const std::size_t kept = edit.Text().size() - selected;
-    const std::size_t room = edit.Limit() > kept ? edit.Limit() - kept : 0;
-    if (text.size() > room) {
-      std::size_t cut = room;
-      // Never split a UTF-8 sequence.
-      while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-      text.resize(cut);
-    }
-  }
-  if (text.empty()) return std::nullopt;
-  return text;
-}
-
 std::string SelectedText(const Edit& edit) {
   const TextSelection sel = edit.Selection();
   const std::size_t from = std::min(sel.start, sel.end);
@@ -607,7 +584,7 @@ bool X11Presenter::HandleClipboardKey(const XKeyEvent& event, Key key) {
       // The edit may have gone or lost the focus while the owner answered.
       auto* e = dynamic_cast<Edit*>(FromHandle(target));
       if (!text || e == nullptr || FocusedWindow() != e || e->IsReadOnly()) return;
-      if (auto fitted = FitPaste(*e, std::move(*text))) e->ReplaceSelection(*fitted);
+      e->Paste(std::move(*text));
     });
     return true;
   }

@@ -2,9 +2,11 @@
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 #include <vector>
 
@@ -12,6 +14,9 @@
 #include <X11/extensions/XShm.h>
 
 namespace csu::ui::x11 {
+
+void MarkDisplayDead(Display* display);  // at the end of this file
+
 namespace {
 
 // Xlib's error handlers are process-wide. The host may have its own
@@ -201,6 +206,17 @@ int XConnection::OnError(Display* display, XErrorEvent* event) {
   return 0;
 }
 
+bool XConnection::CheckClosed() {
+  if (lost_) return true;
+  char byte = 0;
+  const ssize_t n = ::recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+    lost_ = true;
+    MarkDisplayDead(display_);
+  }
+  return lost_;
+}
+
 int XConnection::OnIoError(Display* display) {
   XConnection* self = Lookup(display);
   if (self == nullptr) {
@@ -219,3 +235,13 @@ void XConnection::OnIoErrorExit(Display*, void* self) {
 }
 
 }  // namespace csu::ui::x11
+
+// Xlib's own mark of a broken connection, set as its I/O error handling does,
+// so that no later call (XCloseDisplay's included) tries the connection and
+// finds out again. Last in the file: Xlib's internal header defines macros
+// such as min and max.
+#include <X11/Xlibint.h>
+
+void csu::ui::x11::MarkDisplayDead(Display* display) {
+  display->flags = display->flags | XlibDisplayIOError;
+}

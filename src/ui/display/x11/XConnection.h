@@ -59,6 +59,11 @@ class XConnection {
 
   // True once the connection broke; every later X call is skipped.
   bool IsLost() const { return lost_; }
+  // Looks at the socket, without Xlib, for the server having closed the
+  // connection, and marks it lost then. Xlib that finds the loss itself
+  // releases its display lock twice, so the presenter asks this before every
+  // call that would read from the server.
+  bool CheckClosed();
 
   // Error trap: between Begin and End, refused requests are recorded instead of
   // being fatal. End waits for the server's answers and returns the first error
