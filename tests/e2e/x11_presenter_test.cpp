@@ -133,7 +133,8 @@ class X11PresenterTest : public ::testing::Test {
       XSync(outside_, False);
       EventLoop::RunUntilIdle();
       if (cond()) return true;
-      presenter_->Wait(5ms, EventLoop::WakeFd());
+      pollfd wake{EventLoop::WakeFd(), POLLIN, 0};
+      presenter_->Wait(5ms, {&wake, 1});
     }
     return false;
   }
@@ -704,7 +705,8 @@ TEST(X11Connection, LostServerEndsTheDialogsOnceAndNeverExits) {
     w->Show(true);
     server.Stop();
     for (int i = 0; i < 20 && lostCalls == 0; ++i) {
-      presenter.Wait(50ms, EventLoop::WakeFd());
+      pollfd wake{EventLoop::WakeFd(), POLLIN, 0};
+      presenter.Wait(50ms, {&wake, 1});
       presenter.PumpInput();
     }
     EXPECT_TRUE(presenter.Connection().IsLost());
