@@ -6,6 +6,7 @@
 //   e2e_client shot TITLE SECONDS FILE.png     ... and saves what it shows
 //   e2e_client measure DEMO PROFILE WORKDIR    start-up, click-to-frame and memory figures
 //   e2e_client host EXAMPLE PROFILE WORKDIR    an example host whose own window keeps running
+//   e2e_client wakeups EXAMPLE PROFILE WORKDIR the example's wake-ups with and without a dialog
 
 // The UI layer's headers come before Xlib's, whose macros (None) would clash.
 #include <fcntl.h>
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -523,6 +525,60 @@ int Host(const std::string& example, const std::string& profile, const std::stri
   return failures == 0 ? 0 : 1;
 }
 
+// The voluntary context switches of every thread of a process: how often it
+// went to sleep and woke again.
+long ProcessWakeUps(pid_t pid) {
+  long total = 0;
+  std::error_code error;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::atol(line.c_str() + 24);
+    }
+  }
+  return total;
+}
+
+double WakeUpsPerSecond(pid_t pid, std::chrono::milliseconds during) {
+  const long before = ProcessWakeUps(pid);
+  const auto start = Clock::now();
+  std::this_thread::sleep_for(during);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return static_cast<double>(ProcessWakeUps(pid) - before) / seconds;
+}
+
+// The example host idle on its own, then with the main dialog open and idle:
+// the difference is what the dialog costs beyond the host's own timers.
+int WakeUps(const std::string& example, const std::string& profile, const std::string& dir) {
+  XTestClient x;
+  if (!x.Open()) return 2;
+  Child child;
+  int fd = -1;
+  const std::string quiet = WriteProfile(profile, dir + "/quiet.json", nlohmann::json::array());
+  if (!SpawnHost(child, fd, {example, "--camera", quiet, "--log"})) return 2;
+  HostLog log(fd);
+  auto host = WaitForHost(x, log);
+  if (!host) return 1;
+  // The log is read as it comes, so that the pipe never fills.
+  std::thread reader([&] { log.During(14s); });
+  std::this_thread::sleep_for(1s);
+  const double alone = WakeUpsPerSecond(child.pid, 5s);
+  x.Click(host->screen.x + host->button.x, host->screen.y + host->button.y);
+  if (!x.WaitFor(kTitle, 10s)) return 1;
+  std::this_thread::sleep_for(1s);
+  const double withDialog = WakeUpsPerSecond(child.pid, 5s);
+  reader.join();
+  x.Tap(XK_Escape);
+  std::this_thread::sleep_for(500ms);
+  CloseHostWindow(x, host->id);
+  const auto status = child.Wait(10s);
+  std::printf("%s alone: %.1f wake-ups/s\n", example.c_str(), alone);
+  std::printf("%s with the dialog open and idle: %.1f wake-ups/s (%+.1f)\n", example.c_str(),
+              withDialog, withDialog - alone);
+  return ExitedZero(status) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -532,9 +588,10 @@ int main(int argc, char** argv) {
   if (a.size() == 4 && a[0] == "shot") return WaitTitle(a[1], std::atoi(a[2].c_str()), a[3]);
   if (a.size() == 4 && a[0] == "measure") return Measure(a[1], a[2], a[3]);
   if (a.size() == 4 && a[0] == "host") return Host(a[1], a[2], a[3]);
+  if (a.size() == 4 && a[0] == "wakeups") return WakeUps(a[1], a[2], a[3]);
   std::fprintf(
       stderr,
-      "usage: e2e_client scenario|measure|host DEMO PROFILE WORKDIR | wait TITLE SECONDS | "
+      "usage: e2e_client scenario|measure|host|wakeups DEMO PROFILE WORKDIR | wait TITLE SECONDS | "
       "shot TITLE SECONDS FILE\n");
   return 2;
 }
