@@ -418,12 +418,16 @@ TEST_F(HostWindowTest, DialogBelongsToTheHostWindowWhichGetsNoPointerOrKeyboardW
     return focus == XOf(dialog);
   }));
 
-  // Once the dialog has gone the host has its input back.
+  // Once the dialog has gone the host has its input back, and the keyboard.
   DestroyWindow(dialog->Handle());
   EventLoop::RunUntilIdle();
   XSync(presenter_->Connection().Dpy(), False);
   ClickAt(host_, 10, 10);
   EXPECT_TRUE(HostPressed());
+  ::Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(outside_, &focus, &revert);
+  EXPECT_EQ(focus, host_);
 }
 
 TEST_F(HostWindowTest, HostWindowThatDoesNotExistOrGoesIsHarmless) {

@@ -147,6 +147,8 @@ TEST_F(HostPumpTest, HostTimeoutAndIntervalEachEndAWait) {
 }
 
 TEST_F(HostPumpTest, ClosedDescriptorIsReportedAndNotWaitedForUntilItsNumberIsOpenAgain) {
+  // The loop's own descriptors first, so that none of them takes the closed number.
+  ASSERT_GE(LoopDescriptor(), 0);
   int p[2];
   ASSERT_EQ(pipe2(p, O_CLOEXEC | O_NONBLOCK), 0);
   const int watched = p[0];

@@ -573,7 +573,10 @@ void X11Presenter::OnWindowEvent(WindowHandle topLevel, WindowEvent event) {
         windows_.erase(it);
       }
       // With the last of our windows the host gets its input back.
-      if (windows_.empty()) host_.reset();
+      if (windows_.empty() && host_) {
+        host_->ReturnFocus();
+        host_.reset();
+      }
       if (pendingFocus_ == topLevel) pendingFocus_ = 0;
       break;
   }

@@ -61,6 +61,16 @@ bool XHostWindow::ScreenArea(Rect& area) const {
   return true;
 }
 
+void XHostWindow::ReturnFocus() {
+  if (gone_ || connection_.IsLost()) return;
+  Display* d = connection_.Dpy();
+  XErrorTrap trap(connection_);
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(d, host_, &attributes) && attributes.map_state == IsViewable)
+    XSetInputFocus(d, host_, RevertToParent, CurrentTime);
+  trap.Result();
+}
+
 XHostWindow::Event XHostWindow::Classify(const XEvent& event) {
   const ::Window w = event.xany.window;
   if (w == cover_) {

@@ -25,6 +25,8 @@ class XHostWindow {
   ::Window Id() const { return host_; }
   // The window's area on the screen; false when it cannot be read.
   bool ScreenArea(Rect& area) const;
+  // Gives the keyboard back to the host when our dialogs have gone.
+  void ReturnFocus();
 
   enum class Event {
     NotTheHosts,  // not the host's
