@@ -122,10 +122,14 @@ static void OpenCameraSettings(GtkButton* button, gpointer user) {
   if (host->busyAt > 0) g_timeout_add(host->busyAt, BeBusy, host);
   /* The dialogs belong to this window: transient for it, centred on it. */
   CsuSetHostWindow(GDK_WINDOW_XID(gtk_widget_get_window(host->window)));
+  /* The library runs the context from this thread; inside gtk_main it is
+     this thread's already, and acquiring it again costs nothing. */
+  g_main_context_acquire(host->context);
   host->dialogOpen = TRUE;
   result = ShowCamSetUI(ExampleCameraHandle(host->camera), ExampleCameraTable(host->camera),
                         ExampleCameraNotifyCallback(host->camera));
   host->dialogOpen = FALSE;
+  g_main_context_release(host->context);
   Log(host, "result %u", result);
   if (result != CSU_RESULT_DONE) {
     gchar* text = g_strdup_printf("The dialogs could not be shown (%u)", result);
