@@ -11,11 +11,13 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # Only the test run needs these: a virtual X server for the end-to-end test,
-# clang for the fuzz targets, clang-format for the formatting check and SciPy
-# for the independent spline reference.
+# clang for the fuzz targets, clang-format for the formatting check, SciPy
+# for the independent spline reference, and GTK 3 and Qt 6 for the example
+# hosts, which the build makes (and the end-to-end tests run) when they are there.
 for option in "$@"; do
   case "$option" in
-    --test) packages+=(xvfb xauth clang clang-format libclang-rt-14-dev python3 python3-scipy) ;;
+    --test) packages+=(xvfb xauth clang clang-format libclang-rt-14-dev python3 python3-scipy
+      libgtk-3-dev qt6-base-dev) ;;
     --valgrind) packages+=(valgrind) ;;  # scripts/valgrind.sh
   esac
 done

@@ -41,8 +41,11 @@ enum {
   CSU_RESULT_DEVICE_INFO_FAILED = 1,  /* GetDeviceInfo failed; no dialog shown */
   CSU_RESULT_REGISTRATION_FAILED = 2, /* a window message could not be registered;
                                          nothing was asked of the camera */
-  CSU_RESULT_NO_DISPLAY = 3           /* the user interface could not be shown: no
+  CSU_RESULT_NO_DISPLAY = 3,          /* the user interface could not be shown: no
                                          display could be opened */
+  CSU_RESULT_ALREADY_RUNNING = 4      /* ShowCamSetUI was called while it runs (from the
+                                         host's loop during a dialog, say): refused at
+                                         once; nothing shown, nothing asked of the camera */
 };
 
 /* ---- The function table ----------------------------------------------------
@@ -205,6 +208,74 @@ CSU_API uint32_t CsuRegisterWindowMessage(const char* name);
 /* Queues a message for a window of the library; callable from any thread.
  * 1 queued, 0 no such window. */
 CSU_API int CsuPostMessage(CsuWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+/* ---- Living in the host's event loop ----------------------------------------
+ * ShowCamSetUI runs a loop of its own until the dialogs close. A host that has
+ * an event loop (GLib, Qt, ...) hands it to the library first, so that its
+ * windows keep painting and its timers and I/O go on while the dialogs are
+ * open. Input to the host's windows stays refused: the dialogs are modal to
+ * the host (see CsuSetHostWindow).
+ *
+ * Whenever the dialogs have nothing to do, the library calls Prepare, waits
+ * until one of its own descriptors or the host's is ready, the host's timeout
+ * passes or intervalMs have gone by since the last Dispatch, and then calls
+ * Dispatch. Nothing is polled in between: an idle dialog wakes the process no
+ * more often than the host's own timers and its own clock need. While the
+ * dialogs are busy the host still gets a turn at least every 50 ms.
+ *
+ * A GLib main context plugs in with g_main_context_prepare and
+ * g_main_context_query in Prepare, g_main_context_check and
+ * g_main_context_dispatch in Dispatch. A host whose loop cannot hand out its
+ * descriptors (Qt) lets Dispatch wait in its own loop instead
+ * (QAbstractEventDispatcher::processEvents with WaitForMoreEvents), watching
+ * CsuLoopDescriptor() there, with a Prepare that sets *timeoutMs to 0. */
+
+/* Laid out as struct pollfd (and as GLib's GPollFD), so that an array of
+ * either may be handed over with a cast. */
+typedef struct CsuPollFd {
+  int fd;
+  short events;  /* POLLIN, POLLOUT, ... */
+  short revents; /* set by the library before Dispatch */
+} CsuPollFd;
+
+typedef struct CsuHostLoop {
+  uint32_t size; /* sizeof(CsuHostLoop) */
+  void* user;    /* passed to both callbacks */
+  /* Before the library waits: sets *fds to the host's array of descriptors to
+   * watch and *timeoutMs to the time until the host's next timer (-1: none,
+   * 0: work is ready now) and returns the number of descriptors. The array
+   * stays the host's and must stay valid until Dispatch returns. May be null:
+   * no descriptors and no timeout. */
+  int (*Prepare)(void* user, CsuPollFd** fds, int* timeoutMs);
+  /* After the wait, with revents set in the array that Prepare gave (count is
+   * its length); follows every Prepare. Runs what is ready in the host's loop.
+   * A descriptor that was closed while watched comes back with POLLNVAL and is
+   * not waited for again while it stays closed. If Dispatch waits (in the
+   * host's own loop, say), the dialogs wait with it and catch up when it
+   * returns; a host that watches CsuLoopDescriptor() while it waits comes back
+   * as soon as the dialogs have work. Required. */
+  void (*Dispatch)(void* user, CsuPollFd* fds, int count);
+  /* While a dialog is modal, Dispatch is called at least this often
+   * (0: only when the host's descriptors or timeout ask for it). */
+  uint32_t intervalMs;
+} CsuHostLoop;
+
+/* Hands the host's loop to the library, which copies *loop; null takes it back.
+ * Takes effect at the library's next wait, also when called from Dispatch.
+ * Returns 1, or 0 when loop is refused (size smaller than the structure, no
+ * Dispatch); the loop in use then stays. */
+CSU_API int CsuSetHostLoop(const CsuHostLoop* loop);
+
+/* A descriptor that is readable during Dispatch whenever the dialogs have work
+ * waiting (input, a message, a timer that is due) and quiet while no dialog
+ * runs; -1 when it cannot be made. The same descriptor for the whole process. */
+CSU_API int CsuLoopDescriptor(void);
+
+/* The host's top-level X window (0: none). Dialogs that open afterwards are
+ * transient for it and centred on it, and while they run, the pointer's
+ * presses and movements never reach it and a keyboard focus that goes to it
+ * is brought back to the dialog. A window that does not exist is ignored. */
+CSU_API void CsuSetHostWindow(unsigned long xWindow);
 
 #ifdef __cplusplus
 }

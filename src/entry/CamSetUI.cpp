@@ -1,5 +1,7 @@
 #include "entry/CamSetUI.h"
 
+#include <atomic>
+
 #include "entry/CameraPort.h"
 #include "entry/Messages.h"
 #include "resources/icons/ResourceStockIcons.h"
@@ -12,6 +14,8 @@ namespace csu {
 namespace {
 
 const MainDialogRunner* installedRunner = nullptr;
+// One session at a time: a host's loop that the dialogs run may call again.
+std::atomic<bool> sessionRunning{false};
 
 // While the dialogs are up, controls measure their texts with the font they
 // are painted in, and message boxes show the library's own icons.
@@ -39,6 +43,10 @@ bool ClassifyCamera(CameraPort& port, ModelKind& kind) {
 uint32_t RunCamSetUI(uint32_t cameraHandle, const CsuCameraFunction* functionTable,
                      CsuNotifyWindowCallback notifyCallback,
                      const MainDialogRunner& runMainDialog) {
+  if (sessionRunning.exchange(true)) return CSU_RESULT_ALREADY_RUNNING;
+  struct EndOfSession {
+    ~EndOfSession() { sessionRunning.store(false); }
+  } endOfSession;
   CameraPort port(functionTable, cameraHandle, notifyCallback);
   if (!RegisterMessages()) return CSU_RESULT_REGISTRATION_FAILED;
   ModelKind kind = ModelKind::Other;

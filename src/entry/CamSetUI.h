@@ -13,10 +13,11 @@ class CameraPort;
 // Runs the main dialog for the classified camera; its result is not used.
 using MainDialogRunner = std::function<int(CameraPort& port, ModelKind kind)>;
 
-// The body of ShowCamSetUI: builds the CameraPort, registers the seven
-// messages (2 on failure, before any camera call), classifies the camera
-// (1 when GetDeviceInfo fails), opens the display (3 when none can be
-// opened), runs the main dialog, releases the port and returns 0.
+// The body of ShowCamSetUI: refuses a call while one runs (4), builds the
+// CameraPort, registers the seven messages (2 on failure, before any camera
+// call), classifies the camera (1 when GetDeviceInfo fails), opens the display
+// (3 when none can be opened), runs the main dialog, releases the port and
+// returns 0.
 uint32_t RunCamSetUI(uint32_t cameraHandle, const CsuCameraFunction* functionTable,
                      CsuNotifyWindowCallback notifyCallback, const MainDialogRunner& runMainDialog);
 

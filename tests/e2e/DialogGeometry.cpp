@@ -17,8 +17,8 @@ const ui::UnitRect kDialog{0, 0, 253, 269};
 const ui::UnitRect kTab{7, 7, 238, 236};
 const std::map<int, ui::UnitRect> kDialogControls = {{1305, {28, 248, 50, 14}},
                                                      {1048, {84, 248, 50, 14}}};
-const std::map<int, ui::UnitRect> kPageControls = {{1050, {10, 50, 167, 12}},
-                                                   {1059, {182, 78, 47, 14}}};
+const std::map<int, ui::UnitRect> kPageControls = {
+    {1050, {10, 50, 167, 12}}, {1059, {182, 78, 47, 14}}, {1062, {102, 128, 72, 14}}};
 
 ui::Point Centre(const ui::Rect& r) {
   return {r.x + r.width / 2, r.y + r.height / 2};

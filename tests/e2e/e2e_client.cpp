@@ -5,8 +5,12 @@
 //   e2e_client wait TITLE SECONDS              waits for a painted window
 //   e2e_client shot TITLE SECONDS FILE.png     ... and saves what it shows
 //   e2e_client measure DEMO PROFILE WORKDIR    start-up, click-to-frame and memory figures
+//   e2e_client host EXAMPLE PROFILE WORKDIR    an example host whose own window keeps running
+//   e2e_client wakeups EXAMPLE PROFILE WORKDIR the example's wake-ups with and without a dialog
 
 // The UI layer's headers come before Xlib's, whose macros (None) would clash.
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -19,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -28,6 +33,7 @@
 #include "DialogGeometry.h"
 #include "XTestClient.h"
 
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -249,6 +255,330 @@ int Measure(const std::string& demo, const std::string& profile, const std::stri
   return ExitedZero(status) && samples.front() >= 0 ? 0 : 1;
 }
 
+// ---- An example host: a program with an event loop of its own -------------
+
+constexpr const char* kHostTitle = "camsetui example host";
+
+// The host's log (--log), read through a pipe: one line per event.
+class HostLog {
+ public:
+  explicit HostLog(int fd) : fd_(fd) {}
+  ~HostLog() { close(fd_); }
+
+  // The next line that starts with prefix (earlier lines are passed over), or
+  // nullopt when none comes in time.
+  std::optional<std::string> Next(const std::string& prefix, std::chrono::milliseconds timeout) {
+    const auto end = Clock::now() + timeout;
+    for (;;) {
+      while (!lines_.empty()) {
+        std::string line = lines_.front();
+        lines_.erase(lines_.begin());
+        seen_.push_back(line);
+        if (line.rfind(prefix, 0) == 0) return line;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+      if (left <= 0ms || !Read(left)) return std::nullopt;
+    }
+  }
+  // Every line that came within the time, read or not.
+  std::vector<std::string> During(std::chrono::milliseconds time) {
+    const auto end = Clock::now() + time;
+    std::vector<std::string> got(lines_.begin(), lines_.end());
+    lines_.clear();
+    for (auto left = time; left > 0ms;
+         left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now())) {
+      if (!Read(left)) continue;
+      got.insert(got.end(), lines_.begin(), lines_.end());
+      lines_.clear();
+    }
+    seen_.insert(seen_.end(), got.begin(), got.end());
+    return got;
+  }
+  // Whether a line that starts with prefix was read already.
+  bool Saw(const std::string& prefix) const {
+    return std::any_of(seen_.begin(), seen_.end(),
+                       [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+  }
+
+ private:
+  bool Read(std::chrono::milliseconds timeout) {
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(timeout.count())) <= 0) return false;
+    char buffer[4096];
+    const ssize_t n = read(fd_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    partial_.append(buffer, static_cast<std::size_t>(n));
+    for (std::size_t nl; (nl = partial_.find('\n')) != std::string::npos;) {
+      lines_.push_back(partial_.substr(0, nl));
+      partial_.erase(0, nl + 1);
+    }
+    return true;
+  }
+
+  int fd_;
+  std::string partial_;
+  std::vector<std::string> lines_;
+  std::vector<std::string> seen_;
+};
+
+bool SpawnHost(Child& child, int& logFd, const std::vector<std::string>& args) {
+  int p[2];
+  if (pipe2(p, O_CLOEXEC) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, p[1], STDOUT_FILENO);
+  std::vector<std::string> a = args;
+  std::vector<char*> argv;
+  for (auto& s : a) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  setenv("TZ", "UTC", 1);
+  setenv("NO_AT_BRIDGE", "1", 1);  // no accessibility bus on the virtual server
+  const bool ok = posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(p[1]);
+  logFd = p[0];
+  return ok;
+}
+
+// The host's window as its log gives it: the X window and the button's centre.
+struct HostWindow {
+  ::Window id = 0;
+  csu::ui::Point button;
+  ScreenWindow screen;
+};
+
+std::optional<HostWindow> WaitForHost(XTestClient& x, HostLog& log) {
+  HostWindow h;
+  const auto window = log.Next("window ", 20s);
+  const auto button = log.Next("button ", 5s);
+  if (!window || !button) return std::nullopt;
+  h.id = std::strtoul(window->c_str() + 7, nullptr, 16);
+  if (std::sscanf(button->c_str(), "button %d %d", &h.button.x, &h.button.y) != 2)
+    return std::nullopt;
+  auto screen = x.WaitFor(kHostTitle, 10s);
+  if (!screen) return std::nullopt;
+  h.screen = *screen;
+  return h;
+}
+
+void CloseHostWindow(XTestClient& x, ::Window window) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = XInternAtom(x.Dpy(), "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(x.Dpy(), "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x.Dpy(), window, False, NoEventMask, &e);
+  XSync(x.Dpy(), False);
+}
+
+// Covers part of the screen with a window of one colour for a moment, as
+// another program's window would, and takes it away again.
+void CoverBriefly(XTestClient& x, const ScreenWindow& area) {
+  Display* d = x.Dpy();
+  XSetWindowAttributes a{};
+  a.override_redirect = True;
+  a.background_pixel = 0xFF00FF;
+  const ::Window cover =
+      XCreateWindow(d, DefaultRootWindow(d), area.x, area.y, static_cast<unsigned>(area.width),
+                    static_cast<unsigned>(area.height), 0, CopyFromParent, InputOutput,
+                    CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+  XMapRaised(d, cover);
+  XSync(d, False);
+  std::this_thread::sleep_for(300ms);
+  XDestroyWindow(d, cover);
+  XSync(d, False);
+}
+
+bool WaitForPixels(XTestClient& x, const ScreenWindow& area, const std::string& wanted,
+                   std::chrono::milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  std::string now;
+  while (Clock::now() < end) {
+    if (x.Grab(area, now) && now == wanted) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return false;
+}
+
+std::string WriteProfile(const std::string& profile, const std::string& path,
+                         const nlohmann::json& notifications) {
+  nlohmann::json p = ReadJson(profile);
+  p["notifications"] = notifications;
+  WriteJson(path, p);
+  return path;
+}
+
+// The dialogs open from the host's button and run modal to its window, which
+// keeps ticking, repainting and taking the camera's notifications; then the
+// host closes cleanly.
+void HostSession(XTestClient& x, const std::string& example, const std::string& profile) {
+  Child child;
+  int fd = -1;
+  Check(SpawnHost(child, fd, {example, "--camera", profile, "--log"}), "the host starts");
+  HostLog log(fd);
+  auto host = WaitForHost(x, log);
+  Check(host.has_value(), "the host's window is on the screen");
+  if (!host) return;
+  const ScreenWindow& hw = host->screen;
+  x.Click(hw.x + host->button.x, hw.y + host->button.y);
+  auto dialog = x.WaitFor(kTitle, 15s);
+  Check(dialog.has_value(), "\"Camera Settings\" opens from the host's button");
+  if (!dialog) return;
+
+  ::Window transient = 0;
+  Check(XGetTransientForHint(x.Dpy(), dialog->id, &transient) && transient == host->id,
+        "the dialog is transient for the host's window");
+  const int dx = (dialog->x + dialog->width / 2) - (hw.x + hw.width / 2);
+  const int dy = (dialog->y + dialog->height / 2) - (hw.y + hw.height / 2);
+  Check(
+      std::abs(dx) <= 1 && std::abs(dy) <= 1,
+      "the dialog is centred on the host (" + std::to_string(dx) + ", " + std::to_string(dy) + ")");
+
+  // Above the dialog: the host's clock, which must keep ticking on the screen.
+  const ScreenWindow top{hw.id, hw.x, hw.y, hw.width, dialog->y - hw.y};
+  std::string before, after;
+  x.Grab(top, before);
+  std::vector<std::string> ticks;
+  for (const std::string& line : log.During(2500ms)) {
+    if (line.rfind("clock ", 0) == 0) ticks.push_back(line);
+  }
+  x.Grab(top, after);
+  Check(ticks.size() >= 2, "the host's clock ticks while the dialog is open (" +
+                               std::to_string(ticks.size()) + " ticks in 2.5 s)");
+  Check(!before.empty() && before != after, "the host's window shows the new time");
+  Check(log.Saw("status Battery") || log.Next("status Battery", 4s).has_value(),
+        "the host's status line shows the camera's battery notification");
+
+  // The host's button is visible but refused: no second call, the dialog stays in front.
+  x.Click(hw.x + host->button.x, hw.y + host->button.y);
+  Check(!log.Next("result ", 700ms).has_value(), "a click on the host's button is refused");
+  Check(x.Find(kTitle).has_value(), "the dialog is still open");
+
+  // Below the dialog: the host's status line, covered and uncovered.
+  const int dialogBottom = dialog->y + dialog->height;
+  const ScreenWindow bottom{hw.id, hw.x, dialogBottom, hw.width, hw.y + hw.height - dialogBottom};
+  std::this_thread::sleep_for(300ms);
+  std::string shown;
+  x.Grab(bottom, shown);
+  CoverBriefly(x, bottom);
+  Check(WaitForPixels(x, bottom, shown, 3s), "the host repaints its exposed window");
+
+  x.Tap(XK_Escape);
+  Check(log.Next("result 0", 10s).has_value(), "ShowCamSetUI returns 0 to the host");
+  Check(x.WaitGone(kTitle, 3s), "the dialog has gone");
+  Check(log.Next("clock ", 3s).has_value(), "the host's clock goes on afterwards");
+  CloseHostWindow(x, host->id);
+  const auto status = child.Wait(10s);
+  Check(ExitedZero(status), "the host exits cleanly (" + Describe(status) + ")");
+}
+
+// The connection ends while the host's own loop is busy, with a second dialog
+// open: when the host's loop comes back, every dialog closes.
+void BusyHostSession(XTestClient& x, const std::string& example, const std::string& profile) {
+  const csu::e2e::DialogGeometry geometry;
+  Child child;
+  int fd = -1;
+  Check(
+      SpawnHost(child, fd,
+                {example, "--camera", profile, "--log", "--busy-at", "2000", "--busy-for", "3000"}),
+      "the host starts again");
+  HostLog log(fd);
+  auto host = WaitForHost(x, log);
+  Check(host.has_value(), "the host's window is on the screen again");
+  if (!host) return;
+  x.Click(host->screen.x + host->button.x, host->screen.y + host->button.y);
+  auto dialog = x.WaitFor(kTitle, 15s);
+  Check(dialog.has_value(), "\"Camera Settings\" opens again");
+  if (!dialog) return;
+  const auto format = ScreenPoint(*dialog, geometry.PageControlCentre(1062));
+  x.Click(format.x, format.y);
+  bool second = false;
+  for (int i = 0; i < 150 && !second; ++i) {
+    second = x.CountTitled() == 3;
+    std::this_thread::sleep_for(20ms);
+  }
+  Check(second, "a second dialog opens from \"Format...\"");
+  Check(log.Next("busy for", 5s).has_value(), "the host's loop is busy");
+  Check(log.Next("busy no more", 6s).has_value(), "the host's loop comes back");
+  Check(log.Next("result 0", 5s).has_value(), "ShowCamSetUI returns 0 after the disconnection");
+  Check(x.CountTitled() == 1, "every dialog has closed; the host's window stays");
+  CloseHostWindow(x, host->id);
+  const auto status = child.Wait(10s);
+  Check(ExitedZero(status),
+        "the host exits cleanly after the disconnection (" + Describe(status) + ")");
+}
+
+int Host(const std::string& example, const std::string& profile, const std::string& dir) {
+  XTestClient x;
+  if (!x.Open()) {
+    std::printf("FAILED: no X display with XTest\n");
+    return 1;
+  }
+  HostSession(x, example,
+              WriteProfile(profile, dir + "/battery.json",
+                           nlohmann::json::array({{{"atMs", 1500}, {"battery", 4}}})));
+  BusyHostSession(x, example,
+                  WriteProfile(profile, dir + "/disconnect.json",
+                               nlohmann::json::array({{{"atMs", 3000}, {"disconnect", true}}})));
+  return failures == 0 ? 0 : 1;
+}
+
+// The voluntary context switches of every thread of a process: how often it
+// went to sleep and woke again.
+long ProcessWakeUps(pid_t pid) {
+  long total = 0;
+  std::error_code error;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::atol(line.c_str() + 24);
+    }
+  }
+  return total;
+}
+
+double WakeUpsPerSecond(pid_t pid, std::chrono::milliseconds during) {
+  const long before = ProcessWakeUps(pid);
+  const auto start = Clock::now();
+  std::this_thread::sleep_for(during);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return static_cast<double>(ProcessWakeUps(pid) - before) / seconds;
+}
+
+// The example host idle on its own, then with the main dialog open and idle:
+// the difference is what the dialog costs beyond the host's own timers.
+int WakeUps(const std::string& example, const std::string& profile, const std::string& dir) {
+  XTestClient x;
+  if (!x.Open()) return 2;
+  Child child;
+  int fd = -1;
+  const std::string quiet = WriteProfile(profile, dir + "/quiet.json", nlohmann::json::array());
+  if (!SpawnHost(child, fd, {example, "--camera", quiet, "--log"})) return 2;
+  HostLog log(fd);
+  auto host = WaitForHost(x, log);
+  if (!host) return 1;
+  // The log is read as it comes, so that the pipe never fills.
+  std::thread reader([&] { log.During(14s); });
+  std::this_thread::sleep_for(1s);
+  const double alone = WakeUpsPerSecond(child.pid, 5s);
+  x.Click(host->screen.x + host->button.x, host->screen.y + host->button.y);
+  if (!x.WaitFor(kTitle, 10s)) return 1;
+  std::this_thread::sleep_for(1s);
+  const double withDialog = WakeUpsPerSecond(child.pid, 5s);
+  reader.join();
+  x.Tap(XK_Escape);
+  std::this_thread::sleep_for(500ms);
+  CloseHostWindow(x, host->id);
+  const auto status = child.Wait(10s);
+  std::printf("%s alone: %.1f wake-ups/s\n", example.c_str(), alone);
+  std::printf("%s with the dialog open and idle: %.1f wake-ups/s (%+.1f)\n", example.c_str(),
+              withDialog, withDialog - alone);
+  return ExitedZero(status) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -257,8 +587,11 @@ int main(int argc, char** argv) {
   if (a.size() == 3 && a[0] == "wait") return WaitTitle(a[1], std::atoi(a[2].c_str()));
   if (a.size() == 4 && a[0] == "shot") return WaitTitle(a[1], std::atoi(a[2].c_str()), a[3]);
   if (a.size() == 4 && a[0] == "measure") return Measure(a[1], a[2], a[3]);
-  std::fprintf(stderr,
-               "usage: e2e_client scenario|measure DEMO PROFILE WORKDIR | wait TITLE SECONDS | "
-               "shot TITLE SECONDS FILE\n");
+  if (a.size() == 4 && a[0] == "host") return Host(a[1], a[2], a[3]);
+  if (a.size() == 4 && a[0] == "wakeups") return WakeUps(a[1], a[2], a[3]);
+  std::fprintf(
+      stderr,
+      "usage: e2e_client scenario|measure|host|wakeups DEMO PROFILE WORKDIR | wait TITLE SECONDS | "
+      "shot TITLE SECONDS FILE\n");
   return 2;
 }

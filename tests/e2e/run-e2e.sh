@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one end-to-end case on a private virtual X server.
-#   run-e2e.sh scenario|lost|measure|gtest CLIENT DEMO PROFILE
+#   run-e2e.sh scenario|lost|measure|host|wakeups|gtest CLIENT DEMO PROFILE
 # The server picks a free display number itself (-displayfd) and is stopped
 # whatever happens; every wait has a deadline.
 set -euo pipefail
@@ -40,7 +40,8 @@ unset CAMSETUI_DISPLAY
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export TZ=UTC
 case "$mode" in
-  scenario|measure)
+  scenario|measure|host|wakeups)
+    # host, wakeups: DEMO is one of the example hosts.
     timeout 100 "$client" "$mode" "$demo" "$profile" "$work"
     ;;
   lost)

@@ -19,6 +19,8 @@
 
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/Edit.h"
+#include "ui/core/Backend.h"
+#include "ui/core/DisplayScale.h"
 #include "ui/core/EventLoop.h"
 #include "ui/core/Messaging.h"
 #include "ui/core/Style.h"
@@ -133,7 +135,8 @@ class X11PresenterTest : public ::testing::Test {
       XSync(outside_, False);
       EventLoop::RunUntilIdle();
       if (cond()) return true;
-      presenter_->Wait(5ms, EventLoop::WakeFd());
+      pollfd wake{EventLoop::WakeFd(), POLLIN, 0};
+      presenter_->Wait(5ms, {&wake, 1});
     }
     return false;
   }
@@ -353,6 +356,132 @@ TEST_F(X11PresenterTest, DisabledOwnerIgnoresInputWhileItsDialogRuns) {
   const auto o = std::find(order.begin(), order.end(), XOf(owner));
   ASSERT_NE(d, order.end());
   EXPECT_GT(d, o);
+}
+
+// The host program's own window, made by another client, with the events a
+// toolkit would select.
+class HostWindowTest : public X11PresenterTest {
+ protected:
+  void SetUp() override {
+    X11PresenterTest::SetUp();
+    host_ = XCreateSimpleWindow(outside_, DefaultRootWindow(outside_), 60, 40, 500, 400, 0, 0,
+                                0xFFFFFF);
+    XSelectInput(outside_, host_, ButtonPressMask | FocusChangeMask | StructureNotifyMask);
+    XMapWindow(outside_, host_);
+    XSync(outside_, False);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(host_); }));
+  }
+  void TearDown() override {
+    SetHostWindow(0);
+    if (host_ != 0) XDestroyWindow(outside_, host_);
+    X11PresenterTest::TearDown();
+  }
+  // Whether the host saw a press since the last look.
+  bool HostPressed() {
+    XSync(outside_, False);
+    XEvent e;
+    bool pressed = false;
+    while (XCheckTypedWindowEvent(outside_, host_, ButtonPress, &e)) pressed = true;
+    return pressed;
+  }
+  ::Window host_ = 0;
+};
+
+TEST_F(HostWindowTest, DialogBelongsToTheHostWindowWhichGetsNoPointerOrKeyboardWhileItRuns) {
+  SetHostWindow(host_);
+  Probe* dialog = ShowWindow("Hosted", {0, 0, 120, 80}, style::CloseBox);
+  ASSERT_NE(dialog, nullptr);
+  ::Window transient = 0;
+  ASSERT_TRUE(XGetTransientForHint(outside_, XOf(dialog), &transient));
+  EXPECT_EQ(transient, host_);
+  EXPECT_EQ(AtomsOf(outside_, XOf(dialog), "_NET_WM_STATE"),
+            std::vector<Atom>{XInternAtom(outside_, "_NET_WM_STATE_MODAL", False)});
+  XWindowAttributes a;
+  ASSERT_TRUE(XGetWindowAttributes(outside_, XOf(dialog), &a));
+  EXPECT_EQ(a.x + a.width / 2, 60 + 250);
+  EXPECT_EQ(a.y + a.height / 2, 40 + 200);
+
+  // A press on the host brings the dialog forward and never reaches the host.
+  XRaiseWindow(outside_, host_);
+  ClickAt(host_, 10, 10);
+  PumpUntil([] { return false; }, 200ms);
+  EXPECT_FALSE(HostPressed());
+  std::vector<::Window> order = RootChildren();
+  EXPECT_GT(std::find(order.begin(), order.end(), XOf(dialog)),
+            std::find(order.begin(), order.end(), host_));
+  // The keyboard focus that goes to the host comes back to the dialog.
+  XSetInputFocus(outside_, host_, RevertToParent, CurrentTime);
+  EXPECT_TRUE(PumpUntil([&] {
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(outside_, &focus, &revert);
+    return focus == XOf(dialog);
+  }));
+
+  // Once the dialog has gone the host has its input back, and the keyboard.
+  DestroyWindow(dialog->Handle());
+  EventLoop::RunUntilIdle();
+  XSync(presenter_->Connection().Dpy(), False);
+  ClickAt(host_, 10, 10);
+  EXPECT_TRUE(HostPressed());
+  ::Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(outside_, &focus, &revert);
+  EXPECT_EQ(focus, host_);
+}
+
+TEST_F(HostWindowTest, HostWindowThatDoesNotExistOrGoesIsHarmless) {
+  // A wrong id: an ordinary dialog, centred on the screen and transient for nothing.
+  SetHostWindow(0x7FFFFFF);
+  Probe* lone = ShowWindow("Lone", {0, 0, 100, 60});
+  ASSERT_NE(lone, nullptr);
+  ::Window transient = 0;
+  EXPECT_FALSE(XGetTransientForHint(outside_, XOf(lone), &transient));
+  XWindowAttributes a;
+  ASSERT_TRUE(XGetWindowAttributes(outside_, XOf(lone), &a));
+  EXPECT_EQ(a.x + a.width / 2, DisplayWidth(outside_, DefaultScreen(outside_)) / 2);
+  DestroyWindow(lone->Handle());
+
+  // The host's window goes while the dialog runs.
+  SetHostWindow(host_);
+  Probe* dialog = ShowWindow("Orphan", {0, 0, 100, 60});
+  ASSERT_NE(dialog, nullptr);
+  XDestroyWindow(outside_, host_);
+  host_ = 0;
+  XSync(outside_, False);
+  PumpUntil([] { return false; }, 100ms);
+  dialog->SetText("Still here");
+  EXPECT_TRUE(
+      PumpUntil([&] { return Property(outside_, XOf(dialog), "_NET_WM_NAME") == "Still here"; }));
+  DestroyWindow(dialog->Handle());
+  EventLoop::RunUntilIdle();
+  XSync(presenter_->Connection().Dpy(), False);
+  EXPECT_EQ(presenter_->Connection().LastUntrappedError(), Success);
+}
+
+TEST(X11Resources, DesktopFontResolutionSetsTheScaleWhenNoVariableDoes) {
+  Display* outside = XOpenDisplay(nullptr);
+  ASSERT_NE(outside, nullptr);
+  const std::string resources = "Xft.antialias:\t1\nXft.dpi:\t192\n";
+  XChangeProperty(outside, DefaultRootWindow(outside), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
+                  static_cast<int>(resources.size()));
+  XSync(outside, False);
+  const char* saved = std::getenv("CAMSETUI_SCALE");
+  const std::string savedScale = saved ? saved : "";
+  unsetenv("CAMSETUI_SCALE");
+  unsetenv("GDK_SCALE");
+  unsetenv("QT_SCALE_FACTOR");
+  ResetDisplayScale();
+  {
+    X11Presenter presenter(XConnection::Open());
+    EXPECT_EQ(DisplayScale(), 2);
+  }
+  EXPECT_EQ(DisplayScale(), 1) << "the resolution belongs to the display that announced it";
+  XDeleteProperty(outside, DefaultRootWindow(outside), XA_RESOURCE_MANAGER);
+  XCloseDisplay(outside);
+  if (saved) setenv("CAMSETUI_SCALE", savedScale.c_str(), 1);
+  ResetDisplayScale();
 }
 
 TEST_F(X11PresenterTest, PostFromAnotherThreadAndTimersEndAWaitOnTheConnection) {
@@ -704,7 +833,8 @@ TEST(X11Connection, LostServerEndsTheDialogsOnceAndNeverExits) {
     w->Show(true);
     server.Stop();
     for (int i = 0; i < 20 && lostCalls == 0; ++i) {
-      presenter.Wait(50ms, EventLoop::WakeFd());
+      pollfd wake{EventLoop::WakeFd(), POLLIN, 0};
+      presenter.Wait(50ms, {&wake, 1});
       presenter.PumpInput();
     }
     EXPECT_TRUE(presenter.Connection().IsLost());

@@ -2,9 +2,12 @@
 // of the test's own.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "camsetui/camsetui.h"
 #include "entry/CamSetUI.h"
@@ -20,6 +23,7 @@ namespace {
 
 using sim::VirtualCamera;
 using ui::testing::Driver;
+using namespace std::chrono_literals;
 
 class ShowCamSetUITest : public ::testing::Test {
  protected:
@@ -168,6 +172,73 @@ TEST_F(ShowCamSetUITest, CompulsoryEndThreeLevelsDeepClosesEveryDialogInOrder) {
   EXPECT_EQ(windows[3], windows[1]);
   EXPECT_EQ(windows[4], windows[0]);
   EXPECT_EQ(windows[5], 0u);
+}
+
+// The host's loop runs while the dialogs are open; a call of ShowCamSetUI from
+// it is refused at once, before anything is asked of the camera.
+TEST_F(ShowCamSetUITest, CallFromTheHostsLoopWhileADialogRunsIsRefusedAtOnce) {
+  struct Host {
+    VirtualCamera* camera;
+    std::atomic<bool> called{false};
+    uint32_t nestedResult = 99;
+    size_t callsBefore = 0;
+    size_t callsAfter = 0;
+  } host{&camera_};
+  CsuHostLoop loop{};
+  loop.size = sizeof loop;
+  loop.user = &host;
+  loop.Dispatch = [](void* user, CsuPollFd*, int) {
+    auto* h = static_cast<Host*>(user);
+    if (h->called) return;
+    h->callsBefore = h->camera->CallCount();
+    h->nestedResult =
+        ShowCamSetUI(h->camera->Handle(), h->camera->Table(), h->camera->NotifyCallback());
+    h->callsAfter = h->camera->CallCount();
+    h->called = true;
+  };
+  loop.intervalMs = 10;
+  ASSERT_EQ(CsuSetHostLoop(&loop), 1);
+
+  Driver driver;
+  uint32_t result = 99;
+  int mainDialogs = 0;
+  const bool ok = driver.RunScenario(
+      [&] {
+        ScopedMainDialog main([&](CameraPort& port, ModelKind) {
+          ++mainDialogs;
+          testdialogs::TestMainDialog dialog("Main", &port);
+          return static_cast<int>(dialog.Run());
+        });
+        result = Show(camera_.NotifyCallback());
+      },
+      [&](Driver& d) {
+        ASSERT_NE(d.WaitForWindow("Main"), 0u);
+        for (int i = 0; i < 500 && !host.called; ++i) std::this_thread::sleep_for(10ms);
+        d.PressKey(ui::Key::Escape);
+      });
+  EXPECT_EQ(CsuSetHostLoop(nullptr), 1);
+  EXPECT_TRUE(ok) << ::testing::PrintToString(driver.Failures());
+  ASSERT_TRUE(host.called) << "the host's loop did not run while the dialog was open";
+  EXPECT_EQ(host.nestedResult, CSU_RESULT_ALREADY_RUNNING);
+  EXPECT_EQ(host.callsAfter, host.callsBefore);
+  EXPECT_EQ(mainDialogs, 1);
+  EXPECT_EQ(result, CSU_RESULT_DONE);
+  // The refusal ends with the session.
+  ScopedMainDialog again([](CameraPort&, ModelKind) { return 0; });
+  EXPECT_EQ(Show(nullptr), CSU_RESULT_DONE);
+}
+
+TEST(HostLoopInterface, LoopWithoutDispatchOrWithAShortSizeIsRefused) {
+  CsuHostLoop loop{};
+  loop.size = sizeof loop;
+  EXPECT_EQ(CsuSetHostLoop(&loop), 0) << "no Dispatch";
+  loop.Dispatch = [](void*, CsuPollFd*, int) {};
+  loop.size = sizeof loop - 1;
+  EXPECT_EQ(CsuSetHostLoop(&loop), 0) << "size too small";
+  loop.size = sizeof loop;
+  EXPECT_EQ(CsuSetHostLoop(&loop), 1);
+  EXPECT_EQ(CsuSetHostLoop(nullptr), 1);
+  EXPECT_GE(CsuLoopDescriptor(), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "UiTestSupport.h"
 #include "ui/core/Clock.h"
+#include "ui/core/DisplayScale.h"
 #include "ui/core/EventLoop.h"
 #include "ui/core/Faults.h"
 #include "ui/core/Messaging.h"
@@ -256,6 +257,59 @@ TEST(RegisteredMessages, SameNameSameIdAcrossThreadsAndOwnRange) {
   // Names are case-sensitive and compared whole.
   EXPECT_NE(RegisterMessage("coretest_sharedname"), ids[0]);
   EXPECT_EQ(RegisterMessage(""), 0u);
+}
+
+}  // namespace
+}  // namespace csu::ui
+
+namespace csu::ui {
+namespace {
+
+TEST(DisplayScaleRule, FirstVariableThatIsSetDecidesElseTheDesktopResolution) {
+  struct Case {
+    const char* camsetui;
+    const char* gdk;
+    const char* qt;
+    double dpi;
+    int scale;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr, 0, 1},     // nothing set
+      {"2", "3", "4", 288, 2},               // ours first
+      {nullptr, "3", "2", 96, 3},            // then the GTK variable
+      {nullptr, nullptr, "2", 96, 2},        // then the Qt one
+      {nullptr, nullptr, "1.5", 0, 2},       // halves round up
+      {nullptr, nullptr, "1.25", 0, 1},      // to the nearest whole factor
+      {"", "abc", "0", 192, 2},              // empty, not a number, zero: unset
+      {"-2", nullptr, nullptr, 0, 1},        // negative: unset
+      {"9", nullptr, nullptr, 0, 4},         // at most 4
+      {"0.4", nullptr, nullptr, 0, 1},       // at least 1
+      {nullptr, nullptr, nullptr, 96, 1},    // the resolution / 96
+      {nullptr, nullptr, nullptr, 144, 2},   //
+      {nullptr, nullptr, nullptr, 120, 1},   //
+      {nullptr, nullptr, nullptr, 192, 2},   //
+      {nullptr, nullptr, nullptr, 1000, 4},  //
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseDisplayScale(c.camsetui, c.gdk, c.qt, c.dpi), c.scale)
+        << (c.camsetui ? c.camsetui : "-") << " " << (c.gdk ? c.gdk : "-") << " "
+        << (c.qt ? c.qt : "-") << " " << c.dpi;
+  }
+}
+
+TEST(DisplayScaleRule, DesktopResolutionCountsOnlyWithoutAVariable) {
+  const char* variables[] = {"CAMSETUI_SCALE", "GDK_SCALE", "QT_SCALE_FACTOR"};
+  for (const char* v : variables) unsetenv(v);
+  ResetDisplayScale();
+  SetDesktopDpi(192);
+  EXPECT_EQ(DisplayScale(), 2);
+  setenv("GDK_SCALE", "3", 1);
+  ResetDisplayScale();
+  EXPECT_EQ(DisplayScale(), 3);
+  unsetenv("GDK_SCALE");
+  SetDesktopDpi(0);
+  ResetDisplayScale();
+  EXPECT_EQ(DisplayScale(), 1);
 }
 
 }  // namespace

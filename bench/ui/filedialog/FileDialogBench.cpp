@@ -91,9 +91,8 @@ const std::string& Folder() {
 // Paints every frame as a screen would and tells who waits for it.
 class FramePresenter final : public Backend {
  public:
-  void Wait(std::optional<Milliseconds> timeout, int wakeFd) override {
-    pollfd p{wakeFd, POLLIN, 0};
-    poll(&p, 1, timeout ? static_cast<int>(timeout->count()) : -1);
+  void Wait(std::optional<Milliseconds> timeout, std::span<pollfd> loopFds) override {
+    poll(loopFds.data(), loopFds.size(), timeout ? static_cast<int>(timeout->count()) : -1);
   }
   void PumpInput() override {}
   void Paint(WindowHandle topLevel) override {

@@ -1,37 +1,79 @@
 #include "ui/core/DisplayScale.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 
 namespace csu::ui {
 
 namespace {
 
-int ScaleFromEnvironment() {
-  const char* v = std::getenv("CAMSETUI_SCALE");
-  if (!v || !*v) return 1;
-  char* end = nullptr;
-  long n = std::strtol(v, &end, 10);
-  if (*end != '\0' || n < 1 || n > 4) return 1;
-  return static_cast<int>(n);
+constexpr int kLargestScale = 4;
+
+int WholeFactor(double value) {
+  return static_cast<int>(std::clamp<long>(std::lround(value), 1, kLargestScale));
 }
 
-std::atomic<int> scale{0};
+std::optional<double> PositiveNumber(const char* text) {
+  if (text == nullptr || *text == '\0') return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(text, &end);
+  if (*end != '\0' || !std::isfinite(v) || v <= 0) return std::nullopt;
+  return v;
+}
 
-}  // namespace
+std::optional<int> ScaleFromVariables(const char* camsetuiScale, const char* gdkScale,
+                                      const char* qtScaleFactor) {
+  for (const char* v : {camsetuiScale, gdkScale, qtScaleFactor}) {
+    if (auto n = PositiveNumber(v)) return WholeFactor(*n);
+  }
+  return std::nullopt;
+}
 
-int DisplayScale() {
-  int s = scale.load();
-  if (s == 0) {
-    s = ScaleFromEnvironment();
-    scale.store(s);
+// What the variables ask for: -1 not read yet, 0 none.
+std::atomic<int> fromVariables{-1};
+std::atomic<int> overridden{0};
+std::atomic<double> desktopDpi{0};
+
+int VariablesScale() {
+  int s = fromVariables.load();
+  if (s < 0) {
+    s = ScaleFromVariables(std::getenv("CAMSETUI_SCALE"), std::getenv("GDK_SCALE"),
+                           std::getenv("QT_SCALE_FACTOR"))
+            .value_or(0);
+    fromVariables.store(s);
   }
   return s;
 }
 
+}  // namespace
+
+int ChooseDisplayScale(const char* camsetuiScale, const char* gdkScale, const char* qtScaleFactor,
+                       double dpi) {
+  if (auto s = ScaleFromVariables(camsetuiScale, gdkScale, qtScaleFactor)) return *s;
+  if (std::isfinite(dpi) && dpi > 0) return WholeFactor(dpi / 96.0);
+  return 1;
+}
+
+int DisplayScale() {
+  if (int s = overridden.load(); s != 0) return s;
+  if (int s = VariablesScale(); s != 0) return s;
+  return ChooseDisplayScale(nullptr, nullptr, nullptr, desktopDpi.load());
+}
+
 void SetDisplayScale(int s) {
-  scale.store(s < 1 ? 1 : (s > 4 ? 4 : s));
+  overridden.store(std::clamp(s, 1, kLargestScale));
+}
+
+void SetDesktopDpi(double dpi) {
+  desktopDpi.store(dpi);
+}
+
+void ResetDisplayScale() {
+  overridden.store(0);
+  fromVariables.store(-1);
 }
 
 }  // namespace csu::ui

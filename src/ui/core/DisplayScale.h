@@ -1,10 +1,25 @@
 #pragma once
 
+#include <string_view>
+
 namespace csu::ui {
 
-// The factor every pixel figure is multiplied with: CAMSETUI_SCALE (1 when unset
-// or invalid, at most 4), read once. Tests may override it.
+// The factor every pixel figure is multiplied with, chosen as the desktop's
+// own programs choose theirs: CAMSETUI_SCALE when set, else GDK_SCALE, else
+// QT_SCALE_FACTOR, else the display's font resolution (SetDesktopDpi) / 96;
+// each rounded to a whole factor from 1 to 4, and 1 when none is given. The
+// variables are read once. Tests may override the result.
 int DisplayScale();
 void SetDisplayScale(int scale);
+// The font resolution the display announces (its Xft.dpi resource; 0: none).
+void SetDesktopDpi(double dpi);
+// Forgets an override and reads the variables again (tests).
+void ResetDisplayScale();
+
+// The rule itself: the three variables' values (null when unset) and the
+// display's font resolution. A value that is not a positive number counts as
+// unset; halves round up.
+int ChooseDisplayScale(const char* camsetuiScale, const char* gdkScale, const char* qtScaleFactor,
+                       double desktopDpi);
 
 }  // namespace csu::ui

@@ -1,16 +1,21 @@
 #include "ui/core/EventLoop.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <mutex>
 
 #include "ui/core/Backend.h"
 #include "ui/core/CoreState.h"
+#include "ui/core/HostPump.h"
 #include "ui/core/Messaging.h"
 #include "ui/core/Timer.h"
 #include "ui/core/WindowTable.h"
@@ -20,6 +25,7 @@ namespace csu::ui {
 namespace {
 
 std::atomic<Backend*> installedBackend{nullptr};
+std::atomic<uint64_t> hostWindow{0};
 std::atomic<bool> automation{false};
 
 struct LoopState {
@@ -78,20 +84,204 @@ bool PaintDirty() {
   return true;
 }
 
+std::optional<Milliseconds> EarlierOf(std::optional<Milliseconds> a,
+                                      std::optional<Milliseconds> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return std::min(*a, *b);
+}
+
+int PollMs(std::optional<Milliseconds> timeout) {
+  if (!timeout) return -1;
+  return static_cast<int>(std::clamp<int64_t>(timeout->count(), 0, 1 << 30));
+}
+
+// Time until the next timer of the layer; none on a virtual clock, which
+// wakes the loop itself when it moves.
+std::optional<Milliseconds> TimerTimeout() {
+  Clock& clock = InstalledClock();
+  if (clock.IsVirtual()) return std::nullopt;
+  if (auto next = NextTimerDeadline()) return std::max(Milliseconds(0), *next - clock.Now());
+  return std::nullopt;
+}
+
+void WaitOn(std::optional<Milliseconds> timeout, std::span<pollfd> fds) {
+  if (Backend* b = InstalledBackend()) {
+    b->Wait(timeout, fds);
+    return;
+  }
+  while (poll(fds.data(), fds.size(), PollMs(timeout)) < 0 && errno == EINTR) {
+  }
+}
+
+// ---- The loop descriptor: the wake-up, a timer for the layer's next
+// deadline and the display's input in one epoll set, for hosts that wait in
+// their own loop.
+
+struct LoopDescriptorState {
+  int epoll = -1;
+  int timer = -1;
+  int input = -1;  // the backend's descriptor now in the set
+};
+
+LoopDescriptorState& LoopDescriptors() {
+  static LoopDescriptorState* s = new LoopDescriptorState();
+  static std::once_flag once;
+  std::call_once(once, [] {
+    s->epoll = epoll_create1(EPOLL_CLOEXEC);
+    s->timer = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (s->epoll < 0) return;
+    for (int fd : {WakeDescriptor(), s->timer}) {
+      if (fd < 0) continue;
+      epoll_event e{};
+      e.events = EPOLLIN;
+      e.data.fd = fd;
+      epoll_ctl(s->epoll, EPOLL_CTL_ADD, fd, &e);
+    }
+  });
+  return *s;
+}
+
+void SetDescriptorInput(int fd) {
+  LoopDescriptorState& d = LoopDescriptors();
+  if (d.epoll < 0 || d.input == fd) return;
+  if (d.input >= 0) epoll_ctl(d.epoll, EPOLL_CTL_DEL, d.input, nullptr);
+  d.input = -1;
+  epoll_event e{};
+  e.events = EPOLLIN;
+  e.data.fd = fd;
+  if (fd >= 0 && epoll_ctl(d.epoll, EPOLL_CTL_ADD, fd, &e) == 0) d.input = fd;
+}
+
+void ArmDescriptorTimer(std::optional<Milliseconds> in) {
+  LoopDescriptorState& d = LoopDescriptors();
+  if (d.timer < 0) return;
+  itimerspec spec{};
+  if (in) {
+    const int64_t ms = std::max<int64_t>(in->count(), 0);
+    spec.it_value.tv_sec = static_cast<time_t>(ms / 1000);
+    // Zero would disarm it; a deadline already passed fires at once.
+    spec.it_value.tv_nsec = ms == 0 ? 1 : static_cast<long>(ms % 1000) * 1000000;
+  }
+  timerfd_settime(d.timer, 0, &spec, nullptr);
+  if (!in) {
+    uint64_t ticks;
+    [[maybe_unused]] auto n = read(d.timer, &ticks, sizeof ticks);
+  }
+}
+
+bool HasWork() {
+  auto& s = detail::State();
+  if (HasPosted() || !s.input.empty() || !s.dirty.empty()) return true;
+  auto next = NextTimerDeadline();
+  return next && *next <= InstalledClock().Now();
+}
+
+// ---- The host's pump.
+
+// While the dialogs keep the loop busy, the host still gets a turn this often.
+constexpr Milliseconds kBusyHostTurn{50};
+
+struct HostState {
+  std::mutex mutex;  // guards pump
+  std::shared_ptr<HostPump> pump;
+  std::atomic<bool> installed{false};
+  bool inCycle = false;
+  std::vector<pollfd> fds;  // the loop's wake-up, then the host's descriptors
+  std::vector<int> offered;
+  // Host descriptors found closed: left out of the wait, which would otherwise
+  // end at once every time, until the number is open again.
+  std::vector<int> closed;
+  std::chrono::steady_clock::time_point lastDispatch{};
+};
+
+HostState& Host() {
+  static HostState* s = new HostState();
+  return *s;
+}
+
+bool IsOpen(int fd) {
+  return fcntl(fd, F_GETFD) != -1 || errno != EBADF;
+}
+
+// Leaves out the host descriptors that are still closed; the host hears of
+// them through POLLNVAL after the wait.
+void LeaveOutClosed(HostState& h, std::size_t first) {
+  h.offered.clear();
+  std::vector<int> stillClosed;
+  for (std::size_t i = first; i < h.fds.size(); ++i) {
+    h.offered.push_back(h.fds[i].fd);
+    const int fd = h.fds[i].fd;
+    if (fd < 0 || std::find(h.closed.begin(), h.closed.end(), fd) == h.closed.end()) continue;
+    if (IsOpen(fd)) continue;
+    stillClosed.push_back(fd);
+    h.fds[i].fd = -1;  // poll ignores it
+  }
+  h.closed = std::move(stillClosed);
+}
+
+void NoteClosed(HostState& h, std::size_t first) {
+  for (std::size_t i = first; i < h.fds.size(); ++i) {
+    pollfd& p = h.fds[i];
+    const int fd = h.offered[i - first];
+    if (p.fd < 0 && fd >= 0) {
+      p.fd = fd;
+      p.revents = POLLNVAL;
+    } else if ((p.revents & POLLNVAL) != 0 &&
+               std::find(h.closed.begin(), h.closed.end(), fd) == h.closed.end()) {
+      h.closed.push_back(fd);
+    }
+  }
+}
+
+// One turn of the host: its descriptors and timer join the wait (at most
+// `timeout`, the layer's own), then the host runs what is ready. During the
+// host's Dispatch the loop descriptor tells a host that waits in its own loop
+// when the layer has work.
+void RunHostCycle(HostPump& pump, std::optional<Milliseconds> timeout) {
+  HostState& h = Host();
+  if (h.inCycle) return;  // the host's Prepare never nests
+  h.inCycle = true;
+  h.fds.clear();
+  h.fds.push_back({WakeDescriptor(), POLLIN, 0});
+  const std::optional<Milliseconds> hostTimeout = pump.Prepare(h.fds);
+  LeaveOutClosed(h, 1);
+  timeout = EarlierOf(timeout, hostTimeout);
+  if (auto interval = pump.Interval()) {
+    const auto since =
+        std::chrono::duration_cast<Milliseconds>(std::chrono::steady_clock::now() - h.lastDispatch);
+    timeout = EarlierOf(timeout, std::max(Milliseconds(0), *interval - since));
+  }
+  WaitOn(timeout, h.fds);
+  NoteClosed(h, 1);
+
+  Backend* b = InstalledBackend();
+  SetDescriptorInput(b ? b->InputDescriptor() : -1);
+  ArmDescriptorTimer(TimerTimeout());
+  if (HasWork()) EventLoop::Wake();
+  pump.Dispatch(std::span<const pollfd>(h.fds).subspan(1));
+  ArmDescriptorTimer(std::nullopt);
+  h.lastDispatch = std::chrono::steady_clock::now();
+  h.inCycle = false;
+}
+
+std::shared_ptr<HostPump> CurrentPump() {
+  HostState& h = Host();
+  if (!h.installed.load(std::memory_order_acquire)) return nullptr;
+  std::lock_guard lock(h.mutex);
+  return h.pump;
+}
+
 void WaitForWork() {
   auto& s = detail::State();
-  std::optional<Milliseconds> timeout;
-  Clock& clock = InstalledClock();
-  if (auto next = NextTimerDeadline(); next && !clock.IsVirtual()) {
-    timeout = std::max(Milliseconds(0), *next - clock.Now());
-  }
+  const std::optional<Milliseconds> timeout = TimerTimeout();
   s.waiting.store(true);
   if (!s.wakeRequested.exchange(false) && !HasPosted()) {
-    if (Backend* b = InstalledBackend()) {
-      b->Wait(timeout, WakeDescriptor());
+    if (std::shared_ptr<HostPump> pump = CurrentPump()) {
+      RunHostCycle(*pump, timeout);
     } else {
-      pollfd p{WakeDescriptor(), POLLIN, 0};
-      poll(&p, 1, timeout ? static_cast<int>(std::min<int64_t>(timeout->count(), 1 << 30)) : -1);
+      pollfd wake{WakeDescriptor(), POLLIN, 0};
+      WaitOn(timeout, {&wake, 1});
     }
   }
   s.waiting.store(false);
@@ -99,10 +289,49 @@ void WaitForWork() {
   DrainWake();
 }
 
+// A loop that never runs out of work still lets the host run now and then.
+void GiveHostOverdueTurn() {
+  std::shared_ptr<HostPump> pump = CurrentPump();
+  if (!pump) return;
+  Milliseconds limit = kBusyHostTurn;
+  if (auto interval = pump->Interval()) limit = std::min(limit, *interval);
+  if (std::chrono::steady_clock::now() - Host().lastDispatch < limit) return;
+  auto& s = detail::State();
+  s.waiting.store(true);
+  RunHostCycle(*pump, Milliseconds(0));
+  s.waiting.store(false);
+  DrainWake();
+}
+
 }  // namespace
 
 Backend* InstallBackend(Backend* backend) {
+  // The old backend's descriptor may be closed and its number reused.
+  SetDescriptorInput(-1);
   return installedBackend.exchange(backend);
+}
+
+void SetHostWindow(uint64_t nativeWindow) {
+  hostWindow.store(nativeWindow);
+}
+
+uint64_t HostWindow() {
+  return hostWindow.load();
+}
+
+void InstallHostPump(std::shared_ptr<HostPump> pump) {
+  HostState& h = Host();
+  std::lock_guard lock(h.mutex);
+  h.installed.store(pump != nullptr, std::memory_order_release);
+  h.pump = std::move(pump);
+}
+
+std::shared_ptr<HostPump> InstalledHostPump() {
+  return CurrentPump();
+}
+
+int LoopDescriptor() {
+  return LoopDescriptors().epoll;
 }
 Backend* InstalledBackend() {
   return installedBackend.load();
@@ -148,7 +377,11 @@ void EventLoop::Run(LoopFrame& frame) {
   while (!frame.ended) {
     bool worked = ProcessOne();
     CollectDestroyedWindows();
-    if (worked || frame.ended) continue;
+    if (frame.ended) continue;
+    if (worked) {
+      GiveHostOverdueTurn();
+      continue;
+    }
     if (loops.idle) {
       IdleHook hook = loops.idle;
       if (hook()) continue;

@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 
 #include "ui/core/WindowTable.h"
@@ -13,10 +14,10 @@
 
 namespace csu::ui {
 
-void HeadlessPresenter::Wait(std::optional<Milliseconds> timeout, int wakeFd) {
-  pollfd p{wakeFd, POLLIN, 0};
+void HeadlessPresenter::Wait(std::optional<Milliseconds> timeout, std::span<pollfd> loopFds) {
   int ms = timeout ? static_cast<int>(std::min<int64_t>(timeout->count(), 1 << 30)) : -1;
-  poll(&p, wakeFd >= 0 ? 1 : 0, ms);
+  while (poll(loopFds.data(), loopFds.size(), ms) < 0 && errno == EINTR) {
+  }
 }
 
 void HeadlessPresenter::OnWindowEvent(WindowHandle topLevel, WindowEvent event) {

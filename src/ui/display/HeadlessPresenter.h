@@ -17,7 +17,7 @@ class HeadlessPresenter final : public Presenter {
  public:
   std::string_view Name() const override { return "headless"; }
   bool IsHeadless() const override { return true; }
-  void Wait(std::optional<Milliseconds> timeout, int wakeFd) override;
+  void Wait(std::optional<Milliseconds> timeout, std::span<pollfd> loopFds) override;
   void PumpInput() override {}
   void Paint(WindowHandle topLevel) override;
   void OnWindowEvent(WindowHandle topLevel, WindowEvent event) override;

@@ -2,6 +2,7 @@
 // clang-format off
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/Edit.h"
+#include "ui/core/DisplayScale.h"
 #include "ui/core/EventLoop.h"
 #include "ui/core/Message.h"
 #include "ui/core/Style.h"
@@ -23,6 +24,7 @@
 #include <utility>
 
 #include "ui/display/x11/XKeyboard.h"
+#include "ui/display/x11/XResources.h"
 // clang-format on
 
 namespace csu::ui {
@@ -58,6 +60,8 @@ X11Presenter::X11Presenter(std::unique_ptr<XConnection> connection)
   // Held keys repeat as presses only, without a release in between.
   Bool supported = False;
   XkbSetDetectableAutoRepeat(connection_->Dpy(), True, &supported);
+  // Without a scale of its own, the dialogs follow the desktop's font resolution.
+  SetDesktopDpi(FontDpi(connection_->Dpy()));
 }
 
 X11Presenter::~X11Presenter() {
@@ -65,8 +69,10 @@ X11Presenter::~X11Presenter() {
   if (lostReported_) EventLoop::ClearEndAll();
   ClosePopup();
   inputMethod_.reset();
+  host_.reset();
   windows_.clear();
   selection_.reset();
+  SetDesktopDpi(0);
 }
 
 ::Window X11Presenter::XWindowOf(WindowHandle topLevel) const {
@@ -74,10 +80,8 @@ X11Presenter::~X11Presenter() {
   return it == windows_.end() ? 0 : it->second->Id();
 }
 
-void X11Presenter::Wait(std::optional<Milliseconds> timeout, int wakeFd) {
-  pollfd fds[2];
-  nfds_t count = 0;
-  if (wakeFd >= 0) fds[count++] = {wakeFd, POLLIN, 0};
+void X11Presenter::Wait(std::optional<Milliseconds> timeout, std::span<pollfd> loopFds) {
+  waitFds_.assign(loopFds.begin(), loopFds.end());
   if (!connection_->IsLost()) {
     Display* d = connection_->Dpy();
     // Events already read into Xlib's queue would not make the socket readable.
@@ -87,13 +91,18 @@ void X11Presenter::Wait(std::optional<Milliseconds> timeout, int wakeFd) {
       OnLost();
       return;
     }
-    fds[count++] = {connection_->Fd(), POLLIN, 0};
+    waitFds_.push_back({connection_->Fd(), POLLIN, 0});
   }
   int ms = -1;
   if (timeout)
     ms = static_cast<int>(std::clamp<long long>(timeout->count(), 0, 24LL * 3600 * 1000));
-  while (poll(fds, count, ms) < 0 && errno == EINTR) {
+  while (poll(waitFds_.data(), waitFds_.size(), ms) < 0 && errno == EINTR) {
   }
+  for (std::size_t i = 0; i < loopFds.size(); ++i) loopFds[i].revents = waitFds_[i].revents;
+}
+
+int X11Presenter::InputDescriptor() const {
+  return connection_->IsLost() ? -1 : connection_->Fd();
 }
 
 void X11Presenter::PumpInput() {
@@ -119,6 +128,7 @@ void X11Presenter::OnLost() {
   lostReported_ = true;
   // Nothing can be shown any more; the X windows went with the server.
   popup_.reset();
+  host_.reset();
   windows_.clear();
   byXWindow_.clear();
   if (LostHandler()) {
@@ -131,6 +141,7 @@ void X11Presenter::OnLost() {
 
 void X11Presenter::HandleEvent(XEvent& event) {
   if (selection_->HandleEvent(event)) return;
+  if (HandleHostEvent(event)) return;
   switch (event.type) {
     case ButtonPress:
       OnButton(event.xbutton, true);
@@ -197,13 +208,43 @@ bool X11Presenter::AcceptsInput(WindowHandle handle) {
   if (w->IsEnabled()) return true;
   // A disabled window is the owner of a running modal dialog: bring the dialog
   // forward instead, as the user expects.
-  if (Window* active = ActiveWindow(); active != nullptr && active != w) {
-    if (auto it = windows_.find(active->Handle()); it != windows_.end()) {
-      it->second->Raise();
-      FocusWindow(*it->second);
-    }
-  }
+  if (ActiveWindow() != w) RaiseActiveDialog();
   return false;
+}
+
+void X11Presenter::RaiseActiveDialog() {
+  Window* active = ActiveWindow();
+  if (active == nullptr) return;
+  if (auto it = windows_.find(active->Handle()); it != windows_.end()) {
+    it->second->Raise();
+    FocusWindow(*it->second);
+  }
+}
+
+void X11Presenter::AttachHost() {
+  const auto wanted = static_cast<::Window>(HostWindow());
+  if (host_ && host_->Id() == wanted) return;
+  host_.reset();
+  if (wanted != 0) host_ = XHostWindow::Attach(*connection_, wanted);
+}
+
+bool X11Presenter::HandleHostEvent(const XEvent& event) {
+  if (!host_) return false;
+  switch (host_->Classify(event)) {
+    case XHostWindow::Event::NotTheHosts:
+      return false;
+    case XHostWindow::Event::Refused:
+      // The host is the owner of our modal dialogs, as a disabled window of
+      // ours would be.
+      RaiseActiveDialog();
+      return true;
+    case XHostWindow::Event::Destroyed:
+      host_.reset();
+      return true;
+    case XHostWindow::Event::Other:
+      return true;
+  }
+  return true;
 }
 
 void X11Presenter::OnButton(const XButtonEvent& event, bool press) {
@@ -430,6 +471,12 @@ void X11Presenter::Create(WindowHandle handle) {
   if (Window* owner = w->Parent(); owner != nullptr) {
     params.transientFor = XWindowOf(owner->TopLevel()->Handle());
     params.modal = true;
+  } else {
+    AttachHost();
+    if (host_) {
+      params.transientFor = host_->Id();
+      params.modal = true;
+    }
   }
   auto top = XTopLevel::Create(*connection_, params);
   if (!top) {
@@ -458,6 +505,9 @@ void X11Presenter::Place(Window& window, XTopLevel& top) {
       cx = ox + attributes.width / 2;
       cy = oy + attributes.height / 2;
     }
+  } else if (Rect host; host_ && host_->ScreenArea(host)) {
+    cx = host.x + host.width / 2;
+    cy = host.y + host.height / 2;
   }
   bounds.x = std::max(0, cx - bounds.width / 2);
   bounds.y = std::max(0, cy - bounds.height / 2);
@@ -525,6 +575,11 @@ void X11Presenter::OnWindowEvent(WindowHandle topLevel, WindowEvent event) {
         inputMethod_->Forget(it->second->Id());
         byXWindow_.erase(it->second->Id());
         windows_.erase(it);
+      }
+      // With the last of our windows the host gets its input back.
+      if (windows_.empty() && host_) {
+        host_->ReturnFocus();
+        host_.reset();
       }
       if (pendingFocus_ == topLevel) pendingFocus_ = 0;
       break;

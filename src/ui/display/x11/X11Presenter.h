@@ -6,11 +6,13 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "ui/core/Window.h"
 #include "ui/display/Presenter.h"
 #include "ui/display/x11/DisplayLost.h"
 #include "ui/display/x11/XConnection.h"
+#include "ui/display/x11/XHostWindow.h"
 #include "ui/display/x11/XInputMethod.h"
 #include "ui/display/x11/XSelection.h"
 #include "ui/display/x11/XTopLevel.h"
@@ -35,7 +37,8 @@ class X11Presenter final : public Presenter {
 
   std::string_view Name() const override { return "x11"; }
   bool IsHeadless() const override { return false; }
-  void Wait(std::optional<Milliseconds> timeout, int wakeFd) override;
+  void Wait(std::optional<Milliseconds> timeout, std::span<pollfd> loopFds) override;
+  int InputDescriptor() const override;
   void PumpInput() override;
   void Paint(WindowHandle topLevel) override;
   void OnWindowEvent(WindowHandle topLevel, WindowEvent event) override;
@@ -73,6 +76,10 @@ class X11Presenter final : public Presenter {
   bool Route(::Window xwindow, WindowHandle& handle, Point& offset) const;
   // Modal dialogs: input for a disabled window brings its active dialog forward.
   bool AcceptsInput(WindowHandle handle);
+  void RaiseActiveDialog();
+  // The host program's window, which our windows without an owner belong to.
+  void AttachHost();
+  bool HandleHostEvent(const XEvent& event);
   bool HandleClipboardKey(const XKeyEvent& event, Key key);
   void UpdatePopup(Window& topLevel);
   void UpdateInputMethod(Window& topLevel, ::Window xwindow);
@@ -82,10 +89,12 @@ class X11Presenter final : public Presenter {
   std::unique_ptr<XConnection> connection_;
   std::unique_ptr<XSelection> selection_;
   std::unique_ptr<XInputMethod> inputMethod_;
+  std::unique_ptr<XHostWindow> host_;
   std::map<WindowHandle, std::unique_ptr<XTopLevel>> windows_;
   std::map<::Window, WindowHandle> byXWindow_;
   std::optional<Popup> popup_;
   Bitmap frame_;
+  std::vector<pollfd> waitFds_;
   WindowHandle pendingFocus_ = 0;
   bool placing_ = false;
   bool lostReported_ = false;

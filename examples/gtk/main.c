@@ -1,0 +1,250 @@
+/*
+ * camsetui-gtk-host: a GTK 3 program that opens the camera-settings dialogs
+ * on the virtual camera. Its window keeps running while the dialogs are open:
+ * the clock ticks, the status line shows the camera's notifications, and the
+ * window repaints, because the library runs GLib's main context while it waits.
+ *
+ *   camsetui-gtk-host [--camera PROFILE-or-FILE] [--log]
+ *                     [--busy-at MS --busy-for MS]
+ *
+ * --log prints what the program does, one line per event. --busy-at makes the
+ * program's own loop busy for --busy-for milliseconds, that long after the
+ * dialogs opened (to see the dialogs catch up afterwards).
+ */
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "ExampleCamera.h"
+#include "camsetui/camsetui.h"
+
+typedef struct Host {
+  GtkWidget* window;
+  GtkWidget* clock;
+  GtkWidget* button;
+  GtkWidget* status;
+  ExampleCamera* camera;
+  gboolean log;
+  guint busyAt;
+  guint busyFor;
+  gboolean dialogOpen;
+
+  /* GLib's main context as the library's host loop. */
+  GMainContext* context;
+  gint priority;
+  GPollFD* fds;
+  gint capacity;
+} Host;
+
+static void Log(const Host* host, const char* format, ...) G_GNUC_PRINTF(2, 3);
+
+static void Log(const Host* host, const char* format, ...) {
+  va_list args;
+  if (!host->log) return;
+  va_start(args, format);
+  vprintf(format, args);
+  va_end(args);
+  putchar('\n');
+  fflush(stdout);
+}
+
+/* ---- The host loop: what the library calls while the dialogs wait -------- */
+
+static int PumpPrepare(void* user, CsuPollFd** fds, int* timeoutMs) {
+  Host* host = user;
+  gint count;
+  g_main_context_prepare(host->context, &host->priority);
+  while ((count = g_main_context_query(host->context, host->priority, timeoutMs, host->fds,
+                                       host->capacity)) > host->capacity) {
+    host->capacity = count;
+    host->fds = g_renew(GPollFD, host->fds, count);
+  }
+  *fds = (CsuPollFd*)host->fds; /* GPollFD is laid out as CsuPollFd */
+  return count;
+}
+
+static void PumpDispatch(void* user, CsuPollFd* fds, int count) {
+  Host* host = user;
+  if (g_main_context_check(host->context, host->priority, (GPollFD*)fds, count))
+    g_main_context_dispatch(host->context);
+}
+
+/* ---- The window --------------------------------------------------------- */
+
+static gboolean Tick(gpointer user) {
+  Host* host = user;
+  GDateTime* now = g_date_time_new_now_local();
+  gchar* text = g_date_time_format(now, "%H:%M:%S");
+  gtk_label_set_text(GTK_LABEL(host->clock), text);
+  Log(host, "clock %s", text);
+  g_free(text);
+  g_date_time_unref(now);
+  return G_SOURCE_CONTINUE;
+}
+
+typedef struct Notification {
+  Host* host;
+  char text[96];
+} Notification;
+
+static gboolean ShowNotification(gpointer user) {
+  Notification* n = user;
+  gtk_label_set_text(GTK_LABEL(n->host->status), n->text);
+  Log(n->host, "status %s", n->text);
+  g_free(n);
+  return G_SOURCE_REMOVE;
+}
+
+/* On the camera's thread: the label is changed on the window's own. */
+static void OnCameraNotification(void* user, uintptr_t wParam, intptr_t lParam) {
+  Notification* n = g_new0(Notification, 1);
+  n->host = user;
+  ExampleDescribeNotification(wParam, lParam, n->text, sizeof n->text);
+  g_main_context_invoke(NULL, ShowNotification, n);
+}
+
+static gboolean BeBusy(gpointer user) {
+  Host* host = user;
+  Log(host, "busy for %u ms", host->busyFor);
+  g_usleep((gulong)host->busyFor * 1000);
+  Log(host, "busy no more");
+  return G_SOURCE_REMOVE;
+}
+
+static void OpenCameraSettings(GtkButton* button, gpointer user) {
+  Host* host = user;
+  uint32_t result;
+  (void)button;
+  ExampleCameraStartNotifications(host->camera, OnCameraNotification, host);
+  if (host->busyAt > 0) g_timeout_add(host->busyAt, BeBusy, host);
+  /* The dialogs belong to this window: transient for it, centred on it. */
+  CsuSetHostWindow(GDK_WINDOW_XID(gtk_widget_get_window(host->window)));
+  /* The library runs the context from this thread; inside gtk_main it is
+     this thread's already, and acquiring it again costs nothing. */
+  g_main_context_acquire(host->context);
+  host->dialogOpen = TRUE;
+  result = ShowCamSetUI(ExampleCameraHandle(host->camera), ExampleCameraTable(host->camera),
+                        ExampleCameraNotifyCallback(host->camera));
+  host->dialogOpen = FALSE;
+  g_main_context_release(host->context);
+  Log(host, "result %u", result);
+  if (result != CSU_RESULT_DONE) {
+    gchar* text = g_strdup_printf("The dialogs could not be shown (%u)", result);
+    gtk_label_set_text(GTK_LABEL(host->status), text);
+    g_free(text);
+  }
+}
+
+/* The dialogs are modal to the window: it stays while they are open. */
+static gboolean RefuseCloseWhileOpen(GtkWidget* window, GdkEvent* event, gpointer user) {
+  (void)window;
+  (void)event;
+  return ((Host*)user)->dialogOpen;
+}
+
+static gboolean ReportLayout(gpointer user) {
+  Host* host = user;
+  GtkAllocation a;
+  gint x = 0;
+  gint y = 0;
+  gtk_widget_get_allocation(host->button, &a);
+  gtk_widget_translate_coordinates(host->button, host->window, a.width / 2, a.height / 2, &x, &y);
+  Log(host, "window 0x%lx", (unsigned long)GDK_WINDOW_XID(gtk_widget_get_window(host->window)));
+  Log(host, "button %d %d", x, y);
+  return G_SOURCE_REMOVE;
+}
+
+static gboolean OnMapped(GtkWidget* window, GdkEvent* event, gpointer user) {
+  (void)window;
+  (void)event;
+  g_idle_add(ReportLayout, user);
+  return FALSE;
+}
+
+static void BuildWindow(Host* host) {
+  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 12);
+  PangoAttrList* large = pango_attr_list_new();
+  host->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(host->window), "camsetui example host");
+  gtk_window_set_default_size(GTK_WINDOW(host->window), 800, 700);
+  gtk_container_set_border_width(GTK_CONTAINER(box), 12);
+
+  host->clock = gtk_label_new("--:--:--");
+  pango_attr_list_insert(large, pango_attr_scale_new(2.0));
+  gtk_label_set_attributes(GTK_LABEL(host->clock), large);
+  pango_attr_list_unref(large);
+  host->button = gtk_button_new_with_label("Camera Settings...");
+  gtk_widget_set_halign(host->button, GTK_ALIGN_CENTER);
+  host->status = gtk_label_new("No notification from the camera yet");
+  gtk_widget_set_halign(host->status, GTK_ALIGN_START);
+
+  gtk_box_pack_start(GTK_BOX(box), host->clock, FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(box), host->button, FALSE, FALSE, 0);
+  gtk_box_pack_end(GTK_BOX(box), host->status, FALSE, FALSE, 0);
+  gtk_container_add(GTK_CONTAINER(host->window), box);
+
+  g_signal_connect(host->button, "clicked", G_CALLBACK(OpenCameraSettings), host);
+  g_signal_connect(host->window, "delete-event", G_CALLBACK(RefuseCloseWhileOpen), host);
+  g_signal_connect(host->window, "map-event", G_CALLBACK(OnMapped), host);
+  g_signal_connect(host->window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
+}
+
+static int Usage(void) {
+  fprintf(stderr,
+          "usage: camsetui-gtk-host [--camera PROFILE-or-FILE] [--log] "
+          "[--busy-at MS --busy-for MS]\n");
+  return 2;
+}
+
+int main(int argc, char** argv) {
+  Host host;
+  CsuHostLoop loop;
+  const char* camera = "alpha";
+  char error[256] = "";
+  int i;
+
+  memset(&host, 0, sizeof host);
+  gdk_set_allowed_backends("x11"); /* the dialogs live on the X server */
+  gtk_init(&argc, &argv);
+  for (i = 1; i < argc; ++i) {
+    if (strcmp(argv[i], "--camera") == 0 && i + 1 < argc) {
+      camera = argv[++i];
+    } else if (strcmp(argv[i], "--log") == 0) {
+      host.log = TRUE;
+    } else if (strcmp(argv[i], "--busy-at") == 0 && i + 1 < argc) {
+      host.busyAt = (guint)strtoul(argv[++i], NULL, 10);
+    } else if (strcmp(argv[i], "--busy-for") == 0 && i + 1 < argc) {
+      host.busyFor = (guint)strtoul(argv[++i], NULL, 10);
+    } else {
+      return Usage();
+    }
+  }
+  host.camera = ExampleCameraOpen(camera, error, sizeof error);
+  if (host.camera == NULL) {
+    fprintf(stderr, "camsetui-gtk-host: %s\n", error);
+    return 2;
+  }
+
+  /* Hand GLib's loop to the library, once. */
+  host.context = g_main_context_default();
+  memset(&loop, 0, sizeof loop);
+  loop.size = sizeof loop;
+  loop.user = &host;
+  loop.Prepare = PumpPrepare;
+  loop.Dispatch = PumpDispatch;
+  CsuSetHostLoop(&loop);
+
+  BuildWindow(&host);
+  Tick(&host);
+  g_timeout_add(1000, Tick, &host);
+  gtk_widget_show_all(host.window);
+  gtk_main();
+
+  CsuSetHostLoop(NULL);
+  ExampleCameraClose(host.camera);
+  g_free(host.fds);
+  return 0;
+}

@@ -1,0 +1,90 @@
+// The C interface through which a host hands the library its event loop and
+// its window. No exception crosses it.
+#include <poll.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+
+#include "camsetui/camsetui.h"
+#include "ui/core/Backend.h"
+#include "ui/core/HostPump.h"
+
+namespace {
+
+static_assert(sizeof(CsuPollFd) == sizeof(pollfd) &&
+                  offsetof(CsuPollFd, fd) == offsetof(pollfd, fd) &&
+                  offsetof(CsuPollFd, events) == offsetof(pollfd, events) &&
+                  offsetof(CsuPollFd, revents) == offsetof(pollfd, revents),
+              "CsuPollFd is documented to be laid out as struct pollfd");
+
+// More than any loop watches; the rest of a longer list is not waited for.
+constexpr int kMostDescriptors = 4096;
+
+// The host's callbacks as the UI layer's pump.
+class CallbackPump final : public csu::ui::HostPump {
+ public:
+  explicit CallbackPump(const CsuHostLoop& loop) : loop_(loop) {}
+
+  std::optional<csu::ui::Milliseconds> Prepare(std::vector<pollfd>& fds) override {
+    fds_ = nullptr;
+    count_ = 0;
+    if (loop_.Prepare == nullptr) return std::nullopt;
+    CsuPollFd* given = nullptr;
+    int timeout = -1;
+    const int n = loop_.Prepare(loop_.user, &given, &timeout);
+    if (n > 0 && given != nullptr) {
+      fds_ = given;
+      count_ = n;
+      const int watched = std::min(n, kMostDescriptors);
+      for (int i = 0; i < watched; ++i) fds.push_back({given[i].fd, given[i].events, 0});
+    }
+    if (timeout < 0) return std::nullopt;
+    return csu::ui::Milliseconds(timeout);
+  }
+
+  void Dispatch(std::span<const pollfd> fds) override {
+    // The loop may have watched fewer than the host gave (a list too long).
+    const int watched = static_cast<int>(std::min<std::size_t>(fds.size(), count_));
+    for (int i = 0; i < count_; ++i) fds_[i].revents = i < watched ? fds[i].revents : 0;
+    loop_.Dispatch(loop_.user, fds_, count_);
+  }
+
+  std::optional<csu::ui::Milliseconds> Interval() const override {
+    if (loop_.intervalMs == 0) return std::nullopt;
+    return csu::ui::Milliseconds(loop_.intervalMs);
+  }
+
+ private:
+  const CsuHostLoop loop_;
+  CsuPollFd* fds_ = nullptr;
+  int count_ = 0;
+};
+
+}  // namespace
+
+extern "C" {
+
+CSU_API int CsuSetHostLoop(const CsuHostLoop* loop) {
+  try {
+    if (loop == nullptr) {
+      csu::ui::InstallHostPump(nullptr);
+      return 1;
+    }
+    if (loop->size < sizeof(CsuHostLoop) || loop->Dispatch == nullptr) return 0;
+    csu::ui::InstallHostPump(std::make_shared<CallbackPump>(*loop));
+    return 1;
+  } catch (...) {
+    return 0;
+  }
+}
+
+CSU_API int CsuLoopDescriptor(void) {
+  return csu::ui::LoopDescriptor();
+}
+
+CSU_API void CsuSetHostWindow(unsigned long xWindow) {
+  csu::ui::SetHostWindow(xWindow);
+}
+
+}  // extern "C"
