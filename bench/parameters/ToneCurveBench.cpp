@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "files/ByteOrder.h"
 #include "parameters/ParameterSetFile.h"
 #include "parameters/ToneCurveFile.h"
 #include "parameters/ToneCurveTables.h"
-#include "personal/ByteOrder.h"
 
 namespace csu {
 namespace {

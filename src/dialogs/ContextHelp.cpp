@@ -1,10 +1,10 @@
-#include "entry/ContextHelp.h"
+#include "dialogs/ContextHelp.h"
 
 #include <dlfcn.h>
 #include <limits.h>
 #include <stdlib.h>
 
-#include "entry/ResourceStrings.h"
+#include "resources/ResourceStrings.h"
 #include "ui/system/HelpService.h"
 #include "ui/system/Services.h"
 

@@ -1,9 +1,9 @@
 // Help file, error messages and their captions.
-#include "resources/StringTable.h"
+#include "dialogs/DialogResources.h"
 
 namespace csu {
 
-std::span<const StringEntry> EntryStrings() {
+std::span<const StringEntry> ErrorStrings() {
   static constexpr StringEntry kStrings[] = {
       {1, "CAMSETUI.chm"},
       {2, "Error"},
@@ -18,7 +18,9 @@ std::span<const StringEntry> EntryStrings() {
       {15, "Error loading file."},
       {16, "Error"},
       {17, "Unsupported file version."},
-      // Reported for the white-balance and tone-curve dialogs.
+      // Reported for the basic page, the white-balance and the tone-curve dialogs.
+      {1106, "Error"},
+      {1108, "The entered date is invalid."},
       {5005, "Error"},
       {5006, "Error reading WBD file."},
       {6000, "Error"},

@@ -1,11 +1,11 @@
-#include "entry/MessageBoxDialog.h"
+#include "dialogs/MessageBoxDialog.h"
 
 #include <utility>
 
-#include "entry/MessageBoxIds.h"
-#include "entry/ReportError.h"
-#include "entry/ResourceStrings.h"
+#include "dialogs/MessageBoxIds.h"
+#include "dialogs/ReportError.h"
 #include "resources/DialogTemplates.h"
+#include "resources/ResourceStrings.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/Static.h"
 #include "ui/core/WindowTable.h"

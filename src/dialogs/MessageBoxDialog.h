@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "entry/StandardModalDialog.h"
+#include "dialogs/StandardModalDialog.h"
 
 namespace csu::ui {
 class Bitmap;

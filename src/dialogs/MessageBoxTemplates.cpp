@@ -1,13 +1,13 @@
 // The library's message box.
-#include "entry/MessageBoxIds.h"
-#include "resources/DialogTemplates.h"
+#include "dialogs/DialogResources.h"
+#include "dialogs/MessageBoxIds.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/Static.h"
 #include "ui/core/Style.h"
 
 namespace csu {
 
-std::span<const ui::DialogTemplate> EntryTemplates() {
+std::span<const ui::DialogTemplate> MessageBoxTemplates() {
   using namespace ui::style;
   using ui::ControlClass;
   constexpr uint32_t kButton = ButtonPush | TabStop | Visible;

@@ -1,4 +1,4 @@
-#include "entry/Messages.h"
+#include "dialogs/Messages.h"
 
 #include "ui/core/Messaging.h"
 

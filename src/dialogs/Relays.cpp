@@ -1,4 +1,4 @@
-#include "entry/Relays.h"
+#include "dialogs/Relays.h"
 
 #include "ui/core/Messaging.h"
 #include "ui/core/Window.h"

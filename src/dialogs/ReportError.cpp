@@ -1,7 +1,7 @@
-#include "entry/ReportError.h"
+#include "dialogs/ReportError.h"
 
-#include "entry/MessageBoxDialog.h"
-#include "entry/Messages.h"
+#include "dialogs/MessageBoxDialog.h"
+#include "dialogs/Messages.h"
 #include "ui/core/Messaging.h"
 
 namespace csu {

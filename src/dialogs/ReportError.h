@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "entry/EndCode.h"
+#include "dialogs/EndCode.h"
 #include "ui/core/Types.h"
 
 namespace csu {

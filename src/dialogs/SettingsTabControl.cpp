@@ -1,4 +1,4 @@
-#include "maindialogs/SettingsTabControl.h"
+#include "dialogs/SettingsTabControl.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "entry/StandardModalDialog.h"
+#include "dialogs/StandardModalDialog.h"
 
+#include "dialogs/Messages.h"
+#include "dialogs/Relays.h"
 #include "entry/CameraPort.h"
-#include "entry/Messages.h"
-#include "entry/Relays.h"
 #include "resources/DialogTemplates.h"
 
 namespace csu {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "camsetui/camsetui.h"
-#include "entry/EndCode.h"
+#include "dialogs/EndCode.h"
 #include "ui/dialog/Dialog.h"
 
 namespace csu {

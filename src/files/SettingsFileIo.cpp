@@ -1,8 +1,8 @@
-#include "personal/SettingsFileIo.h"
+#include "files/SettingsFileIo.h"
 
 #include <new>
 
-#include "entry/ResourceStrings.h"
+#include "resources/ResourceStrings.h"
 #include "ui/system/FileSystem.h"
 
 namespace csu {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/EndCode.h"
+#include "dialogs/EndCode.h"
 
 namespace csu::ui {
 class FileSystem;

@@ -1,7 +1,9 @@
-#include "entry/CamSetUI.h"
+#include "library/CamSetUI.h"
 
+#include "dialogs/Messages.h"
 #include "entry/CameraPort.h"
-#include "entry/Messages.h"
+#include "maindialogs/MainDialogResources.h"
+#include "parameters/ParameterResources.h"
 #include "resources/icons/ResourceStockIcons.h"
 #include "ui/display/Display.h"
 #include "ui/graphics/Font.h"
@@ -10,8 +12,6 @@
 
 namespace csu {
 namespace {
-
-const MainDialogRunner* installedRunner = nullptr;
 
 // While the dialogs are up, controls measure their texts with the font they
 // are painted in, and message boxes show the library's own icons.
@@ -29,11 +29,11 @@ class ScopedLook {
 
 }  // namespace
 
-bool ClassifyCamera(CameraPort& port, ModelKind& kind) {
-  DeviceInfo info;
-  if (!port.GetDeviceInfo(info)) return false;
-  kind = ClassifyModelName(info.ModelName());
-  return true;
+void RegisterLibraryResources() {
+  RegisterMainDialogResources();
+  // No main-dialog code shows the parameter family's strings yet, so they
+  // are registered here.
+  RegisterParameterResources();
 }
 
 uint32_t RunCamSetUI(uint32_t cameraHandle, const CsuCameraFunction* functionTable,
@@ -45,23 +45,11 @@ uint32_t RunCamSetUI(uint32_t cameraHandle, const CsuCameraFunction* functionTab
   if (!ClassifyCamera(port, kind)) return CSU_RESULT_DEVICE_INFO_FAILED;
   ui::ScopedPresenter presenter(ui::OpenPresenter());
   if (!presenter) return CSU_RESULT_NO_DISPLAY;
+  RegisterLibraryResources();
   ScopedLook look;
   if (runMainDialog) runMainDialog(port, kind);
   port.Release();
   return CSU_RESULT_DONE;
-}
-
-ScopedMainDialog::ScopedMainDialog(MainDialogRunner runner)
-    : runner_(std::move(runner)), previous_(installedRunner) {
-  installedRunner = &runner_;
-}
-
-ScopedMainDialog::~ScopedMainDialog() {
-  installedRunner = previous_;
-}
-
-const MainDialogRunner* ScopedMainDialog::Installed() {
-  return installedRunner;
 }
 
 }  // namespace csu

@@ -1,29 +1,15 @@
 // The library's C interface. No exception crosses it.
 #include "camsetui/camsetui.h"
-#include "entry/CamSetUI.h"
+#include "library/CamSetUI.h"
+#include "library/RunMainDialog.h"
 #include "ui/core/Messaging.h"
-
-#if defined(CAMSETUI_HAVE_MAIN_DIALOGS)
-#include "maindialogs/RunMainDialog.h"
-#endif
 
 extern "C" {
 
 CSU_API uint32_t ShowCamSetUI(uint32_t cameraHandle, const CsuCameraFunction* functionTable,
                               CsuNotifyWindowCallback notifyCallback) {
   try {
-    csu::MainDialogRunner run;
-    if (const csu::MainDialogRunner* replacement = csu::ScopedMainDialog::Installed()) {
-      run = *replacement;
-    }
-#if defined(CAMSETUI_HAVE_MAIN_DIALOGS)
-    else {
-      run = [](csu::CameraPort& port, csu::ModelKind kind) {
-        return csu::RunMainDialog(port, kind);
-      };
-    }
-#endif
-    return csu::RunCamSetUI(cameraHandle, functionTable, notifyCallback, run);
+    return csu::RunCamSetUI(cameraHandle, functionTable, notifyCallback, csu::RunMainDialog);
   } catch (...) {
     return CSU_RESULT_NO_DISPLAY;
   }

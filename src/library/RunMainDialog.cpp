@@ -1,4 +1,4 @@
-#include "maindialogs/RunMainDialog.h"
+#include "library/RunMainDialog.h"
 
 #include "maindialogs/SinglePageSettingsDialog.h"
 #include "maindialogs/TabbedSettingsDialog.h"

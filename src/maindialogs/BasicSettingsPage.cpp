@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "dialogs/MessageBoxDialog.h"
+#include "dialogs/Messages.h"
+#include "dialogs/Relays.h"
+#include "dialogs/ReportError.h"
 #include "entry/CameraPort.h"
-#include "entry/MessageBoxDialog.h"
-#include "entry/Messages.h"
-#include "entry/Relays.h"
-#include "entry/ReportError.h"
-#include "entry/ResourceStrings.h"
 #include "maindialogs/CameraIdentityText.h"
 #include "maindialogs/MainDialogIds.h"
+#include "resources/ResourceStrings.h"
 #include "ui/controls/Edit.h"
 #include "ui/controls/UpDown.h"
 #include "ui/core/WindowTable.h"

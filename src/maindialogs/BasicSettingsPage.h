@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "entry/EndCode.h"
+#include "dialogs/EndCode.h"
+#include "dialogs/StandardModalDialog.h"
 #include "entry/ModelKind.h"
-#include "entry/StandardModalDialog.h"
 #include "maindialogs/BatteryAndCards.h"
 #include "maindialogs/DateTimeFields.h"
 #include "ui/core/Timer.h"

@@ -2,16 +2,16 @@
 
 #include <vector>
 
+#include "dialogs/MessageBoxDialog.h"
+#include "dialogs/Messages.h"
+#include "dialogs/Relays.h"
+#include "dialogs/ReportError.h"
 #include "entry/CameraPort.h"
 #include "entry/ExtendedInfo.h"
-#include "entry/MessageBoxDialog.h"
-#include "entry/Messages.h"
-#include "entry/Relays.h"
-#include "entry/ReportError.h"
-#include "entry/ResourceStrings.h"
 #include "entry/VolumeList.h"
 #include "maindialogs/CardSizeText.h"
 #include "maindialogs/MainDialogIds.h"
+#include "resources/ResourceStrings.h"
 #include "resources/icons/IconResources.h"
 #include "ui/controls/Static.h"
 #include "ui/core/DisplayScale.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "entry/EndCode.h"
+#include "dialogs/EndCode.h"
 #include "maindialogs/FormatProgressDialog.h"
 #include "maindialogs/SelectSlotDialog.h"
 

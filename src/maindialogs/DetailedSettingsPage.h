@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "dialogs/StandardModalDialog.h"
 #include "entry/ModelKind.h"
-#include "entry/StandardModalDialog.h"
 
 namespace csu::ui {
 class Bitmap;

@@ -1,10 +1,10 @@
 #include "maindialogs/FormatProgressDialog.h"
 
+#include "dialogs/ReportError.h"
 #include "entry/CameraPort.h"
-#include "entry/ReportError.h"
-#include "entry/ResourceStrings.h"
 #include "maindialogs/FormatJob.h"
 #include "maindialogs/MainDialogIds.h"
+#include "resources/ResourceStrings.h"
 #include "ui/core/WindowTable.h"
 
 namespace csu {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "entry/StandardModalDialog.h"
+#include "dialogs/StandardModalDialog.h"
 #include "ui/core/Timer.h"
 
 namespace csu {

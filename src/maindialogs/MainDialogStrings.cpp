@@ -1,5 +1,5 @@
 // The camera-settings dialogs: tabs, date and time, memory cards, formatting.
-#include "resources/StringTable.h"
+#include "maindialogs/MainDialogResources.h"
 
 namespace csu {
 
@@ -17,8 +17,6 @@ std::span<const StringEntry> MainDialogStrings() {
        "card in camera slot %s or press [Cancel] to exit."},
       {1104, "AM"},
       {1105, "PM"},
-      {1106, "Error"},
-      {1108, "The entered date is invalid."},
       {1109, "255"},
       {1110, "Camera Settings"},
       {1111,

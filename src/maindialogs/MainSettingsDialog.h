@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/EndCode.h"
+#include "dialogs/EndCode.h"
 #include "entry/ModelKind.h"
 #include "maindialogs/BasicSettingsPage.h"
 #include "ui/dialog/Dialog.h"

@@ -1,6 +1,6 @@
 #include "maindialogs/SelectSlotDialog.h"
 
-#include "entry/ReportError.h"
+#include "dialogs/ReportError.h"
 #include "maindialogs/MainDialogIds.h"
 #include "ui/controls/Button.h"
 

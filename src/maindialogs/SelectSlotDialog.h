@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "entry/StandardModalDialog.h"
+#include "dialogs/StandardModalDialog.h"
 
 namespace csu {
 

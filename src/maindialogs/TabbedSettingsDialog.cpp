@@ -1,9 +1,9 @@
 #include "maindialogs/TabbedSettingsDialog.h"
 
+#include "dialogs/ContextHelp.h"
 #include "entry/CameraPort.h"
-#include "entry/ContextHelp.h"
-#include "entry/ResourceStrings.h"
 #include "maindialogs/MainDialogIds.h"
+#include "resources/ResourceStrings.h"
 #include "ui/controls/TabControl.h"
 
 namespace csu {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "dialogs/SettingsTabControl.h"
 #include "maindialogs/DetailedSettingsPage.h"
 #include "maindialogs/MainSettingsDialog.h"
-#include "maindialogs/SettingsTabControl.h"
 
 namespace csu {
 

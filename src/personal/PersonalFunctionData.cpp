@@ -5,7 +5,7 @@
 #include <new>
 
 #include "entry/ModelKind.h"
-#include "personal/ByteOrder.h"
+#include "files/ByteOrder.h"
 #include "personal/PersonalFunctionCatalogue.h"
 #include "personal/PersonalFunctionCodes.h"
 #include "personal/PersonalFunctionDefaults.h"

@@ -1,6 +1,6 @@
 #include "personal/PersonalFunctionRecord.h"
 
-#include "personal/ByteOrder.h"
+#include "files/ByteOrder.h"
 
 namespace csu {
 

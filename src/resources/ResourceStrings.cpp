@@ -1,4 +1,4 @@
-#include "entry/ResourceStrings.h"
+#include "resources/ResourceStrings.h"
 
 #include <cstring>
 

@@ -1,44 +1,50 @@
 #include "resources/StringTable.h"
 
 #include <algorithm>
-#include <vector>
+#include <mutex>
 
 namespace csu {
-
-std::vector<std::span<const StringEntry>> AllStringFamilies();  // generated
-
 namespace {
 
-// All families' entries sorted by id, built once.
-const std::vector<StringEntry>& SortedTable() {
-  static const std::vector<StringEntry> table = [] {
-    std::vector<StringEntry> all;
-    for (std::span<const StringEntry> family : AllStringFamilies()) {
-      all.insert(all.end(), family.begin(), family.end());
-    }
-    std::stable_sort(all.begin(), all.end(),
-                     [](const StringEntry& a, const StringEntry& b) { return a.id < b.id; });
-    return all;
-  }();
+// The registered families' entries sorted by id, rebuilt when a family is
+// added (rarely: once per family and process).
+struct Table {
+  std::mutex mutex;
+  std::vector<const StringEntry*> families;
+  std::vector<StringEntry> sorted;
+};
+
+Table& TheTable() {
+  static Table table;
   return table;
 }
 
 }  // namespace
 
+void RegisterStrings(std::span<const StringEntry> family) {
+  Table& t = TheTable();
+  std::lock_guard lock(t.mutex);
+  if (family.empty() || std::ranges::find(t.families, family.data()) != t.families.end()) return;
+  t.families.push_back(family.data());
+  t.sorted.insert(t.sorted.end(), family.begin(), family.end());
+  std::ranges::stable_sort(t.sorted, {}, &StringEntry::id);
+}
+
 const char* FindResourceString(int id) {
-  const auto& table = SortedTable();
-  auto it = std::lower_bound(table.begin(), table.end(), id,
-                             [](const StringEntry& e, int key) { return e.id < key; });
-  return it != table.end() && it->id == id ? it->text : nullptr;
+  Table& t = TheTable();
+  std::lock_guard lock(t.mutex);
+  auto it = std::ranges::lower_bound(t.sorted, id, {}, &StringEntry::id);
+  return it != t.sorted.end() && it->id == id ? it->text : nullptr;
 }
 
 std::vector<int> DuplicateStringIds() {
+  Table& t = TheTable();
+  std::lock_guard lock(t.mutex);
   std::vector<int> duplicates;
-  const auto& table = SortedTable();
-  for (size_t i = 1; i < table.size(); ++i) {
-    if (table[i].id == table[i - 1].id &&
-        (duplicates.empty() || duplicates.back() != table[i].id)) {
-      duplicates.push_back(table[i].id);
+  for (size_t i = 1; i < t.sorted.size(); ++i) {
+    if (t.sorted[i].id == t.sorted[i - 1].id &&
+        (duplicates.empty() || duplicates.back() != t.sorted[i].id)) {
+      duplicates.push_back(t.sorted[i].id);
     }
   }
   return duplicates;

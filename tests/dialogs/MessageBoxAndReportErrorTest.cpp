@@ -4,11 +4,12 @@
 
 #include <string>
 
-#include "entry/MessageBoxDialog.h"
-#include "entry/MessageBoxIds.h"
-#include "entry/Messages.h"
-#include "entry/ReportError.h"
-#include "entry/TestDialogs.h"
+#include "dialogs/DialogResources.h"
+#include "dialogs/MessageBoxDialog.h"
+#include "dialogs/MessageBoxIds.h"
+#include "dialogs/Messages.h"
+#include "dialogs/ReportError.h"
+#include "dialogs/TestDialogs.h"
 #include "ui/controls/Button.h"
 #include "ui/core/Messaging.h"
 #include "ui/core/WindowTable.h"
@@ -24,7 +25,10 @@ using ui::testing::Driver;
 
 class MessageBoxTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(RegisterMessages()); }
+  void SetUp() override {
+    ASSERT_TRUE(RegisterMessages());
+    RegisterDialogResources();
+  }
 
   // Runs a box and the script; returns the box's result.
   int RunBox(uint32_t style, int defaultButton, const std::function<void(Driver&)>& script,
@@ -181,6 +185,7 @@ TEST_F(MessageBoxTest, PortionEndClosesTheBoxWithItsCode) {
 // EndClass (the probe's standard procedure then ends it with 100).
 TEST(ReportErrorTest, ShowsTheMessageOfEachFailureAndEndsByItsClass) {
   ASSERT_TRUE(RegisterMessages());
+  RegisterDialogResources();
   struct Case {
     uint32_t code;
     const char* text;  // null: no message

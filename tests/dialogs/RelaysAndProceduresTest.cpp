@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "entry/Messages.h"
-#include "entry/Relays.h"
-#include "entry/StandardModalDialog.h"
+#include "dialogs/Messages.h"
+#include "dialogs/Relays.h"
+#include "dialogs/StandardModalDialog.h"
 #include "ui/core/EventLoop.h"
 #include "ui/core/Messaging.h"
 #include "ui/core/WindowTable.h"

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "maindialogs/MainDialogIds.h"
-#include "maindialogs/SettingsTabControl.h"
+#include "dialogs/SettingsTabControl.h"
+#include "resources/DialogTemplates.h"
 #include "ui/controls/TabControl.h"
 #include "ui/core/Style.h"
 #include "ui/dialog/Dialog.h"
@@ -18,6 +18,18 @@ namespace {
 using ui::Size;
 
 class PlainPage : public ui::Dialog {};
+
+// Two empty pages of the main dialogs' sizes: a short and a taller one.
+constexpr int kShortPage = 951;
+constexpr int kTallPage = 952;
+
+void RegisterPages() {
+  static const ui::DialogTemplate kPages[] = {
+      {kShortPage, "", {0, 0, 236, 192}, 0, {}},
+      {kTallPage, "", {0, 0, 236, 222}, 0, {}},
+  };
+  RegisterDialogTemplates(kPages);
+}
 
 // A dialog whose initialisation runs the test body on its tab control.
 class HostDialog : public ui::Dialog {
@@ -37,6 +49,7 @@ class HostDialog : public ui::Dialog {
 
 void RunWithTabs(ui::UnitRect tabRect,
                  const std::function<void(SettingsTabControl&, ui::TabControl&)>& body) {
+  RegisterPages();
   HostDialog host;
   host.body = body;
   const ui::DialogTemplate t{
@@ -62,13 +75,13 @@ int Above(ui::TabControl& c) {
 TEST(SettingsTabControlTest, GrowsToTheLargestPageAndPlacesEveryPageBelowTheTabs) {
   RunWithTabs({7, 7, 100, 100}, [](SettingsTabControl& tabs, ui::TabControl& control) {
     PlainPage detailed, basic;
-    ASSERT_TRUE(tabs.AddPage("Detailed", detailed, mainids::kDetailedPage));  // 236 x 192
+    ASSERT_TRUE(tabs.AddPage("Detailed", detailed, kShortPage));  // 236 x 192
     const Size small = PageSize(236, 192);
     EXPECT_EQ(control.Bounds().width, small.width + 4);
     EXPECT_EQ(control.Bounds().height, Above(control) + 4 + small.height);
     const ui::Point origin = control.Bounds().Origin();
 
-    ASSERT_TRUE(tabs.AddPage("Basic", basic, mainids::kBasicPage));  // 236 x 222: taller only
+    ASSERT_TRUE(tabs.AddPage("Basic", basic, kTallPage));  // 236 x 222: taller only
     const Size tall = PageSize(236, 222);
     EXPECT_EQ(control.Bounds().width, small.width + 4);
     EXPECT_EQ(control.Bounds().height, Above(control) + 4 + tall.height);
@@ -85,7 +98,7 @@ TEST(SettingsTabControlTest, GrowsToTheLargestPageAndPlacesEveryPageBelowTheTabs
     // A smaller page leaves the size alone.
     const Size before = control.Bounds().Extent();
     PlainPage again;
-    ASSERT_TRUE(tabs.InsertPage(-5, "First", again, mainids::kDetailedPage));
+    ASSERT_TRUE(tabs.InsertPage(-5, "First", again, kShortPage));
     EXPECT_EQ(control.Bounds().Extent(), before);
     EXPECT_EQ(tabs.GetPage(0), static_cast<ui::Dialog*>(&again))
         << "the index is clamped to the start";
@@ -97,7 +110,7 @@ TEST(SettingsTabControlTest, LargeControlsKeepTheirSize) {
   RunWithTabs({7, 7, 300, 300}, [](SettingsTabControl& tabs, ui::TabControl& control) {
     const Size before = control.Bounds().Extent();
     PlainPage page;
-    ASSERT_TRUE(tabs.AddPage("Basic", page, mainids::kBasicPage));
+    ASSERT_TRUE(tabs.AddPage("Basic", page, kTallPage));
     EXPECT_EQ(control.Bounds().Extent(), before);
   });
 }
@@ -105,9 +118,9 @@ TEST(SettingsTabControlTest, LargeControlsKeepTheirSize) {
 TEST(SettingsTabControlTest, SelectingAndRemovingPages) {
   RunWithTabs({7, 7, 300, 300}, [](SettingsTabControl& tabs, ui::TabControl& control) {
     PlainPage a, b, c;
-    ASSERT_TRUE(tabs.AddPage("A", a, mainids::kDetailedPage));
-    ASSERT_TRUE(tabs.AddPage("B", b, mainids::kDetailedPage));
-    ASSERT_TRUE(tabs.AddPage("C", c, mainids::kDetailedPage));
+    ASSERT_TRUE(tabs.AddPage("A", a, kShortPage));
+    ASSERT_TRUE(tabs.AddPage("B", b, kShortPage));
+    ASSERT_TRUE(tabs.AddPage("C", c, kShortPage));
     EXPECT_FALSE(tabs.SelectPage(3));
     EXPECT_EQ(control.Selection(), 2);
     EXPECT_EQ(tabs.GetPage(3), nullptr);

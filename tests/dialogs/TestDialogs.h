@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/Messages.h"
+#include "dialogs/ReportError.h"
+#include "dialogs/StandardModalDialog.h"
 #include "entry/CameraPort.h"
-#include "entry/Messages.h"
-#include "entry/ReportError.h"
-#include "entry/StandardModalDialog.h"
 #include "ui/controls/Button.h"
 #include "ui/dialog/DialogTemplate.h"
 

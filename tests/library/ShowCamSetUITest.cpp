@@ -7,10 +7,10 @@
 #include <string>
 
 #include "camsetui/camsetui.h"
-#include "entry/CamSetUI.h"
+#include "dialogs/Messages.h"
+#include "dialogs/TestDialogs.h"
 #include "entry/CameraPort.h"
-#include "entry/Messages.h"
-#include "entry/TestDialogs.h"
+#include "library/testing/TestSession.h"
 #include "sim/VirtualCamera.h"
 #include "ui/core/Faults.h"
 #include "ui/testing/Driver.h"
@@ -25,8 +25,9 @@ class ShowCamSetUITest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(camera_.Load(VirtualCamera::BuiltInProfile("alpha"))); }
 
-  uint32_t Show(CsuNotifyWindowCallback callback) {
-    return ShowCamSetUI(camera_.Handle(), camera_.Table(), callback);
+  // ShowCamSetUI with `main` in place of the main dialog.
+  uint32_t Show(CsuNotifyWindowCallback callback, const MainDialogRunner& main) {
+    return testsupport::ShowCamSetUIWith(camera_.Handle(), camera_.Table(), callback, main);
   }
 
   VirtualCamera camera_;
@@ -42,21 +43,21 @@ TEST_F(ShowCamSetUITest, ClassifiesTheCameraByItsModelName) {
   for (const auto& [profile, kind] : cases) {
     ASSERT_TRUE(camera_.Load(VirtualCamera::BuiltInProfile(profile))) << profile;
     std::optional<ModelKind> seen;
-    ScopedMainDialog main([&](CameraPort&, ModelKind k) {
+    const auto main = [&](CameraPort&, ModelKind k) {
       seen = k;
       return 0;
-    });
-    EXPECT_EQ(Show(camera_.NotifyCallback()), CSU_RESULT_DONE);
+    };
+    EXPECT_EQ(Show(camera_.NotifyCallback(), main), CSU_RESULT_DONE);
     EXPECT_EQ(seen, kind) << profile;
   }
   for (const char* name : {"Tervo Alpha ", "tervo alpha", "Tervo Delta\t"}) {
     camera_.Modify([&](sim::CameraState& s) { s.modelName = name; });
     std::optional<ModelKind> seen;
-    ScopedMainDialog main([&](CameraPort&, ModelKind k) {
+    const auto main = [&](CameraPort&, ModelKind k) {
       seen = k;
       return 0;
-    });
-    EXPECT_EQ(Show(nullptr), CSU_RESULT_DONE);
+    };
+    EXPECT_EQ(Show(nullptr, main), CSU_RESULT_DONE);
     EXPECT_EQ(seen, ModelKind::Other) << '"' << name << '"';
   }
 }
@@ -64,8 +65,8 @@ TEST_F(ShowCamSetUITest, ClassifiesTheCameraByItsModelName) {
 TEST_F(ShowCamSetUITest, FailedDeviceInfoGivesOneAndNoDialog) {
   camera_.FailSlot(CSU_SLOT_GET_DEVICE_INFO);
   bool ran = false;
-  ScopedMainDialog main([&](CameraPort&, ModelKind) { return ran = true; });
-  EXPECT_EQ(Show(camera_.NotifyCallback()), CSU_RESULT_DEVICE_INFO_FAILED);
+  const auto main = [&](CameraPort&, ModelKind) { return ran = true; };
+  EXPECT_EQ(Show(camera_.NotifyCallback(), main), CSU_RESULT_DEVICE_INFO_FAILED);
   EXPECT_FALSE(ran);
   EXPECT_EQ(camera_.CallCount(), 1u);
   EXPECT_TRUE(camera_.NotifyWindows().empty());
@@ -73,10 +74,10 @@ TEST_F(ShowCamSetUITest, FailedDeviceInfoGivesOneAndNoDialog) {
 
 TEST_F(ShowCamSetUITest, FailedRegistrationGivesTwoWithoutAskingTheCamera) {
   bool ran = false;
-  ScopedMainDialog main([&](CameraPort&, ModelKind) { return ran = true; });
+  const auto main = [&](CameraPort&, ModelKind) { return ran = true; };
   for (int skip = 0; skip < 7; ++skip) {
     ui::ScopedFault fault(ui::Fault::MessageRegistration, skip);
-    EXPECT_EQ(Show(camera_.NotifyCallback()), CSU_RESULT_REGISTRATION_FAILED) << skip;
+    EXPECT_EQ(Show(camera_.NotifyCallback(), main), CSU_RESULT_REGISTRATION_FAILED) << skip;
   }
   EXPECT_FALSE(ran);
   EXPECT_EQ(camera_.CallCount(), 0u);
@@ -88,11 +89,8 @@ TEST_F(ShowCamSetUITest, WithoutADisplayItReturnsThreeAtOnce) {
   unsetenv("DISPLAY");
   unsetenv("CAMSETUI_DISPLAY");
   bool ran = false;
-  uint32_t result;
-  {
-    ScopedMainDialog main([&](CameraPort&, ModelKind) { return ran = true; });
-    result = Show(camera_.NotifyCallback());
-  }
+  const uint32_t result =
+      Show(camera_.NotifyCallback(), [&](CameraPort&, ModelKind) { return ran = true; });
   setenv("CAMSETUI_DISPLAY", "headless", 1);
   if (display) setenv("DISPLAY", savedDisplay.c_str(), 1);
   EXPECT_EQ(result, CSU_RESULT_NO_DISPLAY);
@@ -105,13 +103,12 @@ TEST_F(ShowCamSetUITest, NullNotifyCallbackIsAccepted) {
   CsuWindow registered = 1;
   const bool ok = driver.RunScenario(
       [&] {
-        ScopedMainDialog main([&](CameraPort& port, ModelKind) {
+        result = Show(nullptr, [&](CameraPort& port, ModelKind) {
           testdialogs::TestMainDialog dialog("Main", &port);
           const int r = static_cast<int>(dialog.Run());
           registered = port.SetNotifyWindow(77);
           return r;
         });
-        result = Show(nullptr);
       },
       [](Driver& d) {
         ASSERT_NE(d.WaitForWindow("Main"), 0u);
@@ -132,7 +129,7 @@ TEST_F(ShowCamSetUITest, CompulsoryEndThreeLevelsDeepClosesEveryDialogInOrder) {
   ui::WindowHandle innermost = 0;
   const bool ok = driver.RunScenario(
       [&] {
-        ScopedMainDialog main([&](CameraPort& port, ModelKind) {
+        result = Show(camera_.NotifyCallback(), [&](CameraPort& port, ModelKind) {
           testdialogs::TestMainDialog dialog("Main", &port);
           testdialogs::ProbeDialog levelOne("Level 1", &port);
           testdialogs::ProbeDialog levelTwo("Level 2", &port);
@@ -143,7 +140,6 @@ TEST_F(ShowCamSetUITest, CompulsoryEndThreeLevelsDeepClosesEveryDialogInOrder) {
           levelTwoResult = levelOne.nextResult;
           return r;
         });
-        result = Show(camera_.NotifyCallback());
       },
       [&](Driver& d) {
         ASSERT_NE(d.WaitForWindow("Main"), 0u);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "files/ByteOrder.h"
 #include "parameters/ParameterSetSequences.h"
-#include "personal/ByteOrder.h"
 #include "personal/FakeCamera.h"
 #include "personal/PersonalFunctionRecord.h"
 

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "entry/ResourceStrings.h"
+#include "files/SettingsFileIo.h"
+#include "files/SettingsFileResources.h"
 #include "personal/DataBuilder.h"
 #include "personal/PersonalFunctionFile.h"
-#include "personal/SettingsFileIo.h"
 #include "ui/system/FileSystem.h"
 
 namespace csu {
@@ -54,8 +54,7 @@ TEST(SettingsFileIo, ProposedNameSkipsExistingFiles) {
   files.AddFile("/d/Untitled.cps", {});
   EXPECT_EQ(DefaultSaveName("/d", "Untitled", "pfd", exists), "Untitled(3)");
   EXPECT_EQ(DefaultSaveName("/d", "Untitled", "cps", exists), "Untitled(2)");
-  if (LoadResourceString(kUntitledStringId).empty())
-    GTEST_SKIP() << "the string table lacks \"Untitled\"";
+  RegisterSettingsFileResources();
   EXPECT_EQ(ProposedSaveName(files, "/d", "pfd"), "Untitled(3)");
 }
 

@@ -1,0 +1,9 @@
+#include "files/SettingsFileResources.h"
+
+namespace csu {
+
+void RegisterSettingsFileResources() {
+  RegisterStrings(SettingsFileStrings());
+}
+
+}  // namespace csu
