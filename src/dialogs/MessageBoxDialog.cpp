@@ -4,7 +4,6 @@
 
 #include "dialogs/MessageBoxIds.h"
 #include "dialogs/ReportError.h"
-#include "resources/DialogTemplates.h"
 #include "resources/ResourceStrings.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/Static.h"
@@ -43,28 +42,24 @@ MessageBoxDialog::MessageBoxDialog() : StandardModalDialog(OriginCode::MessageBo
 
 MessageBoxDialog::~MessageBoxDialog() = default;
 
-int MessageBoxDialog::Run(int textId, int captionId, uint32_t style, CameraPort* port,
-                          int defaultButton) {
+DialogResult MessageBoxDialog::Run(int textId, int captionId, uint32_t style, CameraPort* port,
+                                   int defaultButton) {
   return Run(LoadResourceString(textId), LoadResourceString(captionId), style, port, defaultButton);
 }
 
-int MessageBoxDialog::Run(std::string text, std::string caption, uint32_t style, CameraPort* port,
-                          int defaultButton) {
+DialogResult MessageBoxDialog::Run(std::string text, std::string caption, uint32_t style,
+                                   CameraPort* port, int defaultButton) {
   text_ = std::move(text);
   caption_ = std::move(caption);
   style_ = style;
-  port_ = port;
   defaultButton_ = defaultButton;
-  const ui::DialogTemplate* dialogTemplate = FindDialogTemplate(mbox::kTemplateId);
-  if (!dialogTemplate) return -1;
-  const ui::LResult result = RunModal(*dialogTemplate);
+  const DialogResult result = RunTemplate(mbox::kTemplateId, port);
   icon_.reset();
-  return static_cast<int>(result);
+  return result;
 }
 
 bool MessageBoxDialog::OnInitDialog() {
   endCode_ = EndCode(OriginCode::MessageBox);
-  RegisterNotifyWindow(port_);
   GetWindow()->SetText(caption_);
   if (ui::Window* text = Control(mbox::kTextId)) text->SetText(text_);
 
@@ -74,7 +69,7 @@ bool MessageBoxDialog::OnInitDialog() {
   }
   if (!set) {
     endCode_.SetInvalidInput();
-    ReportError(Handle(), endCode_, port_);
+    ReportError(Handle(), endCode_, Port());
     return true;
   }
   LayOutButtons(set->ids, set->count);
@@ -167,7 +162,7 @@ void MessageBoxDialog::ChooseDefaultButton() {
 // may end the box.
 void MessageBoxDialog::Press(int id) {
   ui::Window* b = Control(id);
-  if (id == mbox::kCancelId || (b && b->IsVisible())) End(id);
+  if (id == mbox::kCancelId || (b && b->IsVisible())) End(static_cast<DialogResult>(id));
 }
 
 }  // namespace csu

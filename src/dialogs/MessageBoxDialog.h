@@ -5,10 +5,7 @@
 #include <string>
 
 #include "dialogs/StandardModalDialog.h"
-
-namespace csu::ui {
-class Bitmap;
-}
+#include "ui/Forward.h"
 
 namespace csu {
 
@@ -28,18 +25,20 @@ inline constexpr uint32_t kIconInformation = 0x40;
 }  // namespace mbstyle
 
 // The library's own message box: a caption, a wrapping text, an icon and one
-// of four button sets spread evenly across the box. The result is the id of
-// the pressed button (1 OK, 2 Cancel or Escape, 6 Yes, 7 No) or 100 when an
-// end message closed it. defaultButton 2 makes Cancel the default and 7 makes
-// No the default where the set has them; otherwise the first button is.
+// of four button sets spread evenly across the box. The result is the pressed
+// button (Ok, Cancel also for Escape, Yes, No) or EndedByMessage when an end
+// message or the end of its opener closed it. defaultButton 2 makes Cancel the
+// default and 7 makes No the default where the set has them; otherwise the
+// first button is.
 class MessageBoxDialog : public StandardModalDialog {
  public:
   MessageBoxDialog();
   ~MessageBoxDialog() override;
 
-  int Run(int textId, int captionId, uint32_t style, CameraPort* port, int defaultButton = 0);
-  int Run(std::string text, std::string caption, uint32_t style, CameraPort* port,
-          int defaultButton = 0);
+  DialogResult Run(int textId, int captionId, uint32_t style, CameraPort* port,
+                   int defaultButton = 0);
+  DialogResult Run(std::string text, std::string caption, uint32_t style, CameraPort* port,
+                   int defaultButton = 0);
 
  protected:
   bool OnInitDialog() override;
@@ -53,7 +52,6 @@ class MessageBoxDialog : public StandardModalDialog {
   std::string text_;
   std::string caption_;
   uint32_t style_ = 0;
-  CameraPort* port_ = nullptr;
   int defaultButton_ = 0;
   std::shared_ptr<const ui::Bitmap> icon_;
 };

@@ -1,8 +1,11 @@
 #include "dialogs/ReportError.h"
 
+#include "dialogs/CameraDialog.h"
 #include "dialogs/MessageBoxDialog.h"
 #include "dialogs/Messages.h"
 #include "ui/core/Messaging.h"
+#include "ui/core/WindowTable.h"
+#include "ui/dialog/DialogWindow.h"
 
 namespace csu {
 
@@ -43,6 +46,11 @@ bool ErrorMessageIds(EndCode endCode, int& textId, int& captionId) {
 }
 
 ui::LResult ReportError(ui::WindowHandle dialog, EndCode endCode, CameraPort* port) {
+  // A dialog that is ending has nothing left to report: its end was decided
+  // elsewhere and every dialog above it closes anyway.
+  auto* dialogWindow = ui::FromHandleAs<ui::DialogWindow>(dialog);
+  auto* reporter = dialogWindow ? dynamic_cast<CameraDialog*>(dialogWindow->GetDialog()) : nullptr;
+  if (reporter && reporter->IsEnding()) return 0;
   int textId = 0;
   int captionId = 0;
   if (ErrorMessageIds(endCode, textId, captionId)) {

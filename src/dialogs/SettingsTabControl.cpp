@@ -4,6 +4,7 @@
 
 #include "resources/DialogTemplates.h"
 #include "ui/controls/TabControl.h"
+#include "ui/core/WindowTable.h"
 #include "ui/dialog/Dialog.h"
 
 namespace csu {
@@ -20,15 +21,23 @@ void ShowPage(ui::Dialog* page, bool shown) {
 
 }  // namespace
 
+void SettingsTabControl::Attach(ui::TabControl* control) {
+  control_ = control ? control->Handle() : 0;
+}
+
+ui::TabControl* SettingsTabControl::Control() const {
+  return ui::FromHandleAs<ui::TabControl>(control_);
+}
+
 ui::Point SettingsTabControl::PageOrigin() const {
-  const int rows = control_->RowCount();
-  const int bottom = control_->ItemRect(0).Bottom();
+  const int rows = Control()->RowCount();
+  const int bottom = Control()->ItemRect(0).Bottom();
   return {2, bottom * rows + 2};
 }
 
 bool SettingsTabControl::CreatePage(ui::Dialog& page, int templateId) {
   const ui::DialogTemplate* t = FindDialogTemplate(templateId);
-  return control_ && t && page.CreateModeless(*t, control_->Handle());
+  return Control() && t && page.CreateModeless(*t, Control()->Handle());
 }
 
 void SettingsTabControl::PlacePage(ui::Dialog& page) {
@@ -39,24 +48,24 @@ void SettingsTabControl::PlacePage(ui::Dialog& page) {
 }
 
 void SettingsTabControl::GrowToFit(int width, int height) {
-  const ui::Rect bounds = control_->Bounds();
-  const int above = control_->ItemRect(0).Bottom() * control_->RowCount() + 4;
+  const ui::Rect bounds = Control()->Bounds();
+  const int above = Control()->ItemRect(0).Bottom() * Control()->RowCount() + 4;
   ui::Size size = bounds.Extent();
   if (bounds.width - 4 < width) size.width = width + 4;
   if (bounds.height - above < height) size.height = above + height;
-  if (size != bounds.Extent()) control_->Resize(size);
+  if (size != bounds.Extent()) Control()->Resize(size);
 }
 
 bool SettingsTabControl::AddPage(std::string_view title, ui::Dialog& page, int templateId) {
   if (!CreatePage(page, templateId)) return false;
-  if (control_->AddItem(title, reinterpret_cast<uintptr_t>(&page)) < 0) {
+  if (Control()->AddItem(title, reinterpret_cast<uintptr_t>(&page)) < 0) {
     page.Destroy();
     return false;
   }
   const ui::Point origin = PageOrigin();
   int width = 0, height = 0;
-  for (int i = 0; i < control_->Count(); ++i) {
-    ui::Dialog* other = PageOf(*control_, i);
+  for (int i = 0; i < Control()->Count(); ++i) {
+    ui::Dialog* other = PageOf(*Control(), i);
     ui::Window* w = other ? other->GetWindow() : nullptr;
     if (!w) continue;
     if (other != &page) w->MoveTo(origin);
@@ -65,14 +74,14 @@ bool SettingsTabControl::AddPage(std::string_view title, ui::Dialog& page, int t
   }
   PlacePage(page);
   GrowToFit(width, height);
-  return SelectPage(control_->Count() - 1);
+  return SelectPage(Control()->Count() - 1);
 }
 
 bool SettingsTabControl::InsertPage(int index, std::string_view title, ui::Dialog& page,
                                     int templateId) {
-  index = std::clamp(index, 0, control_ ? control_->Count() : 0);
+  index = std::clamp(index, 0, Control() ? Control()->Count() : 0);
   if (!CreatePage(page, templateId)) return false;
-  const int at = control_->InsertItem(index, title, reinterpret_cast<uintptr_t>(&page));
+  const int at = Control()->InsertItem(index, title, reinterpret_cast<uintptr_t>(&page));
   if (at < 0) {
     page.Destroy();
     return false;
@@ -83,47 +92,53 @@ bool SettingsTabControl::InsertPage(int index, std::string_view title, ui::Dialo
 }
 
 bool SettingsTabControl::RemovePage(int index) {
-  if (!control_ || index < 0 || index >= control_->Count()) return false;
-  if (index == control_->Selection() && control_->Count() > 1) {
-    const int neighbour = index == control_->Count() - 1 ? index - 1 : index + 1;
+  if (!Control() || index < 0 || index >= Control()->Count()) return false;
+  if (index == Control()->Selection() && Control()->Count() > 1) {
+    const int neighbour = index == Control()->Count() - 1 ? index - 1 : index + 1;
     if (!SelectPage(neighbour)) return false;
   }
-  ui::Dialog* page = PageOf(*control_, index);
+  ui::Dialog* page = PageOf(*Control(), index);
   ShowPage(page, false);
   if (page) page->Destroy();
-  const bool removed = control_->RemoveItem(index);
-  control_->Invalidate();
+  const bool removed = Control()->RemoveItem(index);
+  Control()->Invalidate();
   return removed;
 }
 
 ui::Dialog* SettingsTabControl::GetPage(int index) const {
-  if (!control_) return nullptr;
-  return PageOf(*control_, index == -1 ? control_->Selection() : index);
+  if (!Control()) return nullptr;
+  return PageOf(*Control(), index == -1 ? Control()->Selection() : index);
 }
 
 bool SettingsTabControl::SelectPage(int index) {
-  if (!control_ || index < 0 || index >= control_->Count()) return false;
-  const int current = control_->Selection();
-  if (current != index) ShowPage(PageOf(*control_, current), false);
-  if (!control_->SetSelection(index)) return false;
+  if (!Control() || index < 0 || index >= Control()->Count()) return false;
+  const int current = Control()->Selection();
+  if (current != index) ShowPage(PageOf(*Control(), current), false);
+  if (!Control()->SetSelection(index)) return false;
   // Every other page is hidden, also those placed visible while they were added.
-  for (int i = 0; i < control_->Count(); ++i) ShowPage(PageOf(*control_, i), i == index);
+  for (int i = 0; i < Control()->Count(); ++i) ShowPage(PageOf(*Control(), i), i == index);
   return true;
 }
 
 void SettingsTabControl::DestroyAllPages() {
-  if (!control_) return;
-  for (int i = 0; i < control_->Count(); ++i) {
-    if (ui::Dialog* page = PageOf(*control_, i)) page->Destroy();
+  if (!Control()) return;
+  for (int i = 0; i < Control()->Count(); ++i) {
+    if (ui::Dialog* page = PageOf(*Control(), i)) page->Destroy();
   }
 }
 
+void SettingsTabControl::Destroy() {
+  DestroyAllPages();
+  if (control_) ui::DestroyWindow(control_);
+  control_ = 0;
+}
+
 void SettingsTabControl::SelectionChanging() {
-  if (control_) ShowPage(PageOf(*control_, control_->Selection()), false);
+  if (Control()) ShowPage(PageOf(*Control(), Control()->Selection()), false);
 }
 
 void SettingsTabControl::SelectionChanged() {
-  if (control_) ShowPage(PageOf(*control_, control_->Selection()), true);
+  if (Control()) ShowPage(PageOf(*Control(), Control()->Selection()), true);
 }
 
 }  // namespace csu

@@ -2,12 +2,8 @@
 
 #include <string_view>
 
+#include "ui/Forward.h"
 #include "ui/core/Types.h"
-
-namespace csu::ui {
-class Dialog;
-class TabControl;
-}  // namespace csu::ui
 
 namespace csu {
 
@@ -21,9 +17,9 @@ namespace csu {
 // SelectionChanging() and, on SelectionChanged, SelectionChanged().
 class SettingsTabControl {
  public:
-  // The tab control of the owner's template.
-  void Attach(ui::TabControl* control) { control_ = control; }
-  ui::TabControl* Control() const { return control_; }
+  // The tab control of the owner's template; null once its window is gone.
+  void Attach(ui::TabControl* control);
+  ui::TabControl* Control() const;
 
   bool AddPage(std::string_view title, ui::Dialog& page, int templateId);
   bool InsertPage(int index, std::string_view title, ui::Dialog& page, int templateId);
@@ -32,6 +28,8 @@ class SettingsTabControl {
   ui::Dialog* GetPage(int index) const;
   bool SelectPage(int index);
   void DestroyAllPages();
+  // Destroys every page, then the control itself.
+  void Destroy();
 
   // Forwarded notifications of a change by the user.
   void SelectionChanging();
@@ -43,7 +41,7 @@ class SettingsTabControl {
   void GrowToFit(int width, int height);
   ui::Point PageOrigin() const;
 
-  ui::TabControl* control_ = nullptr;
+  ui::WindowHandle control_ = 0;
 };
 
 }  // namespace csu

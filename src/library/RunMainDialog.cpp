@@ -8,10 +8,10 @@ namespace csu {
 int RunMainDialog(CameraPort& port, ModelKind kind) {
   if (UsesTabbedDialog(kind)) {
     TabbedSettingsDialog dialog;
-    return dialog.Run(port, kind);
+    return static_cast<int>(dialog.Run(port, kind));
   }
   SinglePageSettingsDialog dialog;
-  return dialog.Run(port, kind);
+  return static_cast<int>(dialog.Run(port, kind));
 }
 
 }  // namespace csu

@@ -12,12 +12,12 @@ class TabbedSettingsDialog : public MainSettingsDialog {
  public:
   TabbedSettingsDialog();
 
-  int Run(CameraPort& port, ModelKind kind);
+  MainDialogResult Run(CameraPort& port, ModelKind kind);
 
  protected:
   bool OnInitDialog() override;
   void OnHelp(ui::WindowHandle named, int namedId) override;
-  void Close() override;
+  void DestroyPages() override;
 
  private:
   void ShowHelp();

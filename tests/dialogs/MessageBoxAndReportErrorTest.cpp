@@ -35,7 +35,10 @@ class MessageBoxTest : public ::testing::Test {
              const std::string& text = "Text of the box") {
     int result = -99;
     const bool ok = driver_.RunScenario(
-        [&] { result = box_.Run(text, "Caption", style, nullptr, defaultButton); }, script);
+        [&] {
+          result = static_cast<int>(box_.Run(text, "Caption", style, nullptr, defaultButton));
+        },
+        script);
     EXPECT_TRUE(ok) << (driver_.Failures().empty() ? "" : driver_.Failures()[0]);
     return result;
   }

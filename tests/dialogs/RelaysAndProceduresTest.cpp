@@ -8,6 +8,7 @@
 #include "dialogs/Messages.h"
 #include "dialogs/Relays.h"
 #include "dialogs/StandardModalDialog.h"
+#include "dialogs/StandardPage.h"
 #include "ui/core/EventLoop.h"
 #include "ui/core/Messaging.h"
 #include "ui/core/WindowTable.h"

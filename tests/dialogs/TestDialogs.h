@@ -1,12 +1,13 @@
 #pragma once
 
-// Small dialogs for the tests of the entry code: a probe that reports an
-// error or opens the next level when its buttons are clicked, and a main
-// dialog that ends on an end message.
+// Small dialogs for the tests of the shared dialog layer: a probe that
+// reports an error, opens the next level or asks a question when its buttons
+// are clicked, and a main dialog that ends on an end message.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "dialogs/MessageBoxDialog.h"
 #include "dialogs/Messages.h"
 #include "dialogs/ReportError.h"
 #include "dialogs/StandardModalDialog.h"
@@ -18,6 +19,7 @@ namespace csu::testdialogs {
 
 inline constexpr int kReportButton = 100;
 inline constexpr int kOpenButton = 101;
+inline constexpr int kAskButton = 102;
 
 inline ui::DialogTemplate ProbeTemplate(const std::string& title) {
   using namespace ui::style;
@@ -34,6 +36,11 @@ inline ui::DialogTemplate ProbeTemplate(const std::string& title) {
             kOpenButton,
             "Open",
             {80, 10, 60, 14},
+            Visible | TabStop | ButtonPush},
+           {ui::ControlClass::Button,
+            kAskButton,
+            "Ask",
+            {10, 30, 60, 14},
             Visible | TabStop | ButtonPush}}};
 }
 
@@ -43,18 +50,30 @@ inline std::vector<std::string>& DestroyedTitles() {
   return titles;
 }
 
-// A modal dialog below the main dialog: reports `code` on "Report", opens
-// `next` on "Open".
+// A modal dialog below the main dialog: reports `report` on "Report", opens
+// `next` on "Open". "Ask" asks a Yes/No question and, on Yes, writes the
+// owner's name "Deleted" to the camera, as a delete question would; then it
+// reports a communication failure, which must show nothing once the probe is
+// ending.
 class ProbeDialog : public StandardModalDialog {
  public:
   ProbeDialog(std::string title, CameraPort* port)
-      : StandardModalDialog(OriginCode::BasicSettingsPage), title_(std::move(title)), port_(port) {
+      : StandardModalDialog(OriginCode::BasicSettingsPage), title_(std::move(title)) {
+    SetPort(port);
     On(kReportButton, ui::Notification::Clicked, [this](const ui::NotifyEvent&) -> ui::LResult {
-      ReportError(Handle(), report, port_);
+      ReportError(Handle(), report, Port());
       return 0;
     });
     On(kOpenButton, ui::Notification::Clicked, [this](const ui::NotifyEvent&) -> ui::LResult {
       if (next) nextResult = static_cast<int>(next->Run());
+      return 0;
+    });
+    On(kAskButton, ui::Notification::Clicked, [this](const ui::NotifyEvent&) -> ui::LResult {
+      MessageBoxDialog question;
+      answer =
+          question.Run("Delete?", "Question", mbstyle::kYesNo | mbstyle::kIconQuestion, Port());
+      if (answer == DialogResult::Yes && Port()) Port()->SetOwnerName("Deleted");
+      ReportError(Handle(), EndCode(0xC2000005), Port());
       return 0;
     });
   }
@@ -63,31 +82,27 @@ class ProbeDialog : public StandardModalDialog {
   EndCode report{0u};
   ProbeDialog* next = nullptr;
   int nextResult = -1;
+  DialogResult answer = DialogResult::NotCreated;
 
  protected:
-  bool OnInitDialog() override {
-    RegisterNotifyWindow(port_);
-    return true;
-  }
   void OnDestroy() override { DestroyedTitles().push_back(title_); }
 
  private:
   std::string title_;
-  CameraPort* port_;
 };
 
 // Stands in for the main dialog: ends itself on either end message.
 class TestMainDialog : public ProbeDialog {
  public:
-  using ProbeDialog::ProbeDialog;
-  ui::LResult HandleMessage(const ui::Message& m) override {
-    const RegisteredMessages& ids = Messages();
-    if (m.id != 0 && (m.id == ids.compulsoryEnd || m.id == ids.portionEnd)) {
-      endCode_ = EndCode(static_cast<uint32_t>(m.wParam));
-      End(kEndedByMessage);
-      return 0;
-    }
-    return ProbeDialog::HandleMessage(m);
+  TestMainDialog(std::string title, CameraPort* port) : ProbeDialog(std::move(title), port) {
+    OnRegistered(&RegisteredMessages::compulsoryEnd, &TestMainDialog::EndMessage);
+    OnRegistered(&RegisteredMessages::portionEnd, &TestMainDialog::EndMessage);
+  }
+
+ private:
+  void EndMessage(const ui::Message& m) {
+    endCode_ = EndCode(static_cast<uint32_t>(m.wParam));
+    End(DialogResult::EndedByMessage);
   }
 };
 
