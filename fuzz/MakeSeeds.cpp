@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "files/ByteOrder.h"
+#include "entry/ByteOrder.h"
 #include "parameters/ParameterSetFile.h"
 #include "personal/PersonalFunctionCatalogue.h"
 #include "personal/PersonalFunctionFile.h"

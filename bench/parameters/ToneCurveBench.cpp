@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "files/ByteOrder.h"
+#include "entry/ByteOrder.h"
 #include "parameters/ParameterSetFile.h"
 #include "parameters/ToneCurveFile.h"
 #include "parameters/ToneCurveTables.h"

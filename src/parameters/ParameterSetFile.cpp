@@ -1,6 +1,6 @@
 #include "parameters/ParameterSetFile.h"
 
-#include "files/ByteOrder.h"
+#include "entry/ByteOrder.h"
 #include "files/SettingsFileIo.h"
 
 namespace csu {

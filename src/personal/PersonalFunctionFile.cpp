@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "files/ByteOrder.h"
+#include "entry/ByteOrder.h"
 #include "files/SettingsFileIo.h"
 
 namespace csu {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "files/ByteOrder.h"
+#include "entry/ByteOrder.h"
 #include "parameters/ToneCurveFile.h"
 #include "parameters/ToneCurveTables.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "files/ByteOrder.h"
+#include "entry/ByteOrder.h"
 #include "personal/DataBuilder.h"
 #include "personal/FakeCamera.h"
 #include "personal/PersonalFunctionCamera.h"
