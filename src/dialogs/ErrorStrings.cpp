@@ -1,5 +1,5 @@
 // Help file, error messages and their captions.
-#include "dialogs/DialogResources.h"
+#include "resources/StringTable.h"
 
 namespace csu {
 

@@ -1,6 +1,6 @@
 // The library's message box.
-#include "dialogs/DialogResources.h"
 #include "dialogs/MessageBoxIds.h"
+#include "resources/DialogTemplates.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/Static.h"
 #include "ui/core/Style.h"

@@ -1,16 +1,10 @@
 #pragma once
 
-#include <span>
-
-#include "resources/StringTable.h"
-
 namespace csu {
 
 // Registers the strings of the settings-file helpers; calls after the first
 // add nothing. Each family that saves settings files calls it from its own
 // registration.
 void RegisterSettingsFileResources();
-
-std::span<const StringEntry> SettingsFileStrings();
 
 }  // namespace csu

@@ -1,6 +1,6 @@
 // The name a save dialog proposes for a new settings file.
 #include "files/SettingsFileIo.h"
-#include "files/SettingsFileResources.h"
+#include "resources/StringTable.h"
 
 namespace csu {
 

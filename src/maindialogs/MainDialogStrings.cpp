@@ -1,5 +1,5 @@
 // The camera-settings dialogs: tabs, date and time, memory cards, formatting.
-#include "maindialogs/MainDialogResources.h"
+#include "resources/StringTable.h"
 
 namespace csu {
 

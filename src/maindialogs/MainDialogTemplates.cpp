@@ -1,7 +1,7 @@
 // The camera-settings dialogs: the two main dialogs, the basic and detailed
 // pages, slot selection and format progress.
 #include "maindialogs/MainDialogIds.h"
-#include "maindialogs/MainDialogResources.h"
+#include "resources/DialogTemplates.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/Edit.h"
 #include "ui/controls/Static.h"

@@ -1,15 +1,9 @@
 #pragma once
 
-#include <span>
-
-#include "resources/StringTable.h"
-
 namespace csu {
 
 // Registers the parameter family's strings and those of the shared layers it
 // uses; calls after the first add nothing.
 void RegisterParameterResources();
-
-std::span<const StringEntry> ParameterStrings();
 
 }  // namespace csu

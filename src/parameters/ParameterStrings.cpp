@@ -1,5 +1,5 @@
 // The value labels of the developing parameters.
-#include "parameters/ParameterResources.h"
+#include "resources/StringTable.h"
 
 namespace csu {
 

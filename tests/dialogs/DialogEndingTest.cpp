@@ -18,12 +18,12 @@
 namespace csu {
 namespace {
 
-using sim::VirtualCamera;
 using ui::testing::Driver;
 
+// ShowCamSetUI's run on the alpha camera with the test's own main dialog.
 class DialogEndingTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(camera_.Load(VirtualCamera::BuiltInProfile("alpha"))); }
+  void SetUp() override { ASSERT_TRUE(camera_.Load(sim::VirtualCamera::BuiltInProfile("alpha"))); }
 
   uint32_t Show(Driver& driver, const MainDialogRunner& main,
                 const std::function<void(Driver&)>& script) {
@@ -39,7 +39,7 @@ class DialogEndingTest : public ::testing::Test {
   }
   size_t OwnerNameWrites() const { return camera_.CallsOf(CSU_SLOT_SET_PROPERTY).size(); }
 
-  VirtualCamera camera_;
+  sim::VirtualCamera camera_;
 };
 
 // Main -> Level 1 -> a Yes/No question. Answered, Yes writes and the report
