@@ -26,24 +26,12 @@ CameraDialog::CameraDialog(OriginCode origin, NotifyWindow notify)
     : endCode_(origin), notify_(notify) {}
 
 CameraDialog::~CameraDialog() {
-  if (openChild_) openChild_->opener_ = nullptr;
-  if (opener_ && opener_->openChild_ == this) opener_->openChild_ = nullptr;
+  if (openChild_) openChild_->belongsTo_ = nullptr;
+  if (belongsTo_ && belongsTo_->openChild_ == this) belongsTo_->openChild_ = nullptr;
 }
 
 bool CameraDialog::IsEnding() const {
-  if (IsEnded()) return true;
-  if (IsModal()) return opener_ && opener_->IsEnding();
-  const CameraDialog* above = DialogAbove();
-  return above && above->IsEnding();
-}
-
-// A page belongs to the dialog that encloses its parent (the tab control or
-// the frame of a main dialog).
-CameraDialog* CameraDialog::DialogAbove() const {
-  ui::Window* window = GetWindow();
-  if (!window || window->IsTopLevel()) return nullptr;
-  ui::DialogWindow* above = ui::EnclosingDialog(window->Parent());
-  return above ? dynamic_cast<CameraDialog*>(above->GetDialog()) : nullptr;
+  return IsEnded() || (belongsTo_ && belongsTo_->IsEnding());
 }
 
 void CameraDialog::EndOpen(CameraDialog& dialog) {
@@ -73,18 +61,25 @@ void CameraDialog::OnRegistered(MessageField message, RegisteredHandler handler)
   registered_.push_back({message, std::move(handler)});
 }
 
-// A modal dialog opens above the active window, which is its owner. It does
-// not open when that dialog is ending; otherwise it becomes its open child.
+// A modal dialog belongs to its owner, the window active when it opened: it
+// does not open when that dialog is ending, and otherwise becomes its open
+// child. A page belongs to the dialog that encloses its parent (the tab
+// control or the frame of a main dialog).
 bool CameraDialog::Opening() {
-  if (!IsModal()) return true;
   ui::Window* window = GetWindow();
-  opener_ = window ? CameraDialogOf(window->Parent()) : nullptr;
-  if (opener_ && opener_->IsEnding()) {
-    opener_ = nullptr;
+  if (!window) return true;
+  if (!IsModal()) {
+    ui::DialogWindow* above = ui::EnclosingDialog(window->Parent());
+    belongsTo_ = above ? dynamic_cast<CameraDialog*>(above->GetDialog()) : nullptr;
+    return true;
+  }
+  belongsTo_ = CameraDialogOf(window->Parent());
+  if (belongsTo_ && belongsTo_->IsEnding()) {
+    belongsTo_ = nullptr;
     ui::Dialog::End(static_cast<ui::LResult>(DialogResult::EndedByMessage));
     return false;
   }
-  if (opener_) opener_->openChild_ = this;
+  if (belongsTo_) belongsTo_->openChild_ = this;
   if (notify_ == NotifyWindow::RegisterWhileOpen && port_) notifyWindow_.emplace(*port_, Handle());
   return true;
 }
@@ -92,8 +87,8 @@ bool CameraDialog::Opening() {
 void CameraDialog::Closing() {
   for (CameraDialog* dialog : owned_) EndOpen(*dialog);
   notifyWindow_.reset();
-  if (opener_ && opener_->openChild_ == this) opener_->openChild_ = nullptr;
-  opener_ = nullptr;
+  if (belongsTo_ && belongsTo_->openChild_ == this) belongsTo_->openChild_ = nullptr;
+  belongsTo_ = nullptr;
 }
 
 bool CameraDialog::RunRegistered(const ui::Message& m, ui::LResult& answer) {

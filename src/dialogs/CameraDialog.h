@@ -104,14 +104,13 @@ class CameraDialog : public ui::Dialog {
   void Closing();
   static void EndOpen(CameraDialog& dialog);
   bool RunRegistered(const ui::Message& m, ui::LResult& answer);
-  CameraDialog* DialogAbove() const;
 
   CameraPort* port_ = nullptr;
   NotifyWindow notify_;
   std::optional<ScopedNotifyWindow> notifyWindow_;
   std::vector<RegisteredEntry> registered_;
   std::vector<CameraDialog*> owned_;
-  CameraDialog* opener_ = nullptr;     // the dialog whose window owns this modal one
+  CameraDialog* belongsTo_ = nullptr;  // a modal dialog's owner, a page's main dialog
   CameraDialog* openChild_ = nullptr;  // the modal dialog this one has open
 };
 

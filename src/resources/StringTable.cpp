@@ -1,22 +1,30 @@
 #include "resources/StringTable.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <mutex>
 
 namespace csu {
 namespace {
 
-// The registered families' entries sorted by id, rebuilt when a family is
-// added (rarely: once per family and process).
+// Lookups read the table published last without a lock. A registration
+// (rare: once per family and process) publishes a new sorted table and keeps
+// the earlier ones, so that a lookup under way never loses its table.
 struct Table {
   std::mutex mutex;
   std::vector<const StringEntry*> families;
-  std::vector<StringEntry> sorted;
+  std::vector<std::unique_ptr<const std::vector<StringEntry>>> published;
+  std::atomic<const std::vector<StringEntry>*> current{nullptr};
 };
 
 Table& TheTable() {
   static Table table;
   return table;
+}
+
+const std::vector<StringEntry>* Sorted() {
+  return TheTable().current.load(std::memory_order_acquire);
 }
 
 }  // namespace
@@ -26,25 +34,29 @@ void RegisterStrings(std::span<const StringEntry> family) {
   std::lock_guard lock(t.mutex);
   if (family.empty() || std::ranges::find(t.families, family.data()) != t.families.end()) return;
   t.families.push_back(family.data());
-  t.sorted.insert(t.sorted.end(), family.begin(), family.end());
-  std::ranges::stable_sort(t.sorted, {}, &StringEntry::id);
+  auto sorted = std::make_unique<std::vector<StringEntry>>();
+  if (const std::vector<StringEntry>* before = Sorted()) *sorted = *before;
+  sorted->insert(sorted->end(), family.begin(), family.end());
+  std::ranges::stable_sort(*sorted, {}, &StringEntry::id);
+  t.current.store(sorted.get(), std::memory_order_release);
+  t.published.push_back(std::move(sorted));
 }
 
 const char* FindResourceString(int id) {
-  Table& t = TheTable();
-  std::lock_guard lock(t.mutex);
-  auto it = std::ranges::lower_bound(t.sorted, id, {}, &StringEntry::id);
-  return it != t.sorted.end() && it->id == id ? it->text : nullptr;
+  const std::vector<StringEntry>* sorted = Sorted();
+  if (!sorted) return nullptr;
+  auto it = std::ranges::lower_bound(*sorted, id, {}, &StringEntry::id);
+  return it != sorted->end() && it->id == id ? it->text : nullptr;
 }
 
 std::vector<int> DuplicateStringIds() {
-  Table& t = TheTable();
-  std::lock_guard lock(t.mutex);
   std::vector<int> duplicates;
-  for (size_t i = 1; i < t.sorted.size(); ++i) {
-    if (t.sorted[i].id == t.sorted[i - 1].id &&
-        (duplicates.empty() || duplicates.back() != t.sorted[i].id)) {
-      duplicates.push_back(t.sorted[i].id);
+  const std::vector<StringEntry>* sorted = Sorted();
+  if (!sorted) return duplicates;
+  for (size_t i = 1; i < sorted->size(); ++i) {
+    if ((*sorted)[i].id == (*sorted)[i - 1].id &&
+        (duplicates.empty() || duplicates.back() != (*sorted)[i].id)) {
+      duplicates.push_back((*sorted)[i].id);
     }
   }
   return duplicates;
