@@ -56,8 +56,9 @@ class CameraDialog : public ui::Dialog {
   ~CameraDialog() override;
 
   void SetPort(CameraPort* port) { port_ = port; }
-  // The port even while the dialog is ending: only for letting go of what a
-  // camera call holds, never for a camera call.
+  // The port even while the dialog is ending: only for what must still happen
+  // on the way out (letting a camera call go, the message about a dialog that
+  // could not open), never for a camera call.
   CameraPort* HandedPort() const { return port_; }
 
   // End with any result (the main dialogs' own).
