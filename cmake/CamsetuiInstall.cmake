@@ -1,11 +1,8 @@
 # Installation of the shared library and its public header, with a CMake
 # package (find_package(camsetui), target camsetui::camsetui) and a
-# pkg-config file. Included from src/CMakeLists.txt once the library exists.
+# pkg-config file. Included from src/library/CMakeLists.txt once the library
+# exists.
 include(CMakePackageConfigHelpers)
-
-if(TARGET camsetui_maindialogs)
-  target_compile_definitions(camsetui_exports PRIVATE CAMSETUI_HAVE_MAIN_DIALOGS)
-endif()
 
 set(CAMSETUI_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/camsetui)
 

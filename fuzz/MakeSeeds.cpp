@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "entry/ByteOrder.h"
 #include "parameters/ParameterSetFile.h"
-#include "personal/ByteOrder.h"
 #include "personal/PersonalFunctionCatalogue.h"
 #include "personal/PersonalFunctionFile.h"
 #include "personal/PersonalFunctionRecord.h"

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "entry/ByteOrder.h"
 #include "parameters/ParameterSetFile.h"
 #include "parameters/ToneCurveFile.h"
 #include "parameters/ToneCurvePlot.h"
 #include "parameters/ToneCurveTables.h"
-#include "personal/ByteOrder.h"
 
 namespace csu {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "personal/ByteOrder.h"
+#include "entry/ByteOrder.h"
 #include "personal/PersonalFunctionCatalogue.h"
 #include "personal/PersonalFunctionData.h"
 #include "personal/PersonalFunctionFile.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "camsetui/camsetui.h"
+#include "library/testing/TestSession.h"
 #include "resources/DialogTemplates.h"
 #include "sim/VirtualCamera.h"
 #include "ui/core/DisplayScale.h"
@@ -25,22 +26,17 @@
 
 extern char** environ;
 
-namespace csu {
-std::vector<std::span<const ui::DialogTemplate>> AllTemplateFamilies();
-}  // namespace csu
-
 namespace {
 
 using namespace csu::ui;
 
 // The registered template with the largest area.
 const DialogTemplate* LargestTemplate() {
+  csu::testsupport::RegisterAllResources();
   const DialogTemplate* largest = nullptr;
-  for (auto family : csu::AllTemplateFamilies()) {
-    for (const DialogTemplate& t : family) {
-      if (!largest || t.rect.width * t.rect.height > largest->rect.width * largest->rect.height)
-        largest = &t;
-    }
+  for (const DialogTemplate* t : csu::RegisteredDialogTemplates()) {
+    if (!largest || t->rect.width * t->rect.height > largest->rect.width * largest->rect.height)
+      largest = t;
   }
   return largest;
 }

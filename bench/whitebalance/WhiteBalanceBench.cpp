@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "personal/ByteOrder.h"
+#include "entry/ByteOrder.h"
 #include "whitebalance/WhiteBalanceFile.h"
 
 namespace csu {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "entry/ByteOrder.h"
 #include "entry/MemoryStream.h"
 #include "entry/VolumeList.h"
 #include "ui/system/Services.h"
@@ -209,7 +210,7 @@ bool CameraPort::GetExtendedInfoCount(uint32_t& count) {
 bool CameraPort::GetExtendedInfo(std::span<uint8_t> buffer) {
   if (IsReleased() || buffer.size() < CSU_EXTENDED_INFO_BASE_SIZE) return Fail();
   std::fill(buffer.begin(), buffer.end(), uint8_t{0});
-  WriteHalf(buffer.data(), static_cast<uint16_t>(buffer.size()));
+  bytes::StoreU16LE(buffer, 0, static_cast<uint16_t>(buffer.size()));
   return GetProperty(CSU_PROPERTY_EXTENDED_INFO, buffer);
 }
 
@@ -284,8 +285,8 @@ bool CameraPort::SetToneCurve(uint32_t index, uint32_t word1, const ToneCurvePoi
 
 bool CameraPort::GetWhiteBalanceData(uint32_t index, WhiteBalanceBytes& record) {
   if (IsReleased()) return Fail();
-  WriteWord(record.data(), index);
-  WriteWord(record.data() + 4, 1);
+  bytes::StoreU32LE(record, 0, index);
+  bytes::StoreU32LE(record, 4, 1);
   return Call<CsuRecordFunction>(CSU_SLOT_GET_WHITE_BALANCE_DATA, uint32_t{CSU_WHITE_BALANCE_SIZE},
                                  static_cast<void*>(record.data()));
 }
@@ -293,7 +294,7 @@ bool CameraPort::GetWhiteBalanceData(uint32_t index, WhiteBalanceBytes& record) 
 bool CameraPort::SetWhiteBalanceData(uint32_t index, const WhiteBalanceBytes& record) {
   if (IsReleased()) return Fail();
   WhiteBalanceBytes out = record;
-  WriteWord(out.data(), index);
+  bytes::StoreU32LE(out, 0, index);
   return Call<CsuRecordFunction>(CSU_SLOT_SET_WHITE_BALANCE_DATA, uint32_t{CSU_WHITE_BALANCE_SIZE},
                                  static_cast<void*>(out.data()));
 }
@@ -301,8 +302,8 @@ bool CameraPort::SetWhiteBalanceData(uint32_t index, const WhiteBalanceBytes& re
 bool CameraPort::GetPersonalFunctions(PersonalFunctionBytes& record) {
   if (IsReleased()) return Fail();
   record.fill(0);
-  WriteHalf(record.data(), 64);
-  WriteHalf(record.data() + 64, 50);
+  bytes::StoreU16LE(record, 0, 64);
+  bytes::StoreU16LE(record, 64, 50);
   return Call<CsuRecordFunction>(CSU_SLOT_GET_PERSONAL_FUNCTIONS,
                                  uint32_t{CSU_PERSONAL_FUNCTIONS_SIZE},
                                  static_cast<void*>(record.data()));
@@ -311,8 +312,8 @@ bool CameraPort::GetPersonalFunctions(PersonalFunctionBytes& record) {
 bool CameraPort::SetPersonalFunctions(const PersonalFunctionBytes& record) {
   if (IsReleased()) return Fail();
   PersonalFunctionBytes out = record;
-  WriteHalf(out.data(), 64);
-  WriteHalf(out.data() + 64, 50);
+  bytes::StoreU16LE(out, 0, 64);
+  bytes::StoreU16LE(out, 64, 50);
   return Call<CsuRecordFunction>(CSU_SLOT_SET_PERSONAL_FUNCTIONS,
                                  uint32_t{CSU_PERSONAL_FUNCTIONS_SIZE},
                                  static_cast<void*>(out.data()));

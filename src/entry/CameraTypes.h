@@ -30,22 +30,4 @@ using ToneCurvePointWords = std::array<uint32_t, 12>;  // the 24 16-bit points, 
 using WhiteBalanceBytes = std::array<uint8_t, CSU_WHITE_BALANCE_SIZE>;  // word 0 slot index
 using PersonalFunctionBytes = std::array<uint8_t, CSU_PERSONAL_FUNCTIONS_SIZE>;
 
-// Little-endian words inside byte records.
-inline uint32_t ReadWord(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-inline void WriteWord(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
-inline uint16_t ReadHalf(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-inline void WriteHalf(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-
 }  // namespace csu

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "entry/CameraPort.h"
+
 namespace csu {
 
 ModelKind ClassifyModelName(std::string_view modelName) {
@@ -16,6 +18,13 @@ ModelKind ClassifyModelName(std::string_view modelName) {
     if (modelName == name) return kind;
   }
   return ModelKind::Other;
+}
+
+bool ClassifyCamera(CameraPort& port, ModelKind& kind) {
+  DeviceInfo info;
+  if (!port.GetDeviceInfo(info)) return false;
+  kind = ClassifyModelName(info.ModelName());
+  return true;
 }
 
 }  // namespace csu

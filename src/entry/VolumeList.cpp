@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "entry/CameraTypes.h"
+#include "entry/ByteOrder.h"
 
 namespace csu {
 namespace {
@@ -15,7 +15,8 @@ constexpr size_t kEntryHeader = 12;  // a, b, total, free
 bool VolumeList::Parse(const uint8_t* data, size_t length) {
   entries_.clear();
   if (!data || length < 4) return false;
-  const uint32_t count = ReadWord(data);
+  const std::span<const uint8_t> bytes(data, length);
+  const uint32_t count = bytes::LoadU32LE(bytes, 0);
   // Every entry takes at least its header and the name's NUL, so a count
   // that cannot fit is refused before anything is allocated.
   if (count > (length - 4) / (kEntryHeader + 1)) return false;
@@ -24,10 +25,10 @@ bool VolumeList::Parse(const uint8_t* data, size_t length) {
     size_t p = 4;
     for (VolumeEntry& e : entries) {
       if (length - p < kEntryHeader + 1) return false;
-      e.a = ReadHalf(data + p);
-      e.b = ReadHalf(data + p + 2);
-      e.totalSize = ReadWord(data + p + 4);
-      e.freeSize = ReadWord(data + p + 8);
+      e.a = bytes::LoadU16LE(bytes, p);
+      e.b = bytes::LoadU16LE(bytes, p + 2);
+      e.totalSize = bytes::LoadU32LE(bytes, p + 4);
+      e.freeSize = bytes::LoadU32LE(bytes, p + 8);
       p += kEntryHeader;
       const void* nul = std::memchr(data + p, 0, length - p);
       if (!nul) return false;

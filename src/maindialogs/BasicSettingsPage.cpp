@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "dialogs/MessageBoxDialog.h"
+#include "dialogs/Messages.h"
+#include "dialogs/Relays.h"
+#include "dialogs/ReportError.h"
 #include "entry/CameraPort.h"
-#include "entry/MessageBoxDialog.h"
-#include "entry/Messages.h"
-#include "entry/Relays.h"
-#include "entry/ReportError.h"
-#include "entry/ResourceStrings.h"
 #include "maindialogs/CameraIdentityText.h"
 #include "maindialogs/MainDialogIds.h"
+#include "resources/ResourceStrings.h"
 #include "ui/controls/Edit.h"
 #include "ui/controls/UpDown.h"
 #include "ui/core/WindowTable.h"
@@ -70,17 +70,15 @@ BasicSettingsPage::BasicSettingsPage()
     cards_.Format();
     return 0;
   });
-  On(kParameters, ui::Notification::Clicked, &BasicSettingsPage::OpenDevelopingParameters);
 }
 
 BasicSettingsPage::~BasicSettingsPage() = default;
 
 void BasicSettingsPage::Init(CameraPort& port, ModelKind kind) {
-  port_ = &port;
+  SetPort(&port);
   kind_ = kind;
   earliestYear_ = EarliestYear(kind);
   endCode_ = EndCode(OriginCode::BasicSettingsPage);
-  cards_.SetPort(&port);
 }
 
 bool BasicSettingsPage::OnInitDialog() {
@@ -142,20 +140,20 @@ bool BasicSettingsPage::LoadCameraData() {
     return false;
   };
   DeviceInfo info;
-  if (!port_ || !port_->GetDeviceInfo(info)) return fail();
+  if (!Port() || !Port()->GetDeviceInfo(info)) return fail();
   modelName_ = info.ModelName();
   if (ui::Window* w = Control(kModelName)) w->SetText(modelName_);
 
   std::string firmware;
-  if (!port_->GetFirmwareVersion(firmware)) return fail();
+  if (!Port() || !Port()->GetFirmwareVersion(firmware)) return fail();
   if (ui::Window* w = Control(kFirmware)) w->SetText(FirmwareText(firmware, kind_));
 
   uint32_t flags = 0;
-  if (!port_->GetCameraFlags(flags)) return fail();
+  if (!Port() || !Port()->GetCameraFlags(flags)) return fail();
   std::string bodyText;
   if (flags & kFlagBodyId) {
     uint32_t bodyId = 0;
-    if (!port_->GetBodyId(bodyId)) return fail();
+    if (!Port() || !Port()->GetBodyId(bodyId)) return fail();
     bodyText = BodyIdText(bodyId, kind_);
   }
   if (ui::Window* w = Control(kBodyId)) w->SetText(bodyText);
@@ -164,7 +162,7 @@ bool BasicSettingsPage::LoadCameraData() {
   if (!ReadCameraTime()) return false;
 
   std::string owner;
-  if (!port_->GetOwnerName(owner)) return fail();
+  if (!Port() || !Port()->GetOwnerName(owner)) return fail();
   cameraOwnerName_ = owner.substr(0, kOwnerNameReadLimit);
   if (ui::Window* w = Control(kOwnerName)) w->SetText(cameraOwnerName_);
 
@@ -174,7 +172,7 @@ bool BasicSettingsPage::LoadCameraData() {
 
 bool BasicSettingsPage::ReadCameraTime() {
   ui::DateTime time;
-  if (!port_->GetCameraTime(time)) {
+  if (!Port() || !Port()->GetCameraTime(time)) {
     endCode_.SetCompulsory(ErrorNumber::Communication);
     return false;
   }
@@ -184,7 +182,8 @@ bool BasicSettingsPage::ReadCameraTime() {
     return true;
   }
   MessageBoxDialog box;
-  box.Run(kStrCameraYearRange, kStrCameraSettings, mbstyle::kIconExclamation | mbstyle::kOk, port_);
+  box.Run(kStrCameraYearRange, kStrCameraSettings, mbstyle::kIconExclamation | mbstyle::kOk,
+          Port());
   const bool taken = TakePcTime();
   usePcTime_ = true;
   EnableFromPc(!taken);
@@ -200,7 +199,7 @@ bool BasicSettingsPage::TakePcTime() {
     return true;
   }
   MessageBoxDialog box;
-  box.Run(kStrPcYearRange, kStrCameraSettings, mbstyle::kIconExclamation | mbstyle::kOk, port_);
+  box.Run(kStrPcYearRange, kStrCameraSettings, mbstyle::kIconExclamation | mbstyle::kOk, Port());
   for (int id : kFieldIds) {
     if (auto* field = ControlAs<ui::Edit>(id)) field->SetTextSilently("");
   }
@@ -328,7 +327,7 @@ bool BasicSettingsPage::Validate(int fieldToRefocus, bool skipNextCheck) {
   if (CheckFields(layout_, Texts())) return true;
   endCode_.SetInvalidInput();
   messageOnScreen_ = true;
-  ReportError(Handle(), endCode_, port_);
+  ReportError(Handle(), endCode_, Port());
   messageOnScreen_ = false;
   if (skipNextCheck) skipNextCheck_ = true;
   if (ui::Window* field = Control(fieldToRefocus)) ui::SetFocus(field);
@@ -422,19 +421,19 @@ bool BasicSettingsPage::Apply() {
     time = ReadDateTime(layout_, texts, pm_);
   }
   if (writeTime) {
-    if (!port_ || !port_->SetCameraTime(time)) return fail(ErrorNumber::Communication);
+    if (!Port() || !Port()->SetCameraTime(time)) return fail(ErrorNumber::Communication);
     if (!StartClock(time.second)) return fail(ErrorNumber::Internal);
     usePcTime_ = false;
   }
   ui::Window* owner = Control(kOwnerName);
   const std::string name = owner ? owner->Text().substr(0, kOwnerNameReadLimit) : std::string();
-  if (!port_ || !port_->SetOwnerName(name)) return fail(ErrorNumber::Communication);
+  if (!Port() || !Port()->SetOwnerName(name)) return fail(ErrorNumber::Communication);
   SendToMainDialog(Messages().resetChangeStateFlag);
   return true;
 }
 
 void BasicSettingsPage::Report() {
-  ReportError(Handle(), endCode_, port_);
+  ReportError(Handle(), endCode_, Port());
 }
 
 void BasicSettingsPage::SendToMainDialog(uint32_t message) {
@@ -471,7 +470,6 @@ void BasicSettingsPage::OnDestroy() {
       owner->SetInputMethodEnabled(ownerInputMethod_);
     ownerInputMethodChanged_ = false;
   }
-  cards_.EndOpenDialogs();
 }
 
 }  // namespace csu

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "entry/EndCode.h"
+#include "dialogs/EndCode.h"
+#include "dialogs/StandardPage.h"
 #include "entry/ModelKind.h"
-#include "entry/StandardModalDialog.h"
 #include "maindialogs/BatteryAndCards.h"
 #include "maindialogs/DateTimeFields.h"
 #include "ui/core/Timer.h"
@@ -58,17 +58,10 @@ class BasicSettingsPage : public StandardPage {
   ui::LResult TimeSpin(const ui::NotifyEvent& e);
   void StepField(int fieldId, int delta);
   void OwnerNameChanged();
-  // "Parameters..." (model kind 2) runs the developing-parameter dialog with
-  // the port. That dialog is a later addition that fills this in (and ends
-  // its dialog in OnDestroy when it is still open); until then a press does
-  // nothing.
-  void OpenDevelopingParameters() {}
   void Report();
   void SendToMainDialog(uint32_t message);
   void EnableFromPc(bool enabled);
 
-  CameraPort* port_ = nullptr;
-  ModelKind kind_ = ModelKind::Other;
   int earliestYear_ = 1998;
   DateFieldLayout layout_;
   std::string am_ = "AM";
@@ -91,6 +84,8 @@ class BasicSettingsPage : public StandardPage {
   ui::Timer clock_;
 
   BatteryAndCards cards_;
+  // "Parameters..." (model kind 2) opens the developing-parameter dialog: a
+  // member here and Launch(kParameters, thatMember) in the constructor.
 };
 
 }  // namespace csu

@@ -2,16 +2,17 @@
 
 #include <vector>
 
+#include "dialogs/MessageBoxDialog.h"
+#include "dialogs/MessageBoxIds.h"
+#include "dialogs/Messages.h"
+#include "dialogs/Relays.h"
+#include "dialogs/ReportError.h"
 #include "entry/CameraPort.h"
 #include "entry/ExtendedInfo.h"
-#include "entry/MessageBoxDialog.h"
-#include "entry/Messages.h"
-#include "entry/Relays.h"
-#include "entry/ReportError.h"
-#include "entry/ResourceStrings.h"
 #include "entry/VolumeList.h"
 #include "maindialogs/CardSizeText.h"
 #include "maindialogs/MainDialogIds.h"
+#include "resources/ResourceStrings.h"
 #include "resources/icons/IconResources.h"
 #include "ui/controls/Static.h"
 #include "ui/core/DisplayScale.h"
@@ -47,6 +48,12 @@ void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
 
 }  // namespace
 
+BatteryAndCards::BatteryAndCards(CameraDialog& page, EndCode& endCode)
+    : page_(page), endCode_(endCode) {
+  page_.Own(selectSlot_);
+  page_.Own(progress_);
+}
+
 bool BatteryAndCards::Fail(ErrorNumber number) {
   endCode_.SetCompulsory(number);
   return false;
@@ -69,7 +76,7 @@ void BatteryAndCards::ShowColumn(int column, bool shown) {
 
 bool BatteryAndCards::RefreshBattery() {
   uint32_t state = 0;
-  if (!port_ || !port_->GetBatteryState(state)) return Fail(ErrorNumber::Communication);
+  if (!Port() || !Port()->GetBatteryState(state)) return Fail(ErrorNumber::Communication);
   int iconId;
   if ((state >> 28) == 1) {
     iconId = icon::kMainsPlug;
@@ -89,20 +96,20 @@ bool BatteryAndCards::RefreshBattery() {
 
 bool BatteryAndCards::RefreshMemoryCards() {
   uint32_t flags = 0;
-  if (!port_ || !port_->GetCameraFlags(flags)) return Fail(ErrorNumber::Communication);
+  if (!Port() || !Port()->GetCameraFlags(flags)) return Fail(ErrorNumber::Communication);
   uint32_t unit = 1;
   if (flags & kFlagExtendedInfo) {
     uint32_t count = 0;
-    if (!port_->GetExtendedInfoCount(count)) return Fail(ErrorNumber::Communication);
+    if (!Port() || !Port()->GetExtendedInfoCount(count)) return Fail(ErrorNumber::Communication);
     if (count > kMaxExtendedInfoWords || ui::ShouldFail(ui::Fault::Allocation)) {
       return Fail(ErrorNumber::Internal);
     }
     std::vector<uint8_t> info(size_t{4} * count + CSU_EXTENDED_INFO_BASE_SIZE);
-    if (!port_->GetExtendedInfo(info)) return Fail(ErrorNumber::Communication);
+    if (!Port() || !Port()->GetExtendedInfo(info)) return Fail(ErrorNumber::Communication);
     unit = VolumeSizeUnit(info);
   }
   VolumeList volumes;
-  if (!port_->GetVolumeList(volumes)) return Fail(ErrorNumber::Communication);
+  if (!Port() || !Port()->GetVolumeList(volumes)) return Fail(ErrorNumber::Communication);
 
   const size_t shown = volumes.Count() < 2 ? volumes.Count() : 2;
   for (int id : {kSlot1Heading, kSlot2Heading}) {
@@ -145,9 +152,9 @@ bool BatteryAndCards::RefreshMemoryCards() {
 
 void BatteryAndCards::Format() {
   VolumeList volumes;
-  if (!port_ || !port_->GetVolumeList(volumes)) {
+  if (!Port() || !Port()->GetVolumeList(volumes)) {
     Fail(ErrorNumber::Communication);
-    ReportError(page_.Handle(), endCode_, port_);
+    ReportError(page_.Handle(), endCode_, Port());
     return;
   }
   const uint32_t mask = InstalledSlotMask(volumes);
@@ -158,35 +165,28 @@ void BatteryAndCards::Format() {
     name = volumes.Entry(0)->name;
     confirmation = LoadResourceString(kStrFormatOne);
   } else {
-    const int chosen = selectSlot_.Run(mask, port_);
-    if (chosen == StandardModalDialog::kNotCreated) {
-      ReportError(page_.Handle(), selectSlot_.GetEndCode(), port_);
+    const DialogResult chosen = selectSlot_.Run(mask, Port());
+    if (chosen == DialogResult::NotCreated) {
+      ReportError(page_.Handle(), selectSlot_.GetEndCode(), Port());
       return;
     }
-    if (chosen != 1) return;
+    if (chosen != DialogResult::Ok) return;
     name = volumes.Entry(selectSlot_.SelectedSlot() == 1 ? 0 : 1)->name;
     confirmation = LoadResourceString(kStrFormatSlot);
     ReplaceAll(confirmation, "%s", name);
   }
   MessageBoxDialog confirm;
-  const int answer = confirm.Run(confirmation, LoadResourceString(kStrConfirm),
-                                 mbstyle::kIconExclamation | mbstyle::kOkCancel, port_, 2);
-  if (answer != 1) return;
-  const int formatted = progress_.Run(port_, name);
-  if (formatted == StandardModalDialog::kNotCreated) {
-    ReportError(page_.Handle(), progress_.GetEndCode(), port_);
+  const DialogResult answer =
+      confirm.Run(confirmation, LoadResourceString(kStrConfirm),
+                  mbstyle::kIconExclamation | mbstyle::kOkCancel, Port(), mbox::kCancelId);
+  if (answer != DialogResult::Ok) return;
+  const DialogResult formatted = progress_.Run(Port(), name);
+  if (formatted == DialogResult::NotCreated) {
+    ReportError(page_.Handle(), progress_.GetEndCode(), Port());
     return;
   }
-  if (formatted == StandardModalDialog::kEndedByMessage) return;
+  if (formatted == DialogResult::EndedByMessage) return;
   SendToGrandparent(page_.Handle(), Messages().formatRefresh, 0, 0);
-}
-
-void BatteryAndCards::EndOpenDialogs() {
-  for (ui::Dialog* dialog :
-       {static_cast<ui::Dialog*>(&progress_), static_cast<ui::Dialog*>(&selectSlot_)}) {
-    if (dialog->Handle() && !dialog->IsEnded())
-      ui::Send(dialog->Handle(), Messages().portionEnd, 0, 0);
-  }
 }
 
 void BatteryAndCards::ReleaseIcon() {

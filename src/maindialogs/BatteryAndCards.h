@@ -3,14 +3,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "entry/EndCode.h"
+#include "dialogs/CameraDialog.h"
+#include "dialogs/EndCode.h"
 #include "maindialogs/FormatProgressDialog.h"
 #include "maindialogs/SelectSlotDialog.h"
-
-namespace csu::ui {
-class Bitmap;
-class Dialog;
-}  // namespace csu::ui
+#include "ui/Forward.h"
 
 namespace csu {
 
@@ -21,9 +18,9 @@ class CameraPort;
 // in the page's EndCode.
 class BatteryAndCards {
  public:
-  BatteryAndCards(ui::Dialog& page, EndCode& endCode) : page_(page), endCode_(endCode) {}
+  // The page owns the slot choice and the progress dialog: they end when it goes.
+  BatteryAndCards(CameraDialog& page, EndCode& endCode);
 
-  void SetPort(CameraPort* port) { port_ = port; }
   // The display before the first read: Format disabled, the value statics hidden.
   void Prepare();
   bool RefreshBattery();
@@ -31,17 +28,15 @@ class BatteryAndCards {
   // The Format button: slot choice, confirmation, the format itself, then the
   // main dialog re-reads the cards.
   void Format();
-  // Ends the dialogs still open (the page goes).
-  void EndOpenDialogs();
   void ReleaseIcon();
 
  private:
   bool Fail(ErrorNumber number);
+  CameraPort* Port() const { return page_.Port(); }
   void ShowColumn(int column, bool shown);
 
-  ui::Dialog& page_;
+  CameraDialog& page_;
   EndCode& endCode_;
-  CameraPort* port_ = nullptr;
   std::shared_ptr<const ui::Bitmap> batteryIcon_;
   SelectSlotDialog selectSlot_;
   FormatProgressDialog progress_;

@@ -2,14 +2,10 @@
 
 #include <array>
 #include <memory>
-#include <vector>
 
+#include "dialogs/StandardPage.h"
 #include "entry/ModelKind.h"
-#include "entry/StandardModalDialog.h"
-
-namespace csu::ui {
-class Bitmap;
-}
+#include "ui/Forward.h"
 
 namespace csu {
 
@@ -17,6 +13,13 @@ class CameraPort;
 
 // The second tab of the tabbed dialog: icon buttons that open the function
 // dialogs (personal functions, parameter sets, personal white balance).
+//
+// Each function dialog is a member of this page, and one line of the
+// constructor wires its button, for example
+//   Launch(kPersonalWhiteBalance, whiteBalance_);
+//   Launch(kParameterSets, parameters_, parametersFixedSets_);  // second for kind 4
+// The page runs it with its port (and model kind) and ends it when the page
+// goes. A button without a dialog does nothing.
 class DetailedSettingsPage : public StandardPage {
  public:
   DetailedSettingsPage();
@@ -29,24 +32,8 @@ class DetailedSettingsPage : public StandardPage {
   bool OnInitDialog() override;
   void OnDestroy() override;
 
-  // The launchers. Each function dialog family fills in its own here: it runs
-  // its dialog modally with Port() (the second variants when Kind() is 4),
-  // keeps the dialog object as a member of this page and lists it with
-  // TrackFunctionDialog so that the page ends it when the page goes. Until
-  // then a press does nothing.
-  virtual void OpenPersonalFunctions() {}
-  virtual void OpenParameters() {}
-  virtual void OpenPersonalWhiteBalance() {}
-
-  void TrackFunctionDialog(ui::Dialog& dialog) { functionDialogs_.push_back(&dialog); }
-  CameraPort* Port() const { return port_; }
-  ModelKind Kind() const { return kind_; }
-
  private:
-  CameraPort* port_ = nullptr;
-  ModelKind kind_ = ModelKind::Alpha;
   std::array<std::shared_ptr<const ui::Bitmap>, 5> icons_;
-  std::vector<ui::Dialog*> functionDialogs_;
 };
 
 }  // namespace csu

@@ -1,10 +1,10 @@
 #include "maindialogs/FormatProgressDialog.h"
 
+#include "dialogs/ReportError.h"
 #include "entry/CameraPort.h"
-#include "entry/ReportError.h"
-#include "entry/ResourceStrings.h"
 #include "maindialogs/FormatJob.h"
 #include "maindialogs/MainDialogIds.h"
+#include "resources/ResourceStrings.h"
 #include "ui/core/WindowTable.h"
 
 namespace csu {
@@ -26,28 +26,26 @@ FormatProgressDialog::~FormatProgressDialog() {
   LetWorkerGo();
 }
 
-int FormatProgressDialog::Run(CameraPort* port, const std::string& volumeName) {
-  port_ = port;
+DialogResult FormatProgressDialog::Run(CameraPort* port, const std::string& volumeName) {
   volumeName_ = volumeName.substr(0, 511);
   endCode_ = EndCode(OriginCode::FormatProgress);
-  return static_cast<int>(RunTemplate(mainids::kFormatProgress));
+  return RunTemplate(mainids::kFormatProgress, port);
 }
 
 bool FormatProgressDialog::OnInitDialog() {
-  result_ = 2;
+  result_ = DialogResult::Cancel;
   endCode_ = EndCode(OriginCode::FormatProgress);
-  RegisterNotifyWindow(port_);
   if (ui::Window* ok = Control(mainids::kFormatOk)) ok->Enable(false);
   ticks_ = 0;
   job_.reset();
-  if (port_ && timer_.Start(Handle(), kTickTimer, 1000)) {
-    job_ = FormatJob::Start(port_->PrepareFormatVolume(volumeName_));
+  if (Port() && timer_.Start(Handle(), kTickTimer, 1000)) {
+    job_ = FormatJob::Start(Port()->PrepareFormatVolume(volumeName_));
     if (!job_) timer_.Stop();
   }
   if (!job_) {
     ShowOutcome(false);
     endCode_.SetCompulsory(ErrorNumber::Internal);
-    ReportError(Handle(), endCode_, port_);
+    ReportError(Handle(), endCode_, Port());
   }
   return true;
 }
@@ -57,9 +55,9 @@ void FormatProgressDialog::OnTimer(uint32_t timerId) {
   ++ticks_;
   if (job_->IsFinished()) {
     timer_.Stop();
-    result_ = job_->Result();
+    result_ = job_->Result() == 1 ? DialogResult::Ok : DialogResult::Cancel;
     job_.reset();
-    ShowOutcome(result_ == 1);
+    ShowOutcome(result_ == DialogResult::Ok);
   } else if (ticks_ > kLastTick) {
     timer_.Stop();
     LetWorkerGo();
@@ -80,7 +78,7 @@ void FormatProgressDialog::OnDestroy() {
 void FormatProgressDialog::LetWorkerGo() {
   // From here on a camera call that finds the worker in its host call fails
   // at once instead of waiting for a format that may never end.
-  if (job_ && !job_->IsFinished() && port_) port_->StopWaitingForDetachedCall();
+  if (job_ && !job_->IsFinished() && HandedPort()) HandedPort()->StopWaitingForDetachedCall();
   job_.reset();
 }
 

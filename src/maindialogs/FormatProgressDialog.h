@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "entry/StandardModalDialog.h"
+#include "dialogs/StandardModalDialog.h"
 #include "ui/core/Timer.h"
 
 namespace csu {
@@ -21,8 +21,8 @@ class FormatProgressDialog : public StandardModalDialog {
   FormatProgressDialog();
   ~FormatProgressDialog() override;
 
-  // 1 formatted, 2 failed, 100 closed by an end message.
-  int Run(CameraPort* port, const std::string& volumeName);
+  // Ok formatted, Cancel failed, EndedByMessage closed by an end message.
+  DialogResult Run(CameraPort* port, const std::string& volumeName);
 
  protected:
   bool OnInitDialog() override;
@@ -34,9 +34,8 @@ class FormatProgressDialog : public StandardModalDialog {
   void ShowOutcome(bool formatted);
   void LetWorkerGo();
 
-  CameraPort* port_ = nullptr;
   std::string volumeName_;
-  int result_ = 2;
+  DialogResult result_ = DialogResult::Cancel;
   int ticks_ = 0;
   ui::Timer timer_;
   std::shared_ptr<FormatJob> job_;

@@ -70,6 +70,8 @@ inline constexpr int kIptc = 1075;
 // Select slot and format progress.
 inline constexpr int kSlotRadio1 = 1238;
 inline constexpr int kSlotRadio2 = 1239;
+inline constexpr int kSlotOk = 1;
+inline constexpr int kSlotCancel = 2;
 inline constexpr int kFormatText = 1234;
 inline constexpr int kFormatOk = 1236;
 

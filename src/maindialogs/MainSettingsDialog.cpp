@@ -1,8 +1,8 @@
 #include "maindialogs/MainSettingsDialog.h"
 
+#include "dialogs/Messages.h"
+#include "dialogs/ReportError.h"
 #include "entry/CameraPort.h"
-#include "entry/Messages.h"
-#include "entry/ReportError.h"
 #include "maindialogs/MainDialogIds.h"
 #include "resources/DialogTemplates.h"
 
@@ -10,17 +10,31 @@ namespace csu {
 
 using namespace mainids;
 
-MainSettingsDialog::MainSettingsDialog(OriginCode origin) : endCode_(origin) {
+MainSettingsDialog::MainSettingsDialog(OriginCode origin) : CameraDialog(origin) {
   On(kOk, ui::Notification::Clicked, &MainSettingsDialog::Ok);
   On(kApply, ui::Notification::Clicked, &MainSettingsDialog::ApplyChanges);
   On(kCancel, ui::Notification::Clicked, [this](const ui::NotifyEvent&) -> ui::LResult {
-    End(1);
+    End(MainDialogResult::CancelButton);
     return 0;
   });
+  OnRegistered(&RegisteredMessages::cameraNotification, &MainSettingsDialog::CameraNotification);
+  OnRegistered(&RegisteredMessages::compulsoryEnd, &MainSettingsDialog::EndMessage);
+  OnRegistered(&RegisteredMessages::portionEnd, &MainSettingsDialog::EndMessage);
+  OnRegistered(&RegisteredMessages::batteryChange, &MainSettingsDialog::BatteryChange);
+  OnRegistered(&RegisteredMessages::formatRefresh, &MainSettingsDialog::FormatRefresh);
+  OnRegistered(&RegisteredMessages::setChangeStateFlag, [this](const ui::Message&) -> ui::LResult {
+    EnableApply(true);
+    return 0;
+  });
+  OnRegistered(&RegisteredMessages::resetChangeStateFlag,
+               [this](const ui::Message&) -> ui::LResult {
+                 EnableApply(false);
+                 return 0;
+               });
 }
 
-int MainSettingsDialog::RunWith(CameraPort& port, ModelKind kind, int templateId) {
-  port_ = &port;
+MainDialogResult MainSettingsDialog::RunWith(CameraPort& port, ModelKind kind, int templateId) {
+  SetPort(&port);
   kind_ = kind;
   endCode_.Reset();
   const ui::DialogTemplate* t = FindDialogTemplate(templateId);
@@ -28,13 +42,13 @@ int MainSettingsDialog::RunWith(CameraPort& port, ModelKind kind, int templateId
   if (!t || CreationFailed()) {
     // No window to show: the user still learns why nothing opened.
     ReportFailure(ErrorNumber::Internal);
-    return -1;
+    return MainDialogResult::NotCreated;
   }
-  return static_cast<int>(result);
+  return static_cast<MainDialogResult>(result);
 }
 
 void MainSettingsDialog::Ok() {
-  if (basic_.Apply()) End(0);
+  if (basic_.Apply()) End(MainDialogResult::Applied);
 }
 
 void MainSettingsDialog::ApplyChanges() {
@@ -43,61 +57,60 @@ void MainSettingsDialog::ApplyChanges() {
 
 void MainSettingsDialog::OnCommand(int id, ui::Notification code) {
   // Enter (command 1) does not close a main dialog.
-  if (code == ui::Notification::Clicked && id == 2) End(2);
+  if (code == ui::Notification::Clicked && id == 2) End(MainDialogResult::Closed);
 }
 
 void MainSettingsDialog::EnableApply(bool enabled) {
   if (ui::Window* apply = Control(kApply)) apply->Enable(enabled);
 }
 
+// Also when the dialog could not open, so that the user learns why: the
+// port the dialog was handed then goes with the message.
 void MainSettingsDialog::ReportFailure(ErrorNumber number) {
   endCode_.SetCompulsory(number);
-  ReportError(Handle(), endCode_, port_);
+  ReportError(Handle(), endCode_, HandedPort());
+}
+
+void MainSettingsDialog::BatteryChange() {
+  if (!basic_.RefreshBattery()) ReportPageFailure();
+}
+
+void MainSettingsDialog::FormatRefresh() {
+  if (!basic_.RefreshMemoryCards()) ReportPageFailure();
+}
+
+void MainSettingsDialog::ReportPageFailure() {
+  endCode_ = basic_.GetEndCode();
+  ReportError(Handle(), endCode_, Port());
 }
 
 void MainSettingsDialog::Close() {
-  End(100);
+  DestroyPages();
+  End(MainDialogResult::EndedByMessage);
 }
 
-ui::LResult MainSettingsDialog::HandleMessage(const ui::Message& m) {
-  const RegisteredMessages& ids = Messages();
-  if (m.id == 0 || m.id < ui::msg::FirstRegistered) return Dialog::HandleMessage(m);
-  if (m.id == ids.cameraNotification) {
-    if (IsDisconnectEvent(m.lParam)) {
-      endCode_.SetCompulsory(ErrorNumber::ConnectionEnded);
-      Close();
-      return 0;
-    }
-    if (IsBatteryEvent(m.lParam)) {
-      if (m.wParam == 4) {
-        if (!basic_.RefreshBattery()) Close();
-      } else if (m.wParam != 6) {
-        endCode_.SetCompulsory(ErrorNumber::ConnectionEnded);
-        Close();
-      }
-      return 0;
-    }
-    return Dialog::HandleMessage(m);
-  }
-  if (m.id == ids.compulsoryEnd || m.id == ids.portionEnd) {
-    endCode_ = EndCode(static_cast<uint32_t>(m.wParam));
+ui::LResult MainSettingsDialog::CameraNotification(const ui::Message& m) {
+  if (IsDisconnectEvent(m.lParam)) {
+    endCode_.SetCompulsory(ErrorNumber::ConnectionEnded);
     Close();
     return 0;
   }
-  if (m.id == ids.batteryChange || m.id == ids.formatRefresh) {
-    const bool ok =
-        m.id == ids.batteryChange ? basic_.RefreshBattery() : basic_.RefreshMemoryCards();
-    if (!ok) {
-      endCode_ = basic_.GetEndCode();
-      ReportError(Handle(), endCode_, port_);
+  if (IsBatteryEvent(m.lParam)) {
+    // Levels 4 and 6 keep the dialogs open; 4 asks for a new reading.
+    if (m.wParam == 4) {
+      if (!basic_.RefreshBattery()) Close();
+    } else if (m.wParam != 6) {
+      endCode_.SetCompulsory(ErrorNumber::ConnectionEnded);
+      Close();
     }
     return 0;
   }
-  if (m.id == ids.setChangeStateFlag || m.id == ids.resetChangeStateFlag) {
-    EnableApply(m.id == ids.setChangeStateFlag);
-    return 0;
-  }
-  return Dialog::HandleMessage(m);
+  return ui::Dialog::HandleMessage(m);
+}
+
+void MainSettingsDialog::EndMessage(const ui::Message& m) {
+  endCode_ = EndCode(static_cast<uint32_t>(m.wParam));
+  Close();
 }
 
 }  // namespace csu

@@ -1,43 +1,54 @@
 #pragma once
 
-#include "entry/EndCode.h"
+#include "dialogs/CameraDialog.h"
+#include "dialogs/EndCode.h"
 #include "entry/ModelKind.h"
 #include "maindialogs/BasicSettingsPage.h"
-#include "ui/dialog/Dialog.h"
 
 namespace csu {
 
 class CameraPort;
 
+// The results of the main dialogs, which ShowCamSetUI does not use.
+enum class MainDialogResult : int {
+  NotCreated = -1,
+  Applied = 0,       // OK
+  CancelButton = 1,  // the Cancel button
+  Closed = 2,        // the close box or Escape
+  EndedByMessage = 100,
+};
+
 // What the two main dialogs share: OK, Cancel and Apply acting on the basic
 // page, the keys, and the top of the chain of camera events and end requests.
-// Results: 0 after OK, 1 after Cancel, 2 after a close or Escape, 100 after an
-// end message.
-class MainSettingsDialog : public ui::Dialog {
+class MainSettingsDialog : public CameraDialog {
  public:
-  EndCode GetEndCode() const { return endCode_; }
+  bool End(MainDialogResult result) { return EndWith(static_cast<ui::LResult>(result)); }
 
  protected:
   explicit MainSettingsDialog(OriginCode origin);
 
-  int RunWith(CameraPort& port, ModelKind kind, int templateId);
-  ui::LResult HandleMessage(const ui::Message& m) override;
+  MainDialogResult RunWith(CameraPort& port, ModelKind kind, int templateId);
   void OnCommand(int id, ui::Notification code) override;
-  void OnClose() override { End(2); }
+  void OnClose() override { End(MainDialogResult::Closed); }
 
-  // Destroys the pages and ends with 100.
-  virtual void Close();
+  // Destroys the pages, so that every dialog they opened has ended, then
+  // ends with EndedByMessage.
+  void Close();
+  virtual void DestroyPages() = 0;
   void EnableApply(bool enabled);
   void ReportFailure(ErrorNumber number);
 
-  CameraPort* port_ = nullptr;
   ModelKind kind_ = ModelKind::Other;
-  EndCode endCode_;
   BasicSettingsPage basic_;
 
  private:
   void Ok();
   void ApplyChanges();
+  ui::LResult CameraNotification(const ui::Message& m);
+  void EndMessage(const ui::Message& m);
+  void BatteryChange();
+  void FormatRefresh();
+  void ReportPageFailure();
 };
 
 }  // namespace csu

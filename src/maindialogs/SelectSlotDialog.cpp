@@ -1,6 +1,6 @@
 #include "maindialogs/SelectSlotDialog.h"
 
-#include "entry/ReportError.h"
+#include "dialogs/ReportError.h"
 #include "maindialogs/MainDialogIds.h"
 #include "ui/controls/Button.h"
 
@@ -17,33 +17,32 @@ SelectSlotDialog::SelectSlotDialog() : StandardModalDialog(OriginCode::SelectSlo
        selection_ = 2;
        return 0;
      });
-  On(1, ui::Notification::Clicked, [this](const ui::NotifyEvent&) -> ui::LResult {
-    End(1);
+  On(mainids::kSlotOk, ui::Notification::Clicked, [this](const ui::NotifyEvent&) -> ui::LResult {
+    End(DialogResult::Ok);
     return 0;
   });
-  On(2, ui::Notification::Clicked, [this](const ui::NotifyEvent&) -> ui::LResult {
-    End(2);
-    return 0;
-  });
+  On(mainids::kSlotCancel, ui::Notification::Clicked,
+     [this](const ui::NotifyEvent&) -> ui::LResult {
+       End(DialogResult::Cancel);
+       return 0;
+     });
 }
 
-int SelectSlotDialog::Run(uint32_t installedMask, CameraPort* port) {
+DialogResult SelectSlotDialog::Run(uint32_t installedMask, CameraPort* port) {
   mask_ = installedMask;
-  port_ = port;
   endCode_ = EndCode(OriginCode::SelectSlot);
-  return static_cast<int>(RunTemplate(mainids::kSelectSlot));
+  return RunTemplate(mainids::kSelectSlot, port);
 }
 
 bool SelectSlotDialog::OnInitDialog() {
   endCode_ = EndCode(OriginCode::SelectSlot);
-  RegisterNotifyWindow(port_);
   selection_ = 0;
   const std::pair<int, uint32_t> radios[] = {{mainids::kSlotRadio1, 1}, {mainids::kSlotRadio2, 2}};
   for (const auto& [id, bit] : radios) {
     auto* radio = ControlAs<ui::Button>(id);
     if (!radio) {
       endCode_.SetCompulsory(ErrorNumber::Internal);
-      ReportError(Handle(), endCode_, port_);
+      ReportError(Handle(), endCode_, Port());
       return true;
     }
     radio->SetCheck(ui::CheckState::Unchecked);

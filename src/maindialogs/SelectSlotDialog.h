@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "entry/StandardModalDialog.h"
+#include "dialogs/StandardModalDialog.h"
 
 namespace csu {
 
@@ -14,9 +14,9 @@ class SelectSlotDialog : public StandardModalDialog {
  public:
   SelectSlotDialog();
 
-  // installedMask: bit 1 the first slot, bit 2 the second. 1 OK, 2 Cancel,
-  // 100 closed by an end message.
-  int Run(uint32_t installedMask, CameraPort* port);
+  // installedMask: bit 1 the first slot, bit 2 the second. Ok, Cancel or
+  // EndedByMessage.
+  DialogResult Run(uint32_t installedMask, CameraPort* port);
   // 1 or 2; 0 when no slot is chosen.
   int SelectedSlot() const { return static_cast<int>(selection_); }
 
@@ -26,7 +26,6 @@ class SelectSlotDialog : public StandardModalDialog {
  private:
   uint32_t mask_ = 0;
   uint32_t selection_ = 0;
-  CameraPort* port_ = nullptr;
 };
 
 }  // namespace csu

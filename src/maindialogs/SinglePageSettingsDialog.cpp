@@ -11,7 +11,7 @@ using namespace mainids;
 SinglePageSettingsDialog::SinglePageSettingsDialog()
     : MainSettingsDialog(OriginCode::SinglePageSettings) {}
 
-int SinglePageSettingsDialog::Run(CameraPort& port, ModelKind kind) {
+MainDialogResult SinglePageSettingsDialog::Run(CameraPort& port, ModelKind kind) {
   hasPage_ = false;
   return RunWith(port, kind, kSinglePageDialog);
 }
@@ -19,8 +19,10 @@ int SinglePageSettingsDialog::Run(CameraPort& port, ModelKind kind) {
 bool SinglePageSettingsDialog::OnInitDialog() {
   endCode_.Reset();
   hasPage_ = true;
-  if (port_) port_->SetNotifyWindow(Handle());
-  basic_.Init(*port_, kind_);
+  // The main dialog registers itself and restores nothing.
+  CameraPort* port = Port();
+  port->SetNotifyWindow(Handle());
+  basic_.Init(*port, kind_);
   const ui::DialogTemplate* t = FindDialogTemplate(kBasicPage);
   const ui::WindowHandle frame = ControlHandle(kPageFrame);
   if (!t || !frame || !basic_.CreateModeless(*t, frame)) {
@@ -36,14 +38,13 @@ bool SinglePageSettingsDialog::OnInitDialog() {
   return true;
 }
 
-void SinglePageSettingsDialog::Close() {
-  if (ui::Window* page = basic_.GetWindow()) page->Show(false);
-  MainSettingsDialog::Close();
+void SinglePageSettingsDialog::DestroyPages() {
+  hasPage_ = false;
+  basic_.Destroy();
 }
 
 void SinglePageSettingsDialog::OnDestroy() {
-  hasPage_ = false;
-  basic_.Destroy();
+  DestroyPages();
 }
 
 }  // namespace csu

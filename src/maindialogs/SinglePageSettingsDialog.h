@@ -10,13 +10,13 @@ class SinglePageSettingsDialog : public MainSettingsDialog {
  public:
   SinglePageSettingsDialog();
 
-  int Run(CameraPort& port, ModelKind kind);
+  MainDialogResult Run(CameraPort& port, ModelKind kind);
 
  protected:
   bool OnInitDialog() override;
   void OnHelp(ui::WindowHandle, int) override {}
   void OnDestroy() override;
-  void Close() override;
+  void DestroyPages() override;
 
  private:
   bool hasPage_ = false;

@@ -1,9 +1,9 @@
 #include "maindialogs/TabbedSettingsDialog.h"
 
+#include "dialogs/ContextHelp.h"
 #include "entry/CameraPort.h"
-#include "entry/ContextHelp.h"
-#include "entry/ResourceStrings.h"
 #include "maindialogs/MainDialogIds.h"
+#include "resources/ResourceStrings.h"
 #include "ui/controls/TabControl.h"
 
 namespace csu {
@@ -20,21 +20,23 @@ TabbedSettingsDialog::TabbedSettingsDialog() : MainSettingsDialog(OriginCode::Ta
      });
 }
 
-int TabbedSettingsDialog::Run(CameraPort& port, ModelKind kind) {
+MainDialogResult TabbedSettingsDialog::Run(CameraPort& port, ModelKind kind) {
   return RunWith(port, kind, kTabbedDialog);
 }
 
 bool TabbedSettingsDialog::OnInitDialog() {
   endCode_.Reset();
-  if (port_) port_->SetNotifyWindow(Handle());
+  // The main dialog registers itself and restores nothing.
+  CameraPort* port = Port();
+  port->SetNotifyWindow(Handle());
   tabs_.Attach(ControlAs<ui::TabControl>(kTabControl));
 
-  basic_.Init(*port_, kind_);
+  basic_.Init(*port, kind_);
   if (!tabs_.AddPage(LoadResourceString(kStrBasicSettings), basic_, kBasicPage)) {
     if (!basic_.GetEndCode().HasNumber()) ReportFailure(ErrorNumber::Internal);
     return true;
   }
-  detailed_.Init(*port_, kind_);
+  detailed_.Init(*port, kind_);
   if (!tabs_.AddPage(LoadResourceString(kStrDetailedSettings), detailed_, kDetailedPage)) {
     if (!detailed_.GetEndCode().HasNumber()) ReportFailure(ErrorNumber::Internal);
     return true;
@@ -63,9 +65,8 @@ void TabbedSettingsDialog::OnHelp(ui::WindowHandle, int) {
   ShowHelp();
 }
 
-void TabbedSettingsDialog::Close() {
-  if (ui::Window* tabs = Control(kTabControl)) tabs->Show(false);
-  MainSettingsDialog::Close();
+void TabbedSettingsDialog::DestroyPages() {
+  tabs_.Destroy();
 }
 
 }  // namespace csu

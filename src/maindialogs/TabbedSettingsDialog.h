@@ -1,8 +1,8 @@
 #pragma once
 
+#include "dialogs/SettingsTabControl.h"
 #include "maindialogs/DetailedSettingsPage.h"
 #include "maindialogs/MainSettingsDialog.h"
-#include "maindialogs/SettingsTabControl.h"
 
 namespace csu {
 
@@ -12,12 +12,12 @@ class TabbedSettingsDialog : public MainSettingsDialog {
  public:
   TabbedSettingsDialog();
 
-  int Run(CameraPort& port, ModelKind kind);
+  MainDialogResult Run(CameraPort& port, ModelKind kind);
 
  protected:
   bool OnInitDialog() override;
   void OnHelp(ui::WindowHandle named, int namedId) override;
-  void Close() override;
+  void DestroyPages() override;
 
  private:
   void ShowHelp();

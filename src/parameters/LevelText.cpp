@@ -1,6 +1,6 @@
 #include "parameters/LevelText.h"
 
-#include "entry/ResourceStrings.h"
+#include "resources/ResourceStrings.h"
 
 namespace csu {
 

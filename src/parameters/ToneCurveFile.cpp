@@ -1,7 +1,7 @@
 #include "parameters/ToneCurveFile.h"
 
-#include "personal/ByteOrder.h"
-#include "personal/SettingsFileIo.h"
+#include "entry/ByteOrder.h"
+#include "files/SettingsFileIo.h"
 
 namespace csu {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "entry/EndCode.h"
+#include "dialogs/EndCode.h"
 #include "parameters/ToneCurveRecord.h"
 
 namespace csu::ui {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "dialogs/EndCode.h"
 #include "entry/CameraPort.h"
-#include "entry/EndCode.h"
 #include "personal/PersonalFunctionData.h"
 #include "personal/PersonalFunctionValues.h"
 

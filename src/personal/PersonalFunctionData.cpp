@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "entry/ByteOrder.h"
 #include "entry/ModelKind.h"
-#include "personal/ByteOrder.h"
 #include "personal/PersonalFunctionCatalogue.h"
 #include "personal/PersonalFunctionCodes.h"
 #include "personal/PersonalFunctionDefaults.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
-#include "personal/ByteOrder.h"
-#include "personal/SettingsFileIo.h"
+#include "entry/ByteOrder.h"
+#include "files/SettingsFileIo.h"
 
 namespace csu {
 namespace {

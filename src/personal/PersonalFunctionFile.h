@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/EndCode.h"
+#include "dialogs/EndCode.h"
 #include "personal/PersonalFunctionData.h"
 #include "personal/PersonalFunctionValues.h"
 

@@ -1,6 +1,6 @@
 #include "personal/PersonalFunctionRecord.h"
 
-#include "personal/ByteOrder.h"
+#include "entry/ByteOrder.h"
 
 namespace csu {
 

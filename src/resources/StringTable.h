@@ -11,14 +11,15 @@ struct StringEntry {
   const char* text;
 };
 
-// The string table is assembled from every dialog family's file
-// src/resources/strings/<Family>Strings.cpp, each defining
-//   std::span<const StringEntry> <Family>Strings();
-// in namespace csu. The build finds the files itself; a new family only adds
-// its file.
+// The string table is assembled at run time from the families' own tables:
+// each family keeps its strings beside its ids and hands them over with
+// RegisterStrings from its Register...Resources function. A table that was
+// registered before is not added again. The entries must outlive the process.
+void RegisterStrings(std::span<const StringEntry> family);
+
 const char* FindResourceString(int id);  // null when the table lacks the id
 
-// Ids defined by more than one family (a test keeps this empty).
+// Ids that two registered families both define (a test keeps this empty).
 std::vector<int> DuplicateStringIds();
 
 }  // namespace csu

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "entry/EndCode.h"
+#include "dialogs/EndCode.h"
 #include "whitebalance/WhiteBalanceRecord.h"
 
 namespace csu::ui {

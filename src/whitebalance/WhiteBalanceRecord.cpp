@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "entry/ByteOrder.h"
+
 namespace csu {
 namespace {
 constexpr size_t kCaptionOffset = 8;
@@ -10,19 +12,19 @@ constexpr size_t kDataOffset = 40;
 
 WhiteBalanceRecord WhiteBalanceRecord::FromBytes(const WhiteBalanceBytes& b) {
   WhiteBalanceRecord r;
-  r.slotNumber = ReadWord(b.data());
-  r.onCamera = ReadWord(b.data() + 4);
+  r.slotNumber = bytes::LoadU32LE(b, 0);
+  r.onCamera = bytes::LoadU32LE(b, 4);
   std::memcpy(r.caption.data(), b.data() + kCaptionOffset, kCaptionSize);
-  for (size_t i = 0; i < kDataWords; ++i) r.data[i] = ReadHalf(b.data() + kDataOffset + 2 * i);
+  for (size_t i = 0; i < kDataWords; ++i) r.data[i] = bytes::LoadU16LE(b, kDataOffset + 2 * i);
   return r;
 }
 
 WhiteBalanceBytes WhiteBalanceRecord::ToBytes() const {
   WhiteBalanceBytes b{};
-  WriteWord(b.data(), slotNumber);
-  WriteWord(b.data() + 4, onCamera);
+  bytes::StoreU32LE(b, 0, slotNumber);
+  bytes::StoreU32LE(b, 4, onCamera);
   std::memcpy(b.data() + kCaptionOffset, caption.data(), kCaptionSize);
-  for (size_t i = 0; i < kDataWords; ++i) WriteHalf(b.data() + kDataOffset + 2 * i, data[i]);
+  for (size_t i = 0; i < kDataWords; ++i) bytes::StoreU16LE(b, kDataOffset + 2 * i, data[i]);
   return b;
 }
 

@@ -275,5 +275,42 @@ TEST_F(FormatTest, ABatteryEventDuringAFormatWaitsForTheCamera) {
   EXPECT_EQ(result_, 0u);
 }
 
+// A failing battery read while the slot choice or the confirmation is open:
+// the error closes the main dialog, and the dialog still open above it ends
+// with it, so that nothing is left to answer and no format follows.
+TEST_F(FormatTest, AnErrorThatClosesTheMainDialogEndsTheFormatDialogsFirst) {
+  struct Case {
+    const char* name;
+    bool twoCards;
+    const char* open;
+  };
+  for (const Case& c :
+       {Case{"slot choice", true, "Select Slot"}, Case{"confirmation", false, "Confirm"}}) {
+    SCOPED_TRACE(c.name);
+    Load("beta");
+    if (c.twoCards) {
+      Cards({{1, 0, 2048, 1024, "CF"}, {2, 0, 4096, 0, "SD"}});
+    } else {
+      Cards({{1, 0, 2048, 1024, "CF"}});
+    }
+    size_t callsAtTheError = 0;
+    Run([&](Driver& d) {
+      ASSERT_NE(d.WaitForWindow(kTitle), 0u);
+      d.Click(kFormat);
+      ASSERT_NE(d.WaitForWindow(c.open), 0u);
+      camera_.FailProperty(CSU_PROPERTY_BATTERY_STATE);
+      PostToNotifyWindow(Messages().cameraNotification, 4, 0x20001);
+      ASSERT_NE(d.WaitForWindow("Error"), 0u);
+      EXPECT_EQ(d.Text(kBoxText), "Communication error occurred.");
+      callsAtTheError = camera_.CallCount();
+      d.Click(1);
+    });
+    EXPECT_EQ(result_, 0u) << "ShowCamSetUI returned without a further answer";
+    EXPECT_TRUE(Formatted().empty());
+    EXPECT_EQ(camera_.CallCount(), callsAtTheError) << "no camera call after the error";
+    camera_.ClearFaults();
+  }
+}
+
 }  // namespace
 }  // namespace csu::testing

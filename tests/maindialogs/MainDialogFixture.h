@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "camsetui/camsetui.h"
-#include "entry/Messages.h"
+#include "dialogs/Messages.h"
 #include "maindialogs/FormatJob.h"
 #include "maindialogs/MainDialogIds.h"
 #include "sim/VirtualCamera.h"

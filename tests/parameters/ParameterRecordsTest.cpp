@@ -2,6 +2,7 @@
 
 #include "parameters/DevelopParamsRecord.h"
 #include "parameters/LevelText.h"
+#include "parameters/ParameterResources.h"
 #include "parameters/ParameterSetFile.h"
 #include "parameters/ParameterSetRecord.h"
 
@@ -71,7 +72,7 @@ TEST(LevelText, FiveEntriesByLevel) {
 }
 
 TEST(LevelText, TextsFromTheStringTable) {
-  if (LevelText(0).empty()) GTEST_SKIP() << "the string table does not hold the level texts yet";
+  RegisterParameterResources();
   struct Case {
     int level;
     const char* text;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "entry/ByteOrder.h"
 #include "parameters/ParameterSetSequences.h"
-#include "personal/ByteOrder.h"
 #include "personal/PersonalFunctionRecord.h"
 #include "personal/SimCameraPort.h"
 

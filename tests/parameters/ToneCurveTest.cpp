@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "entry/ByteOrder.h"
 #include "parameters/ToneCurveFile.h"
 #include "parameters/ToneCurveTables.h"
-#include "personal/ByteOrder.h"
 
 namespace csu {
 namespace {

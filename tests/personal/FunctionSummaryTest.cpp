@@ -6,12 +6,19 @@
 #include "personal/FunctionSet.h"
 #include "personal/FunctionSummary.h"
 #include "personal/PersonalFunctionData.h"
+#include "personal/PersonalFunctionResources.h"
 #include "personal/PersonalFunctionValues.h"
 
 namespace csu {
 namespace {
 
 using testing::DataBuilder;
+
+// The summary takes its pieces from the string table.
+class FunctionSummary : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterPersonalFunctionResources(); }
+};
 
 // A kind-1 set with one function registered in the given state and values.
 struct Kind1 {
@@ -28,7 +35,7 @@ struct Kind1 {
   }
 };
 
-TEST(FunctionSummary, LinesReadAsTheCombinationPageWritesThem) {
+TEST_F(FunctionSummary, LinesReadAsTheCombinationPageWritesThem) {
   Kind1 k;
   k.With(4, FunctionState::Checked, {160, 104})
       .With(2, FunctionState::Grey, {0x20})
@@ -61,7 +68,7 @@ TEST(FunctionSummary, LinesReadAsTheCombinationPageWritesThem) {
   EXPECT_EQ(ComposeFunctionLines(Kind1().set), "");
 }
 
-TEST(FunctionSummary, ValuesTheListsLackShowThePagesReplacements) {
+TEST_F(FunctionSummary, ValuesTheListsLackShowThePagesReplacements) {
   struct Case {
     unsigned n;
     std::initializer_list<uint32_t> values;
@@ -92,7 +99,7 @@ TEST(FunctionSummary, ValuesTheListsLackShowThePagesReplacements) {
   }
 }
 
-TEST(FunctionSummary, ClearSettingsListEveryRowAndFallBackToAutoAndStandard) {
+TEST_F(FunctionSummary, ClearSettingsListEveryRowAndFallBackToAutoAndStandard) {
   Kind1 k;
   k.With(25, FunctionState::Checked, {32, 0x40, 0x1F, 4, 74, 3, 11, 77, 5});
   EXPECT_EQ(k.Line(25),
@@ -103,7 +110,7 @@ TEST(FunctionSummary, ClearSettingsListEveryRowAndFallBackToAutoAndStandard) {
             "Standard  ColorMatrix:5");
 }
 
-TEST(FunctionSummary, Kind4LinesUseItsOwnTextsAndOmitMissingEntries) {
+TEST_F(FunctionSummary, Kind4LinesUseItsOwnTextsAndOmitMissingEntries) {
   PersonalFunctionData data =
       PersonalFunctionData::MakeData(DataBuilder()
                                          .Add({19, 19, 1, 1, {0, 16}})
@@ -154,7 +161,7 @@ TEST(FunctionSet, BothKindsNumberTheirValuesAlike) {
   EXPECT_EQ(kind4.State(19), FunctionState::Checked);
 }
 
-TEST(FunctionSummary, ParseNumberAndSelectByNumber) {
+TEST_F(FunctionSummary, ParseNumberAndSelectByNumber) {
   EXPECT_EQ(ParseNumber("1/250", 1), -250);
   EXPECT_EQ(ParseNumber("8.0\"", 10), 80);
   EXPECT_EQ(ParseNumber("", 1), 0);

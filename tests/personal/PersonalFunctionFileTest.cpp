@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "personal/ByteOrder.h"
+#include "entry/ByteOrder.h"
+#include "files/SettingsFileIo.h"
 #include "personal/DataBuilder.h"
 #include "personal/PersonalFunctionFile.h"
-#include "personal/SettingsFileIo.h"
 
 namespace csu {
 namespace {

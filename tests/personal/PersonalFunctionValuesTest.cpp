@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "personal/ByteOrder.h"
+#include "entry/ByteOrder.h"
 #include "personal/PersonalFunctionCatalogue.h"
 #include "personal/PersonalFunctionCodes.h"
 #include "personal/PersonalFunctionRecord.h"

@@ -12,10 +12,10 @@
 #include <mutex>
 #include <thread>
 
-#include "entry/ResourceStrings.h"
+#include "files/SettingsFileIo.h"
+#include "files/SettingsFileResources.h"
 #include "personal/DataBuilder.h"
 #include "personal/PersonalFunctionFile.h"
-#include "personal/SettingsFileIo.h"
 #include "ui/system/FileSystem.h"
 
 namespace csu {
@@ -60,8 +60,7 @@ TEST(SettingsFileIo, ProposedNameSkipsExistingFiles) {
   files.AddFile("/d/Untitled.cps", {});
   EXPECT_EQ(DefaultSaveName("/d", "Untitled", "pfd", exists), "Untitled(3)");
   EXPECT_EQ(DefaultSaveName("/d", "Untitled", "cps", exists), "Untitled(2)");
-  if (LoadResourceString(kUntitledStringId).empty())
-    GTEST_SKIP() << "the string table lacks \"Untitled\"";
+  RegisterSettingsFileResources();
   EXPECT_EQ(ProposedSaveName(files, "/d", "pfd"), "Untitled(3)");
 }
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "entry/ByteOrder.h"
 #include "parameters/ParameterSetFile.h"
 #include "parameters/ToneCurveFile.h"
 #include "parameters/ToneCurvePlot.h"
-#include "personal/ByteOrder.h"
 #include "personal/DataBuilder.h"
 #include "personal/PersonalFunctionFile.h"
 #include "ui/graphics/Png.h"
@@ -152,16 +152,20 @@ TEST_F(FilesTool, ShowPrintsWhatEachKindHolds) {
        {"red    (16384, 16384) (32768, 32768) (49152, 49152) (57344, 57344)",
         "blue   ( 1500, 45000) ( 2500, 12000) (25000, 55000) (45000, 15000)"}},
       {"light.wbd", {"words  1- 8:  1000  1001", "words 17-24:  1016", " 65535\n"}},
+      // The personal functions read as the combination page's summary lines.
       {"kind1.pfd",
-       {"a model kind 1 personal-function file", "P.Fn-01  grey     Disables the shooting modes",
-        "P.Fn-04  checked  Sets the maximum and minimum shutter speeds to be used",
-        "P.Fn-02  empty", "P.Fn-11  empty    [registered 2, active 0]", "values  1- 8: 0 0 0 7 0",
-        "values 17-24: 0 0 0 0 0 0 0 65536"}},
+       {"a model kind 1 personal-function file",
+        "\nP.Fn-01-0   Disables the shooting modesCannot use   Program AE,Shutter-Priority "
+        "AE,Aperture-Priority AE,Depth-of-field AE and Bulb Exposure Mode\n",
+        "\nP.Fn-04-1   Sets the maximum and minimum shutter speeds to be used  Maximum:1/16000  "
+        "Minimum:30\"\n"}},
       {"kind4.pfd",
        {"a model kind 4 personal-function file",
-        "P.Fn-01  checked  Disables the shooting modes  (values: 5)",
-        "P.Fn-04  grey     Sets the maximum and minimum shutter speeds to be used  (values: 3 9)",
-        "P.Fn-19  checked  Sets the continuous shooting speed  (values: 2 4)"}},
+        "\nP.Fn-01-1   Disables the shooting modesCannot use   Program AE,Shutter-Priority "
+        "AE,Depth-of-field AE and Bulb Exposure Mode\n",
+        "\nP.Fn-04-0   Sets the maximum and minimum shutter speeds to be used  Maximum:1/4000  "
+        "Minimum:30\"\n",
+        "\nP.Fn-19-1   Sets the continuous shooting speed  Continuous shooting:3\n"}},
   };
   for (const Sample& s : Samples()) Write(s.name, s.bytes);
   for (const Case& c : cases) {

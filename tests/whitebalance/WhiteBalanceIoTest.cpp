@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "personal/ByteOrder.h"
+#include "entry/ByteOrder.h"
 #include "personal/DataBuilder.h"
 #include "personal/SimCameraPort.h"
 #include "ui/system/FileSystem.h"

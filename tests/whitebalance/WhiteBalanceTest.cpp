@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "personal/ByteOrder.h"
+#include "entry/ByteOrder.h"
 #include "whitebalance/WhiteBalanceFile.h"
 #include "whitebalance/WhiteBalanceRecord.h"
 

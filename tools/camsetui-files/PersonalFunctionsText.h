@@ -5,10 +5,8 @@
 #include "personal/PersonalFunctionData.h"
 #include "personal/PersonalFunctionValues.h"
 
-// The personal functions of a .pfd file as `show` prints them: one line per
-// function with its state, then the values. The combination page's summary
-// text takes this place once the personal-function family offers it as a
-// function of the values alone.
+// The personal functions of a .pfd file as `show` prints them: the lines of
+// the combination page's summary, one per function that is not empty.
 namespace csu::files {
 
 std::string PersonalFunctionsText(const PersonalFunctionValues& values);

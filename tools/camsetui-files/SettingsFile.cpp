@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "entry/ByteOrder.h"
+#include "files/SettingsFileIo.h"
 #include "parameters/ToneCurveFile.h"
-#include "personal/ByteOrder.h"
 #include "personal/PersonalFunctionFile.h"
-#include "personal/SettingsFileIo.h"
 #include "ui/system/FileSystem.h"
 
 namespace csu::files {

@@ -10,8 +10,10 @@
 #include "SettingsFile.h"
 #include "SettingsJson.h"
 #include "SettingsText.h"
+#include "files/SettingsFileIo.h"
+#include "parameters/ParameterResources.h"
 #include "parameters/ToneCurvePlot.h"
-#include "personal/SettingsFileIo.h"
+#include "personal/PersonalFunctionResources.h"
 #include "ui/graphics/Painter.h"
 #include "ui/graphics/Png.h"
 #include "ui/system/FileSystem.h"
@@ -329,5 +331,8 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace csu::files
 
 int main(int argc, char** argv) {
+  // The level texts and the summary's pieces come from the string table.
+  csu::RegisterParameterResources();
+  csu::RegisterPersonalFunctionResources();
   return csu::files::Run(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -19,8 +19,7 @@
 #include <vector>
 
 #include "camsetui/camsetui.h"
-#include "entry/CamSetUI.h"
-#include "entry/MessageBoxDialog.h"
+#include "library/testing/TestSession.h"
 #include "sim/VirtualCamera.h"
 #include "ui/core/DisplayScale.h"
 #include "ui/core/Window.h"
@@ -246,17 +245,18 @@ int main(int argc, char** argv) {
   }
   // For timing, the first frame may also be a message box when no main dialog is built in.
   if (!options.firstFrameOnly || written.empty()) {
-    csu::ScopedMainDialog boxes([&options](csu::CameraPort& port, csu::ModelKind) {
-      for (const Tour::Box& box : Tour::kBoxes) {
-        csu::MessageBoxDialog dialog;
-        dialog.Run(box.text, box.caption, box.style, &port);
-        if (options.firstFrameOnly) break;
-      }
-      return 0;
-    });
     Driver driver(std::chrono::seconds(20));
     Tour tour(driver, options, written);
-    if (!driver.RunScenario(showCamSetUI, [&](Driver&) { tour.MessageBoxes(); })) {
+    const auto showBoxes = [&] {
+      std::vector<csu::testsupport::MessageBoxShow> boxes;
+      for (const Tour::Box& box : Tour::kBoxes) {
+        boxes.push_back({box.text, box.caption, box.style});
+        if (options.firstFrameOnly) break;
+      }
+      result = csu::testsupport::ShowMessageBoxes(camera.Handle(), camera.Table(),
+                                                  camera.NotifyCallback(), boxes);
+    };
+    if (!driver.RunScenario(showBoxes, [&](Driver&) { tour.MessageBoxes(); })) {
       std::fprintf(stderr, "camsetui-snapshot: the message boxes did not run through\n");
       for (const std::string& f : driver.Failures()) std::fprintf(stderr, "  %s\n", f.c_str());
     }

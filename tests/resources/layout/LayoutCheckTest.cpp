@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "LayoutCheck.h"
+#include "library/testing/TestSession.h"
 #include "resources/DialogTemplates.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/Edit.h"
@@ -12,10 +13,6 @@
 #include "ui/filedialog/FileDialogTemplates.h"
 #include "ui/graphics/Font.h"
 
-namespace csu {
-std::vector<std::span<const ui::DialogTemplate>> AllTemplateFamilies();  // the generated registry
-}  // namespace csu
-
 namespace csu::testing {
 namespace {
 
@@ -23,15 +20,14 @@ using namespace ui::style;
 using ui::ControlClass;
 
 TEST(LayoutCheckTest, EveryTemplateFitsAtScaleOneAndTwo) {
+  testsupport::RegisterAllResources();
   int checked = 0;
-  for (std::span<const ui::DialogTemplate> family : AllTemplateFamilies()) {
-    for (const ui::DialogTemplate& dialog : family) {
-      for (int scale : {1, 2}) {
-        for (const std::string& problem : CheckLayout(dialog, scale, ui::Font::Dialog()))
-          ADD_FAILURE() << problem;
-      }
-      ++checked;
+  for (const ui::DialogTemplate* dialog : RegisteredDialogTemplates()) {
+    for (int scale : {1, 2}) {
+      for (const std::string& problem : CheckLayout(*dialog, scale, ui::Font::Dialog()))
+        ADD_FAILURE() << problem;
     }
+    ++checked;
   }
   EXPECT_GT(checked, 0) << "no templates registered";
 }

@@ -1,0 +1,63 @@
+# The folders' allowed include graph, the one place that states it; checked by
+# CheckIncludeLayers.cmake (the ctest include_layers) and drawn in
+# docs/architecture.md.
+#
+# A layer is a folder: ui/<sub> for src/ui/<sub>, <folder> for the other src/
+# folders (library/testing on its own), public for include/, sim, tools/<tool>,
+# tests/<folder>, bench/<folder> and fuzz. Each layer may include itself and
+# the layers listed for it, nothing else.
+#
+# tests/X and bench/X without a list of their own may include what X may, X
+# itself, the tests of those layers, and the test tools: ui/testing, sim and
+# library/testing.
+
+function(camsetui_allow layer)
+  set(CAMSETUI_ALLOW_${layer} ${ARGN} PARENT_SCOPE)
+  set(CAMSETUI_LAYERS ${CAMSETUI_LAYERS} ${layer} PARENT_SCOPE)
+endfunction()
+
+# The UI layer knows nothing of cameras; its sub-layers, lowest first.
+camsetui_allow(ui)
+camsetui_allow(ui/core ui)
+camsetui_allow(ui/graphics ui ui/core)
+camsetui_allow(ui/system ui ui/core ui/graphics)
+camsetui_allow(ui/controls ui ui/core ui/graphics ui/system)
+camsetui_allow(ui/dialog ${CAMSETUI_ALLOW_ui/controls} ui/controls)
+camsetui_allow(ui/render ${CAMSETUI_ALLOW_ui/dialog} ui/dialog)
+camsetui_allow(ui/filedialog ${CAMSETUI_ALLOW_ui/render} ui/render)
+camsetui_allow(ui/display ${CAMSETUI_ALLOW_ui/render} ui/render)
+set(ui_shipped ui ui/core ui/graphics ui/system ui/controls ui/dialog ui/render ui/filedialog
+  ui/display)
+camsetui_allow(ui/testing ${ui_shipped})
+
+# The application, lowest first.
+camsetui_allow(resources ${ui_shipped})
+camsetui_allow(entry public ${ui_shipped})
+camsetui_allow(dialogs entry resources public ${ui_shipped})
+camsetui_allow(files dialogs resources ${ui_shipped})
+set(below_families files dialogs entry resources public ${ui_shipped})
+camsetui_allow(personal ${below_families})
+camsetui_allow(parameters personal ${below_families})
+camsetui_allow(whitebalance personal ${below_families})
+set(families personal parameters whitebalance)
+camsetui_allow(maindialogs ${families} ${below_families})
+camsetui_allow(library maindialogs ${families} ${below_families})
+camsetui_allow(library/testing library maindialogs ${families} ${below_families} ui/testing)
+
+# Hosts see the public header only; the developer tools what they name.
+camsetui_allow(public)
+camsetui_allow(sim public)
+camsetui_allow(tools/camsetui-demo public sim)
+camsetui_allow(tools/camsetui-snapshot public sim library/testing ui/testing ${ui_shipped})
+camsetui_allow(tools/camsetui-files public ${families} files entry resources ui ui/core ui/graphics
+  ui/system)
+
+# Tests and benchmarks that do not follow the rule for tests/X.
+camsetui_allow(tests/ui ${ui_shipped} ui/testing)
+camsetui_allow(tests/e2e public ${ui_shipped})
+camsetui_allow(tests/tools public ${families} files entry resources ui ui/core ui/graphics
+  ui/system tests/personal)
+camsetui_allow(bench/ui ${ui_shipped})
+camsetui_allow(bench/host public sim ${ui_shipped})
+camsetui_allow(bench/render public sim resources library/testing ui/testing ${ui_shipped})
+camsetui_allow(fuzz ${families} ${below_families})

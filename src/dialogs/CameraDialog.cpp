@@ -1,0 +1,131 @@
+#include "dialogs/CameraDialog.h"
+
+#include "ui/core/Messaging.h"
+#include "ui/core/WindowTable.h"
+#include "ui/dialog/DialogWindow.h"
+
+namespace csu {
+namespace {
+
+CameraDialog* CameraDialogOf(ui::Window* window) {
+  auto* dialogWindow = dynamic_cast<ui::DialogWindow*>(window);
+  return dialogWindow ? dynamic_cast<CameraDialog*>(dialogWindow->GetDialog()) : nullptr;
+}
+
+// What still runs while a dialog ends: the end messages and the news that
+// the connection has gone, which every dialog passes on.
+bool RunsWhileEnding(const ui::Message& m) {
+  const RegisteredMessages& ids = Messages();
+  return m.id == ids.compulsoryEnd || m.id == ids.portionEnd ||
+         (m.id == ids.cameraNotification && IsDisconnectEvent(m.lParam));
+}
+
+}  // namespace
+
+CameraDialog::CameraDialog(OriginCode origin, NotifyWindow notify)
+    : endCode_(origin), notify_(notify) {}
+
+CameraDialog::~CameraDialog() {
+  if (openChild_) openChild_->belongsTo_ = nullptr;
+  if (belongsTo_ && belongsTo_->openChild_ == this) belongsTo_->openChild_ = nullptr;
+}
+
+bool CameraDialog::IsEnding() const {
+  return IsEnded() || (belongsTo_ && belongsTo_->IsEnding());
+}
+
+void CameraDialog::EndOpen(CameraDialog& dialog) {
+  if (dialog.Handle() && !dialog.IsEnded()) ui::Send(dialog.Handle(), Messages().portionEnd, 0, 0);
+}
+
+bool CameraDialog::EndWith(ui::LResult result) {
+  if (openChild_) EndOpen(*openChild_);
+  return ui::Dialog::End(result);
+}
+
+void CameraDialog::OnCommand(int id, ui::Notification code) {
+  if (IsModal() && id == 2 && code == ui::Notification::Clicked) {
+    End(DialogResult::Cancel);
+    return;
+  }
+  ui::Dialog::OnCommand(id, code);
+}
+
+void CameraDialog::OnRegistered(MessageField message, RegisteredHandler handler) {
+  for (RegisteredEntry& entry : registered_) {
+    if (entry.message == message) {
+      entry.handler = std::move(handler);
+      return;
+    }
+  }
+  registered_.push_back({message, std::move(handler)});
+}
+
+// A modal dialog belongs to its owner, the window active when it opened: it
+// does not open when that dialog is ending, and otherwise becomes its open
+// child. A page belongs to the dialog that encloses its parent (the tab
+// control or the frame of a main dialog).
+bool CameraDialog::Opening() {
+  ui::Window* window = GetWindow();
+  if (!window) return true;
+  if (!IsModal()) {
+    ui::DialogWindow* above = ui::EnclosingDialog(window->Parent());
+    belongsTo_ = above ? dynamic_cast<CameraDialog*>(above->GetDialog()) : nullptr;
+    return true;
+  }
+  belongsTo_ = CameraDialogOf(window->Parent());
+  if (belongsTo_ && belongsTo_->IsEnding()) {
+    belongsTo_ = nullptr;
+    ui::Dialog::End(static_cast<ui::LResult>(DialogResult::EndedByMessage));
+    return false;
+  }
+  if (belongsTo_) belongsTo_->openChild_ = this;
+  if (notify_ == NotifyWindow::RegisterWhileOpen && port_) notifyWindow_.emplace(*port_, Handle());
+  return true;
+}
+
+void CameraDialog::Closing() {
+  for (CameraDialog* dialog : owned_) EndOpen(*dialog);
+  notifyWindow_.reset();
+  if (belongsTo_ && belongsTo_->openChild_ == this) belongsTo_->openChild_ = nullptr;
+  belongsTo_ = nullptr;
+}
+
+bool CameraDialog::RunRegistered(const ui::Message& m, ui::LResult& answer) {
+  const RegisteredMessages& ids = Messages();
+  for (const RegisteredEntry& entry : registered_) {
+    if (ids.*entry.message != m.id) continue;
+    if (IsEnding() && !RunsWhileEnding(m)) return true;
+    RegisteredHandler handler = entry.handler;  // the handler may change the table
+    answer = handler(m);
+    return true;
+  }
+  return false;
+}
+
+ui::LResult CameraDialog::HandleMessage(const ui::Message& m) {
+  switch (m.id) {
+    case ui::msg::InitDialog:
+      if (!Opening()) return 1;
+      break;
+    case ui::msg::Destroy: {
+      const ui::LResult result = ui::Dialog::HandleMessage(m);
+      Closing();
+      return result;
+    }
+    case ui::msg::Command:
+    case ui::msg::Notify:
+    case ui::msg::Timer:
+    case ui::msg::Help:
+    case ui::msg::Close:
+      if (IsEnding()) return 0;
+      break;
+    default:
+      break;
+  }
+  ui::LResult answer = 0;
+  if (m.id >= ui::msg::FirstRegistered && RunRegistered(m, answer)) return answer;
+  return ui::Dialog::HandleMessage(m);
+}
+
+}  // namespace csu

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "dialogs/CameraDialog.h"
+#include "dialogs/DialogResult.h"
+#include "dialogs/ReportError.h"
+#include "entry/ModelKind.h"
+
+namespace csu {
+
+// Base of the pages of the main dialogs (child dialogs inside a tab control
+// or a frame). Its registered-message table is the standard procedure of
+// pages: end messages are posted to the main dialog (the grandparent) and
+// end the page with EndedByMessage; battery changes are sent on to it.
+// Commands 1 and 2 (Enter, Escape) reach the main dialog through the dialog
+// layer's page rules.
+//
+// A page opens the function dialogs it owns through Launch: the dialog is a
+// member of the page, its button runs it, and the page ends it when it goes.
+class StandardPage : public CameraDialog {
+ protected:
+  explicit StandardPage(OriginCode origin);
+
+  // Makes a click on buttonId run `dialog` modally with the page's port:
+  // dialog.Run(Port(), kind_) when its Run takes the model kind, else
+  // dialog.Run(Port()); Run returns a DialogResult, which is not used except
+  // that NotCreated is reported. The page owns the dialog (CameraDialog::Own).
+  template <class D>
+  void Launch(int buttonId, D& dialog) {
+    Own(dialog);
+    On(buttonId, ui::Notification::Clicked, [this, &dialog](const ui::NotifyEvent&) -> ui::LResult {
+      RunLaunched(dialog);
+      return 0;
+    });
+  }
+  // The same with a second variant that ModelKind 4 runs instead.
+  template <class D, class E>
+  void Launch(int buttonId, D& dialog, E& forKindFour) {
+    Own(dialog);
+    Own(forKindFour);
+    On(buttonId, ui::Notification::Clicked,
+       [this, &dialog, &forKindFour](const ui::NotifyEvent&) -> ui::LResult {
+         if (kind_ == ModelKind::Delta) {
+           RunLaunched(forKindFour);
+         } else {
+           RunLaunched(dialog);
+         }
+         return 0;
+       });
+  }
+
+  ModelKind kind_ = ModelKind::Other;  // set by the page's Init
+
+ private:
+  template <class D>
+  void RunLaunched(D& dialog) {
+    DialogResult result;
+    if constexpr (requires { dialog.Run(Port(), kind_); }) {
+      result = dialog.Run(Port(), kind_);
+    } else {
+      result = dialog.Run(Port());
+    }
+    if (result == DialogResult::NotCreated) ReportError(Handle(), dialog.GetEndCode(), Port());
+  }
+
+  void EndMessage(const ui::Message& m);
+  void BatteryChange();
+};
+
+}  // namespace csu

@@ -1,0 +1,66 @@
+#include "library/CamSetUI.h"
+
+#include <atomic>
+
+#include "dialogs/Messages.h"
+#include "entry/CameraPort.h"
+#include "maindialogs/MainDialogResources.h"
+#include "parameters/ParameterResources.h"
+#include "personal/PersonalFunctionResources.h"
+#include "resources/icons/ResourceStockIcons.h"
+#include "ui/display/Display.h"
+#include "ui/graphics/Font.h"
+#include "ui/graphics/TextMetrics.h"
+#include "ui/system/Services.h"
+
+namespace csu {
+namespace {
+
+// One session at a time: a host's loop that the dialogs run may call again.
+std::atomic<bool> sessionRunning{false};
+
+// While the dialogs are up, controls measure their texts with the font they
+// are painted in, and message boxes show the library's own icons.
+class ScopedLook {
+ public:
+  ScopedLook() : services_({.icons = &icons_}) { ui::InstallTextMetrics(&ui::Font::Dialog()); }
+  ~ScopedLook() { ui::InstallTextMetrics(nullptr); }
+  ScopedLook(const ScopedLook&) = delete;
+  ScopedLook& operator=(const ScopedLook&) = delete;
+
+ private:
+  ResourceStockIcons icons_;
+  ui::ScopedServices services_;
+};
+
+}  // namespace
+
+void RegisterLibraryResources() {
+  RegisterMainDialogResources();
+  // No main-dialog code shows the parameter family's strings yet, so they
+  // are registered here.
+  RegisterParameterResources();
+  RegisterPersonalFunctionResources();
+}
+
+uint32_t RunCamSetUI(uint32_t cameraHandle, const CsuCameraFunction* functionTable,
+                     CsuNotifyWindowCallback notifyCallback,
+                     const MainDialogRunner& runMainDialog) {
+  if (sessionRunning.exchange(true)) return CSU_RESULT_ALREADY_RUNNING;
+  struct EndOfSession {
+    ~EndOfSession() { sessionRunning.store(false); }
+  } endOfSession;
+  CameraPort port(functionTable, cameraHandle, notifyCallback);
+  if (!RegisterMessages()) return CSU_RESULT_REGISTRATION_FAILED;
+  ModelKind kind = ModelKind::Other;
+  if (!ClassifyCamera(port, kind)) return CSU_RESULT_DEVICE_INFO_FAILED;
+  ui::ScopedPresenter presenter(ui::OpenPresenter());
+  if (!presenter) return CSU_RESULT_NO_DISPLAY;
+  RegisterLibraryResources();
+  ScopedLook look;
+  if (runMainDialog) runMainDialog(port, kind);
+  port.Release();
+  return CSU_RESULT_DONE;
+}
+
+}  // namespace csu

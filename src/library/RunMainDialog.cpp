@@ -1,0 +1,17 @@
+#include "library/RunMainDialog.h"
+
+#include "maindialogs/SinglePageSettingsDialog.h"
+#include "maindialogs/TabbedSettingsDialog.h"
+
+namespace csu {
+
+int RunMainDialog(CameraPort& port, ModelKind kind) {
+  if (UsesTabbedDialog(kind)) {
+    TabbedSettingsDialog dialog;
+    return static_cast<int>(dialog.Run(port, kind));
+  }
+  SinglePageSettingsDialog dialog;
+  return static_cast<int>(dialog.Run(port, kind));
+}
+
+}  // namespace csu
