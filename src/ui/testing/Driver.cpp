@@ -144,8 +144,8 @@ bool Driver::IdleHook() {
   return true;
 }
 
-bool Driver::Invoke(const std::function<void()>& action, bool waitIdleAfter,
-                    std::string_view what) {
+bool Driver::Invoke(const std::function<void()>& action, bool waitIdleAfter, std::string_view what,
+                    bool uiMayReturn) {
   bool direct;
   {
     std::lock_guard lock(mutex_);
@@ -186,7 +186,7 @@ bool Driver::Invoke(const std::function<void()>& action, bool waitIdleAfter,
     return false;
   }
   if (!completed) {
-    if (finished) Fail("the UI code returned during: " + std::string(what));
+    if (finished && !uiMayReturn) Fail("the UI code returned during: " + std::string(what));
     return false;
   }
   return true;
@@ -263,7 +263,7 @@ bool Driver::WaitForWindowGone(std::string_view title) {
                 if (w->IsVisible() && w->Text() == title) present = true;
               }
             },
-            false, "wait for a window to close")) {
+            false, "wait for a window to close", true)) {
       std::lock_guard lock(mutex_);
       return uiFinished_ && !aborted_;
     }

@@ -99,7 +99,10 @@ class Driver {
   void Fail(std::string what);
 
  private:
-  bool Invoke(const std::function<void()>& action, bool waitIdleAfter, std::string_view what);
+  // Runs action on the UI thread. The UI code returning meanwhile is a
+  // failure unless uiMayReturn (a wait for a window to close ends that way).
+  bool Invoke(const std::function<void()>& action, bool waitIdleAfter, std::string_view what,
+              bool uiMayReturn = false);
   bool IdleHook();
   // Queues a mouse down and up at a point of the control (its coordinates; centre when unset).
   bool ClickControl(int controlId, std::optional<Point> point, int clickCount,
