@@ -40,7 +40,22 @@ void CameraDialog::EndOpen(CameraDialog& dialog) {
 
 bool CameraDialog::EndWith(ui::LResult result) {
   if (openChild_) EndOpen(*openChild_);
+  if (endForeignChild_) {
+    // The end may run once only: the child's own closing clears it.
+    std::function<void()> end = std::move(endForeignChild_);
+    endForeignChild_ = nullptr;
+    end();
+  }
   return ui::Dialog::End(result);
+}
+
+CameraDialog::ForeignChild::ForeignChild(CameraDialog& owner, std::function<void()> end)
+    : owner_(owner) {
+  owner_.endForeignChild_ = std::move(end);
+}
+
+CameraDialog::ForeignChild::~ForeignChild() {
+  owner_.endForeignChild_ = nullptr;
 }
 
 void CameraDialog::OnCommand(int id, ui::Notification code) {

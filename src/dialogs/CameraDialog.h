@@ -41,6 +41,20 @@ class CameraDialog : public ui::Dialog {
   // Ends the open modal child first, then this dialog (a page is hidden).
   bool End(DialogResult result) { return EndWith(static_cast<ui::LResult>(result)); }
 
+  // While it lives, a modal dialog that is no CameraDialog (the standard file
+  // dialog) counts as the open child of the dialog whose window is active:
+  // ending that dialog calls `end` first, as it ends a child of its own.
+  class ForeignChild {
+   public:
+    ForeignChild(CameraDialog& owner, std::function<void()> end);
+    ~ForeignChild();
+    ForeignChild(const ForeignChild&) = delete;
+    ForeignChild& operator=(const ForeignChild&) = delete;
+
+   private:
+    CameraDialog& owner_;
+  };
+
   // A dialog object this one owns (a member it runs): when this dialog's
   // window goes, the owned dialog, if still open, gets a portion end with
   // wParam 0 and so ends, its own children first.
@@ -111,8 +125,9 @@ class CameraDialog : public ui::Dialog {
   std::optional<ScopedNotifyWindow> notifyWindow_;
   std::vector<RegisteredEntry> registered_;
   std::vector<CameraDialog*> owned_;
-  CameraDialog* belongsTo_ = nullptr;  // a modal dialog's owner, a page's main dialog
-  CameraDialog* openChild_ = nullptr;  // the modal dialog this one has open
+  CameraDialog* belongsTo_ = nullptr;      // a modal dialog's owner, a page's main dialog
+  CameraDialog* openChild_ = nullptr;      // the modal dialog this one has open
+  std::function<void()> endForeignChild_;  // or the foreign one's end
 };
 
 }  // namespace csu
