@@ -87,7 +87,9 @@ DialogResult CNotifyFileDialog::Run(CameraPort* port) {
   return DialogResult::NotCreated;
 }
 
-const std::string& CNotifyFileDialog::PathName() const { return box_->Path(); }
+const std::string& CNotifyFileDialog::PathName() const {
+  return box_->Path();
+}
 
 void CNotifyFileDialog::Opened(ui::Window& dialogWindow) {
   endCode_ = EndCode(0u);
@@ -107,7 +109,9 @@ ui::LResult CNotifyFileDialog::Relayed(const ui::Message& m, bool& handled) {
   const ui::WindowHandle opener = opener_.Handle();
   if (m.id != 0 && m.id == ids.cameraNotification) {
     if (IsDisconnectEvent(m.lParam)) {
-      if (opener) ui::Post(opener, ids.compulsoryEnd, static_cast<ui::WParam>(ErrorNumber::ConnectionEnded), 0);
+      if (opener)
+        ui::Post(opener, ids.compulsoryEnd, static_cast<ui::WParam>(ErrorNumber::ConnectionEnded),
+                 0);
       box_->End(kEnded);
       return 0;
     }

@@ -67,20 +67,20 @@ class NotifyFileDialogTest : public ::testing::Test {
     uint32_t result = 99;
     const bool ok = driver.RunScenario(
         [&] {
-          result = testsupport::ShowCamSetUIWith(
-              camera_.Handle(), camera_.Table(), camera_.NotifyCallback(),
-              [&](CameraPort& port, ModelKind) {
-                CountingMain main(&port);
-                OpenerDialog opener(&port);
-                main.next = &opener;
-                const int r = static_cast<int>(main.Run());
-                mainResult_ = r;
-                openerResult_ = main.nextResult;
-                fileResult_ = opener.fileResult;
-                fileEndCode_ = opener.fileEndCode;
-                batteryChanges_ = main.batteryChanges;
-                return r;
-              });
+          result = testsupport::ShowCamSetUIWith(camera_.Handle(), camera_.Table(),
+                                                 camera_.NotifyCallback(),
+                                                 [&](CameraPort& port, ModelKind) {
+                                                   CountingMain main(&port);
+                                                   OpenerDialog opener(&port);
+                                                   main.next = &opener;
+                                                   const int r = static_cast<int>(main.Run());
+                                                   mainResult_ = r;
+                                                   openerResult_ = main.nextResult;
+                                                   fileResult_ = opener.fileResult;
+                                                   fileEndCode_ = opener.fileEndCode;
+                                                   batteryChanges_ = main.batteryChanges;
+                                                   return r;
+                                                 });
         },
         [&](Driver& d) {
           ASSERT_NE(d.WaitForWindow("Main"), 0u);
