@@ -2,17 +2,21 @@
 
 #include "dialogs/DialogResources.h"
 #include "files/SettingsFileResources.h"
+#include "resources/DialogTemplates.h"
 #include "resources/StringTable.h"
 
 namespace csu {
 
 // The family's tables, defined beside its ids in PersonalFunctionStrings.cpp.
 std::span<const StringEntry> PersonalFunctionStrings();
+// The dialog frames and combination pages, in PersonalFunctionDialogTemplates.cpp.
+std::span<const ui::DialogTemplate> PersonalFunctionDialogTemplates();
 
 void RegisterPersonalFunctionResources() {
   RegisterDialogResources();
   RegisterSettingsFileResources();
   RegisterStrings(PersonalFunctionStrings());
+  RegisterDialogTemplates(PersonalFunctionDialogTemplates());
 }
 
 }  // namespace csu
