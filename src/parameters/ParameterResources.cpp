@@ -2,17 +2,21 @@
 
 #include "dialogs/DialogResources.h"
 #include "files/SettingsFileResources.h"
+#include "resources/DialogTemplates.h"
 #include "resources/StringTable.h"
 
 namespace csu {
 
-// The family's tables, defined beside its ids in ParameterStrings.cpp.
+// The family's tables, defined beside its ids in ParameterStrings.cpp and
+// ParameterTemplates.cpp.
 std::span<const StringEntry> ParameterStrings();
+std::span<const ui::DialogTemplate> ParameterTemplates();
 
 void RegisterParameterResources() {
   RegisterDialogResources();
   RegisterSettingsFileResources();
   RegisterStrings(ParameterStrings());
+  RegisterDialogTemplates(ParameterTemplates());
 }
 
 }  // namespace csu
