@@ -217,7 +217,7 @@ TEST_F(RealFileSystemTest, CurrentDirectoryCanBeSavedAndRestored) {
 
   // A folder deeper than PATH_MAX bytes is still given whole.
   const std::string name(200, 'd');
-  while (fs_.CurrentDirectory().size() <= PATH_MAX) {
+  for (int i = 0; i < 30 && fs_.CurrentDirectory().size() <= PATH_MAX; ++i) {
     ASSERT_EQ(::mkdir(name.c_str(), 0700), 0);
     ASSERT_EQ(::chdir(name.c_str()), 0);
   }
