@@ -169,9 +169,22 @@ class Tour {
       d_.Click(id);
       const std::string title = d_.ActiveTitle();
       if (!title.empty() && title != main) Snap(FileName(title));
+      if (title == "Personal White Balance Settings") WhiteBalanceQuestion();
       for (int i = 0; i < 3 && !d_.ActiveTitle().empty() && d_.ActiveTitle() != main; ++i)
         d_.PressKey(Key::Escape);
     }
+  }
+
+  // A changed caption, then another slot: the white-balance dialog asks
+  // whether to write the change; Cancel keeps it, and Escape drops it.
+  void WhiteBalanceQuestion() {
+    d_.Focus(1111);
+    d_.PressKey(Key::End);
+    d_.Type(" 2");
+    d_.ChooseItem(1010, 1);
+    if (d_.ActiveTitle() != "Confirm") return;
+    Snap("personal-white-balance-confirm");
+    d_.Click(2);
   }
 
   // "Personal White Balance" -> "personal-white-balance".
