@@ -11,12 +11,15 @@ namespace csu {
 // ParameterTemplates.cpp.
 std::span<const StringEntry> ParameterStrings();
 std::span<const ui::DialogTemplate> ParameterTemplates();
+// The developing-parameter dialog's, in DevelopingTemplates.cpp.
+std::span<const ui::DialogTemplate> DevelopingTemplates();
 
 void RegisterParameterResources() {
   RegisterDialogResources();
   RegisterSettingsFileResources();
   RegisterStrings(ParameterStrings());
   RegisterDialogTemplates(ParameterTemplates());
+  RegisterDialogTemplates(DevelopingTemplates());
 }
 
 }  // namespace csu

@@ -7,8 +7,10 @@
 
 namespace csu {
 
-// The family's tables, defined beside its ids in PersonalFunctionStrings.cpp.
+// The family's tables, defined beside its ids: the strings in
+// PersonalFunctionStrings.cpp, the function pages in PersonalFunctionTemplates.cpp.
 std::span<const StringEntry> PersonalFunctionStrings();
+std::span<const ui::DialogTemplate> PersonalFunctionPageTemplates();
 // The dialog frames and combination pages, in PersonalFunctionDialogTemplates.cpp.
 std::span<const ui::DialogTemplate> PersonalFunctionDialogTemplates();
 
@@ -16,6 +18,7 @@ void RegisterPersonalFunctionResources() {
   RegisterDialogResources();
   RegisterSettingsFileResources();
   RegisterStrings(PersonalFunctionStrings());
+  RegisterDialogTemplates(PersonalFunctionPageTemplates());
   RegisterDialogTemplates(PersonalFunctionDialogTemplates());
 }
 
