@@ -158,6 +158,15 @@ class PersonalDialogTest : public ::testing::Test {
     if (!text.empty()) d.Type(text);
   }
 
+  // Steps a drop-down list to an item with the arrow keys, as a user does
+  // with an item out of the list's view.
+  static void StepTo(Driver& d, int id, int index) {
+    d.Focus(id);
+    for (int at = d.Selection(id); at != index && d.ActiveTitle() == kTitle; at = d.Selection(id)) {
+      d.PressKey(at < index ? Key::Down : Key::Up);
+    }
+  }
+
   // Chooses a file in the open or save dialog by typing its path.
   static void ChooseFile(Driver& d, const std::string& path) {
     Retype(d, 106, path + "\n");  // the file dialog's name field

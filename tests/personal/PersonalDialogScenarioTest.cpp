@@ -1,8 +1,8 @@
 // The two "Personal Function Settings" dialogs as a user meets them: the
 // tabs, the P.Fn-05 check, Apply, Reset, OK and Cancel, the keys, the drive
 // tab's range check, help and the camera's failures.
-#include "FakeFunctionPageIds.h"
 #include "PersonalDialogFixture.h"
+#include "personal/FunctionPageIds.h"
 #include "personal/PersonalFunctionData.h"
 #include "ui/controls/Edit.h"
 #include "ui/core/Faults.h"
@@ -11,7 +11,7 @@
 namespace csu::testing {
 namespace {
 
-using namespace fakepage;
+using namespace pfpageids;
 
 TEST_F(PersonalDialogTest, OpensWithNineTabsReadFromTheCameraAndApplyDisabled) {
   for (const char* profile : {"alpha", "delta"}) {
@@ -27,8 +27,8 @@ TEST_F(PersonalDialogTest, OpensWithNineTabsReadFromTheCameraAndApplyDisabled) {
       for (int i = 0; i < 9; ++i) EXPECT_EQ(d.ItemText(kTabControl, i), titles[i]);
       EXPECT_EQ(d.Selection(kTabControl), 0);
       EXPECT_FALSE(d.IsEnabled(kApply));
-      EXPECT_EQ(d.Check(BoxId(1)), ui::CheckState::Checked) << profile;
-      EXPECT_EQ(d.Check(BoxId(2)), ui::CheckState::Unchecked);
+      EXPECT_EQ(d.Check(kFn01), ui::CheckState::Checked) << profile;
+      EXPECT_EQ(d.Check(kFn02), ui::CheckState::Unchecked);
       d.ChooseItem(kTabControl, 8);
       EXPECT_FALSE(d.IsEnabled(kSave));
       const std::string summary = d.Text(kSummary);
@@ -57,6 +57,33 @@ TEST_F(PersonalDialogTest, OpensWithNineTabsReadFromTheCameraAndApplyDisabled) {
   }
 }
 
+// The whole way from the detailed page: each model kind gets its own
+// dialog, and a disconnect closes it and the main dialog.
+TEST_F(PersonalDialogTest, TheDetailedPageOpensTheDialogOfTheCamerasKind) {
+  for (const char* profile : {"alpha", "delta"}) {
+    Load(profile);
+    uint32_t result = 99;
+    const bool ok = driver_.RunScenario(
+        [&] { result = ShowCamSetUI(camera_.Handle(), camera_.Table(), camera_.NotifyCallback()); },
+        [&](Driver& d) {
+          ASSERT_NE(d.WaitForWindow("Camera Settings"), 0u);
+          d.ChooseItem(kTabControl, 1);
+          d.Click(1071);
+          ASSERT_EQ(d.ActiveTitle(), kTitle) << profile;
+          // Kind 4's frame has its OK button a unit further right.
+          int okX = 0;
+          d.OnUiThread([&] { okX = ui::FromHandle(d.ControlHandle(kOk))->Bounds().x; });
+          EXPECT_EQ(okX, std::string(profile) == "delta" ? 201 : 200);
+          d.ChooseItem(kTabControl, 8);
+          EXPECT_NE(d.Text(kSummary).find("P.Fn-25-1"), std::string::npos);
+          EXPECT_EQ(camera_.PostDisconnect(), 1);
+          EXPECT_TRUE(d.WaitForWindowGone("Camera Settings"));
+        });
+    EXPECT_TRUE(ok) << ::testing::PrintToString(driver_.Failures());
+    EXPECT_EQ(result, CSU_RESULT_DONE);
+  }
+}
+
 // P.Fn-05: a maximum aperture that is not above the minimum is refused and
 // the previous pair comes back; a pair that was invalid from the start (as
 // the camera may hold it) is replaced by the default pair, once. Only the
@@ -69,19 +96,20 @@ TEST_F(PersonalDialogTest, AnInvalidAperturePairIsRefusedWithItsMessage) {
     Run([&](Driver& d) {
       ASSERT_EQ(d.ActiveTitle(), kTitle);
       d.ChooseItem(kTabControl, 1);
-      d.ChooseItem(kMaxList, 2);  // 5.6 above 1.0: kept
+      d.Click(kFn05);
+      StepTo(d, kMaxAperture, 12);  // 5.6, above 1.0: kept
       EXPECT_EQ(d.ActiveTitle(), kTitle);
-      d.ChooseItem(kMinList, 2);  // 5.6 and 5.6
+      StepTo(d, kMinAperture, 15);  // step by step up to 5.6 and 5.6
       ASSERT_EQ(d.ActiveTitle(), "Error");
       EXPECT_EQ(Acknowledge(d), message);
-      EXPECT_EQ(d.Selection(kMaxList), 2);
-      EXPECT_EQ(d.Selection(kMinList), 0) << "the previous minimum is back";
+      EXPECT_EQ(d.Selection(kMaxAperture), 12);
+      EXPECT_EQ(d.Selection(kMinAperture), 14) << "the previous minimum, 5.0, is back";
       EXPECT_EQ(d.ActiveTitle(), kTitle);
       d.Click(kOk);
     });
     EXPECT_EQ(dialogResult_, DialogResult::Ok);
     EXPECT_EQ(WrittenValue(5, 1), 48u) << profile;
-    EXPECT_EQ(WrittenValue(5, 2), 8u) << profile;
+    EXPECT_EQ(WrittenValue(5, 2), 45u) << profile;
   }
 
   struct Case {
@@ -107,8 +135,8 @@ TEST_F(PersonalDialogTest, AnInvalidAperturePairIsRefusedWithItsMessage) {
       }
       ASSERT_EQ(d.ActiveTitle(), kTitle) << "one message only";
       d.ChooseItem(kTabControl, 1);
-      EXPECT_EQ(d.Selection(kMaxList), 3);
-      EXPECT_EQ(d.Selection(kMinList), 0);
+      EXPECT_EQ(d.Selection(kMaxAperture), 43);  // 91
+      EXPECT_EQ(d.Selection(kMinAperture), 0);   // 1.0
       EXPECT_FALSE(d.IsEnabled(kApply));
       d.Click(kOk);
     });
@@ -121,8 +149,8 @@ TEST_F(PersonalDialogTest, ApplyFollowsEveryChangeAndOnlyWritingOrReadingDisable
   for (const char* profile : {"alpha", "delta"}) {
     Load(profile);
     Run([&](Driver& d) {
-      d.Click(BoxId(2));
-      d.Click(BoxId(2));  // undone again
+      d.Click(kFn02);
+      d.Click(kFn02);  // undone again
       EXPECT_TRUE(d.IsEnabled(kApply)) << profile;
       d.Click(kApply);
       EXPECT_FALSE(d.IsEnabled(kApply));
@@ -137,11 +165,11 @@ TEST_F(PersonalDialogTest, ApplyFollowsEveryChangeAndOnlyWritingOrReadingDisable
           s.personalFunctions[2 + 2 * 2] = s.personalFunctions[3 + 2 * 2] = 1;
         }
       });
-      d.Click(BoxId(1));
+      d.Click(kFn01);
       EXPECT_TRUE(d.IsEnabled(kApply));
       d.Click(kLoadSettings);
-      EXPECT_EQ(d.Check(BoxId(1)), ui::CheckState::Checked);
-      EXPECT_EQ(d.Check(BoxId(2)), ui::CheckState::Checked);
+      EXPECT_EQ(d.Check(kFn01), ui::CheckState::Checked);
+      EXPECT_EQ(d.Check(kFn02), ui::CheckState::Checked);
       EXPECT_FALSE(d.IsEnabled(kApply));
       d.ChooseItem(kTabControl, 8);
       EXPECT_EQ(d.Text(kSummary).rfind("Current settings: Applied to camera.", 0), 0u);
@@ -157,7 +185,7 @@ TEST_F(PersonalDialogTest, ResetShowsTheDefaultsAndOnlyOkWritesThem) {
     const CameraState before = camera_.State();
     Run([&](Driver& d) {
       d.Click(kReset);
-      EXPECT_EQ(d.Check(BoxId(1)), ui::CheckState::Unchecked);
+      EXPECT_EQ(d.Check(kFn01), ui::CheckState::Unchecked);
       EXPECT_TRUE(d.IsEnabled(kApply));
       d.Click(kCancel);
     });
@@ -170,6 +198,8 @@ TEST_F(PersonalDialogTest, ResetShowsTheDefaultsAndOnlyOkWritesThem) {
     PersonalFunctionData defaults =
         PersonalFunctionData::MakeData(camera_.State().personalFunctionData);
     defaults.ApplyDefaults();
+    PersonalFunctionValues valueDefaults = CameraValues();
+    ApplyDefaults(valueDefaults);
     Run([&](Driver& d) {
       d.Click(kReset);
       d.Click(kOk);
@@ -182,8 +212,7 @@ TEST_F(PersonalDialogTest, ResetShowsTheDefaultsAndOnlyOkWritesThem) {
                 std::vector<uint8_t>(expected.bytes().begin(), expected.bytes().end()));
       EXPECT_TRUE(PersonalFunctionData::EqualData(expected, defaults));
     } else {
-      const PersonalFunctionValues written = CameraValues();
-      for (unsigned n = 1; n <= 30; ++n) EXPECT_EQ(written.state(n), FunctionState::Empty) << n;
+      EXPECT_EQ(CameraValues(), valueDefaults);
     }
     EXPECT_EQ(WrittenValue(5, 1), 0x0170u);
     EXPECT_EQ(WrittenValue(5, 2), 8u);
@@ -193,8 +222,8 @@ TEST_F(PersonalDialogTest, ResetShowsTheDefaultsAndOnlyOkWritesThem) {
 
 TEST_F(PersonalDialogTest, EscapeOnAPageCancelsAndEnterDoesNothing) {
   Run([&](Driver& d) {
-    d.Click(BoxId(2));
-    d.Focus(BoxId(1));
+    d.Click(kFn02);
+    d.Focus(kFn01);
     d.PressKey(Key::Enter);
     d.Focus(kTabControl);
     d.PressKey(Key::Enter);
@@ -210,23 +239,32 @@ TEST_F(PersonalDialogTest, EscapeOnAPageCancelsAndEnterDoesNothing) {
   EXPECT_TRUE(Writes().empty());
 }
 
+// The frame-limit box checks itself when the focus leaves it, except for the
+// buttons that replace or drop its number. A press on one of those that
+// slides off leaves a number out of range: leaving the drive tab, Apply and
+// OK check it again.
 TEST_F(PersonalDialogTest, AFrameLimitOutOfRangeKeepsTheDriveTabAndIsNeverWritten) {
+  const std::string message = "Value is out of range.\r\nPlease set a value between 2 and 21.";
   Run([&](Driver& d) {
     d.ChooseItem(kTabControl, 4);
+    d.Click(kFn20);
     Retype(d, kFrameLimit, "30");
+    d.Focus(kCancel);  // pressed, then released elsewhere
     d.ChooseItem(kTabControl, 5);
     ASSERT_EQ(d.ActiveTitle(), "Camera settings dialog");
-    EXPECT_EQ(Acknowledge(d), "Value is out of range.\r\nPlease set a value between 2 and 21.");
+    EXPECT_EQ(Acknowledge(d), message);
     EXPECT_EQ(d.Selection(kTabControl), 4);
     EXPECT_EQ(d.Text(kFrameLimit), "21");
-    // Apply and OK check the boxes before they write.
+
     Retype(d, kFrameLimit, "1");
+    d.Focus(kLoadSettings);
     d.Click(kApply);
     ASSERT_EQ(d.ActiveTitle(), "Camera settings dialog");
-    Acknowledge(d);
+    EXPECT_EQ(Acknowledge(d), message);
     EXPECT_TRUE(Writes().empty());
+    EXPECT_EQ(d.Text(kFrameLimit), "21");
     d.Click(kOk);
-    EXPECT_EQ(d.ActiveTitle(), "Main") << "the restored value passes";
+    EXPECT_EQ(d.ActiveTitle(), "Main") << "the restored number passes";
   });
   EXPECT_EQ(dialogResult_, DialogResult::Ok);
   EXPECT_EQ(WrittenValue(20, 1), 21u);
@@ -240,9 +278,9 @@ TEST_F(PersonalDialogTest, AFunctionMissingFromTheDataIsNeitherShownNorChanged) 
   Change([](CameraState& s) { s.personalFunctionData[2 + 4] = 99; });  // entry 1, second number
   const std::vector<uint8_t> original = camera_.State().personalFunctionData;
   Run([&](Driver& d) {
-    EXPECT_FALSE(d.IsEnabled(BoxId(1)));
-    EXPECT_EQ(d.Check(BoxId(1)), ui::CheckState::Unchecked);
-    d.Click(BoxId(2));
+    EXPECT_FALSE(d.IsEnabled(kFn01));
+    EXPECT_EQ(d.Check(kFn01), ui::CheckState::Unchecked);
+    d.Click(kFn02);
     d.ChooseItem(kTabControl, 8);
     EXPECT_EQ(d.Text(kSummary).find("P.Fn-01"), std::string::npos);
     EXPECT_NE(d.Text(kSummary).find("P.Fn-02-1"), std::string::npos);
@@ -310,7 +348,7 @@ TEST_F(PersonalDialogTest, ACameraFailureClosesEveryDialogWithItsMessage) {
       if (c.button != 0) {
         ASSERT_EQ(d.ActiveTitle(), kTitle);
         camera_.FailSlot(c.slot);
-        d.Click(BoxId(2));  // something to apply
+        d.Click(kFn02);  // something to apply
         d.Click(c.button);
       }
       ASSERT_EQ(d.ActiveTitle(), "Error") << c.slot;

@@ -1,7 +1,7 @@
 // The combination page's files: Save As with its proposed name, Save, Open,
 // the files of both kinds and the ones refused, and saves that fail.
-#include "FakeFunctionPageIds.h"
 #include "PersonalDialogFixture.h"
+#include "personal/FunctionPageIds.h"
 #include "personal/PersonalFunctionFile.h"
 #include "ui/core/Faults.h"
 #include "ui/filedialog/FileDialogIds.h"
@@ -9,7 +9,7 @@
 namespace csu::testing {
 namespace {
 
-using namespace fakepage;
+using namespace pfpageids;
 namespace fd = ui::filedialogids;
 
 constexpr const char* kFolder = "/home/jane";
@@ -38,7 +38,7 @@ class PersonalFileTest : public PersonalDialogTest {
   // Changes P.Fn-02 on the first tab and comes back to the summary.
   static void ToggleFunctionTwo(Driver& d) {
     d.ChooseItem(kTabControl, 0);
-    d.Click(BoxId(2));
+    d.Click(kFn02);
     d.ChooseItem(kTabControl, 8);
   }
 
@@ -110,9 +110,8 @@ TEST_F(PersonalFileTest, SaveAsProposesTheNextUntitledNameAndSaveFollowsLaterCha
 TEST_F(PersonalFileTest, LoadsItsOwnKindAndRefusesEveryOtherFile) {
   // One file of each kind with P.Fn-01 empty and P.Fn-02 checked.
   PersonalFunctionValues values;
+  ApplyDefaults(values);
   values.setState(2, FunctionState::Checked);
-  values.value(6) = 112;
-  values.value(7) = 8;
   const auto valuesImage = EncodeValuesFile(values);
   const std::vector<uint8_t> kindOne(valuesImage.begin(), valuesImage.end());
   Load("delta");
@@ -164,7 +163,7 @@ TEST_F(PersonalFileTest, LoadsItsOwnKindAndRefusesEveryOtherFile) {
         EXPECT_EQ(d.Text(kSummary), summary) << what;
         EXPECT_FALSE(d.IsEnabled(kApply));
         d.ChooseItem(kTabControl, 0);
-        EXPECT_EQ(d.Check(BoxId(1)), ui::CheckState::Checked) << what;
+        EXPECT_EQ(d.Check(kFn01), ui::CheckState::Checked) << what;
         ToggleFunctionTwo(d);
         d.Click(kSave);  // still the file saved before
         EXPECT_EQ(FileState(loaded, 2), FunctionState::Checked) << what;
@@ -180,8 +179,8 @@ TEST_F(PersonalFileTest, LoadsItsOwnKindAndRefusesEveryOtherFile) {
       EXPECT_TRUE(d.IsEnabled(kApply));
       EXPECT_FALSE(d.IsEnabled(kSave));
       d.ChooseItem(kTabControl, 0);
-      EXPECT_EQ(d.Check(BoxId(1)), ui::CheckState::Unchecked) << what;
-      EXPECT_EQ(d.Check(BoxId(2)), ui::CheckState::Checked) << what;
+      EXPECT_EQ(d.Check(kFn01), ui::CheckState::Unchecked) << what;
+      EXPECT_EQ(d.Check(kFn02), ui::CheckState::Checked) << what;
       ToggleFunctionTwo(d);
       EXPECT_TRUE(d.IsEnabled(kSave));
       d.Click(kSave);
