@@ -58,10 +58,14 @@ void SettingsTabControl::GrowToFit(int width, int height) {
 
 bool SettingsTabControl::AddPage(std::string_view title, ui::Dialog& page, int templateId) {
   if (!CreatePage(page, templateId)) return false;
-  if (Control()->AddItem(title, reinterpret_cast<uintptr_t>(&page)) < 0) {
+  const int at = Control()->AddItem(title, reinterpret_cast<uintptr_t>(&page));
+  if (at < 0) {
     page.Destroy();
     return false;
   }
+  // With several rows of tabs, the rows sit as they will once the new page
+  // is selected: the first item's row then lies above the selected one.
+  Control()->SetSelection(at);
   const ui::Point origin = PageOrigin();
   int width = 0, height = 0;
   for (int i = 0; i < Control()->Count(); ++i) {
@@ -86,6 +90,7 @@ bool SettingsTabControl::InsertPage(int index, std::string_view title, ui::Dialo
     page.Destroy();
     return false;
   }
+  Control()->SetSelection(at);
   PlacePage(page);
   if (ui::Window* w = page.GetWindow()) GrowToFit(w->Bounds().width, w->Bounds().height);
   return SelectPage(at);

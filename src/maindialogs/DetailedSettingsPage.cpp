@@ -18,6 +18,7 @@ constexpr uint32_t kFlagPersonalFunctions = 0x800000;
 
 DetailedSettingsPage::DetailedSettingsPage() : StandardPage(OriginCode::DetailedSettingsPage) {
   Launch(kPersonalWhiteBalance, whiteBalance_);
+  Launch(kPersonalFunctions, personalFunctions_, personalFunctionData_);  // the second for kind 4
 }
 
 DetailedSettingsPage::~DetailedSettingsPage() = default;

@@ -5,6 +5,8 @@
 
 #include "dialogs/StandardPage.h"
 #include "entry/ModelKind.h"
+#include "personal/PersonalFunctionDataDialog.h"
+#include "personal/PersonalFunctionDialog.h"
 #include "ui/Forward.h"
 #include "whitebalance/PersonalWhiteBalanceDialog.h"
 
@@ -36,6 +38,8 @@ class DetailedSettingsPage : public StandardPage {
  private:
   std::array<std::shared_ptr<const ui::Bitmap>, 5> icons_;
   PersonalWhiteBalanceDialog whiteBalance_;
+  PersonalFunctionDialog personalFunctions_;
+  PersonalFunctionDataDialog personalFunctionData_;
 };
 
 }  // namespace csu

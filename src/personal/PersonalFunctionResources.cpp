@@ -11,12 +11,15 @@ namespace csu {
 // PersonalFunctionStrings.cpp, the function pages in PersonalFunctionTemplates.cpp.
 std::span<const StringEntry> PersonalFunctionStrings();
 std::span<const ui::DialogTemplate> PersonalFunctionPageTemplates();
+// The dialog frames and combination pages, in PersonalFunctionDialogTemplates.cpp.
+std::span<const ui::DialogTemplate> PersonalFunctionDialogTemplates();
 
 void RegisterPersonalFunctionResources() {
   RegisterDialogResources();
   RegisterSettingsFileResources();
   RegisterStrings(PersonalFunctionStrings());
   RegisterDialogTemplates(PersonalFunctionPageTemplates());
+  RegisterDialogTemplates(PersonalFunctionDialogTemplates());
 }
 
 }  // namespace csu

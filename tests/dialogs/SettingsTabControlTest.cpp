@@ -48,16 +48,17 @@ class HostDialog : public ui::Dialog {
 };
 
 void RunWithTabs(ui::UnitRect tabRect,
-                 const std::function<void(SettingsTabControl&, ui::TabControl&)>& body) {
+                 const std::function<void(SettingsTabControl&, ui::TabControl&)>& body,
+                 uint32_t tabStyle = 0) {
   RegisterPages();
   HostDialog host;
   host.body = body;
-  const ui::DialogTemplate t{
-      7,
-      "Tabs",
-      {0, 0, 400, 400},
-      ui::style::Caption,
-      {{ui::ControlClass::TabControl, 1, "", tabRect, ui::style::Visible | ui::style::TabStop}}};
+  const ui::DialogTemplate t{7,
+                             "Tabs",
+                             {0, 0, 400, 400},
+                             ui::style::Caption,
+                             {{ui::ControlClass::TabControl, 1, "", tabRect,
+                               ui::style::Visible | ui::style::TabStop | tabStyle}}};
   ui::testing::Driver driver;
   EXPECT_TRUE(
       driver.RunScenario([&] { EXPECT_EQ(host.RunModal(t), 0); }, [](ui::testing::Driver&) {}));
@@ -104,6 +105,25 @@ TEST(SettingsTabControlTest, GrowsToTheLargestPageAndPlacesEveryPageBelowTheTabs
         << "the index is clamped to the start";
     EXPECT_EQ(control.Selection(), 0);
   });
+}
+
+// Tabs that wrap into a second row: each page sits below both rows, and the
+// control grows only by what the largest page needs below them.
+TEST(SettingsTabControlTest, PagesGoBelowEveryRowOfTabs) {
+  RunWithTabs(
+      {7, 7, 240, 10},
+      [](SettingsTabControl& tabs, ui::TabControl& control) {
+        PlainPage pages[6];
+        for (PlainPage& page : pages) {
+          ASSERT_TRUE(tabs.AddPage("A rather long title", page, kTallPage));
+        }
+        ASSERT_EQ(control.RowCount(), 2);
+        for (PlainPage& page : pages) {
+          EXPECT_EQ(page.GetWindow()->Bounds().y, Above(control) + 2);
+        }
+        EXPECT_EQ(control.Bounds().height, Above(control) + 4 + PageSize(236, 222).height);
+      },
+      ui::style::TabMultiLine);
 }
 
 TEST(SettingsTabControlTest, LargeControlsKeepTheirSize) {

@@ -168,10 +168,24 @@ class Tour {
       if (!d_.Exists(id) || !d_.IsVisible(id) || !d_.IsEnabled(id)) continue;
       d_.Click(id);
       const std::string title = d_.ActiveTitle();
-      if (!title.empty() && title != main) Snap(FileName(title));
+      if (title == "Personal Function Settings") {
+        PersonalFunctionTabs();
+      } else if (!title.empty() && title != main) {
+        Snap(FileName(title));
+      }
       if (title == "Personal White Balance Settings") WhiteBalanceQuestion();
       for (int i = 0; i < 3 && !d_.ActiveTitle().empty() && d_.ActiveTitle() != main; ++i)
         d_.PressKey(Key::Escape);
+    }
+  }
+
+  // Every tab of the personal-function dialog, named after the camera's
+  // profile: each model kind has a dialog of its own.
+  void PersonalFunctionTabs() {
+    const std::string camera = FileName(std::filesystem::path(o_.camera).stem().string());
+    for (int tab = 0; tab < d_.ItemCount(kTabs); ++tab) {
+      d_.ChooseItem(kTabs, tab);
+      Snap("personal-functions-" + camera + "-tab" + std::to_string(tab + 1));
     }
   }
 
