@@ -70,6 +70,10 @@ BasicSettingsPage::BasicSettingsPage()
     cards_.Format();
     return 0;
   });
+  On(kFormatCallReturned, ui::Notification::Clicked, [this](const ui::NotifyEvent&) -> ui::LResult {
+    cards_.FormatCallReturned();
+    return 0;
+  });
 }
 
 BasicSettingsPage::~BasicSettingsPage() = default;
