@@ -348,6 +348,8 @@ LResult Edit::HandleMessage(const Message& m) {
   switch (m.id) {
     case msg::MouseDown: {
       SetFocus(this);
+      // The window that had the focus sent it back (its check failed).
+      if (FocusedWindow() != this) return 0;
       Point p = UnpackPoint(m.lParam);
       if (PressScrollBar(p)) return 0;
       std::size_t at = OffsetAt(UnpackPoint(m.lParam));
@@ -358,7 +360,7 @@ LResult Edit::HandleMessage(const Message& m) {
     }
     case msg::DoubleClick:
       SetFocus(this);
-      SelectAll();
+      if (FocusedWindow() == this) SelectAll();
       return 0;
     case msg::MouseMove: {
       const Point p = UnpackPoint(m.lParam);
