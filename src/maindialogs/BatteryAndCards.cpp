@@ -139,6 +139,10 @@ bool BatteryAndCards::RefreshMemoryCards() {
     if (state) state->Show(true);
     if (entry.IsEmptySlot()) {
       if (state) state->SetText(LoadResourceString(kStrNotInstalled));
+      // The sizes of a card that was taken out must not stay on show.
+      for (int id : {c.free, c.freeUnit, c.total, c.totalUnit}) {
+        if (ui::Window* w = page_.Control(id)) w->Show(false);
+      }
       continue;
     }
     anyInstalled = true;

@@ -135,6 +135,16 @@ TEST_F(MainDialogTest, FormatRefreshReadsTheCardsAgainAndAFailureCloses) {
     EXPECT_EQ(d.Text(kSlot1Free), "2");
     EXPECT_TRUE(d.IsVisible(kSlot2Heading));
     EXPECT_EQ(d.Text(kSlot2State), "Not Installed");
+    // A card taken out: its column keeps no sizes.
+    Change([](CameraState& s) { s.volumes = {{1, 0, 0, 0, "CF"}, {2, 0, 4096, 1024, "SD"}}; });
+    PostToNotifyWindow(Messages().formatRefresh);
+    d.WaitForWindow(kTitle);
+    EXPECT_EQ(d.Text(kSlot1State), "Not Installed");
+    for (int id : {kSlot1Free, kSlot1FreeUnit, kSlot1Total, kSlot1TotalUnit}) {
+      EXPECT_FALSE(d.IsVisible(id)) << id;
+    }
+    EXPECT_TRUE(d.IsVisible(kSlot2Free));
+    EXPECT_EQ(d.Text(kSlot2Total), "4");
     camera_.FailSlot(CSU_SLOT_GET_VOLUME_LIST);
     PostToNotifyWindow(Messages().formatRefresh);
     ASSERT_NE(d.WaitForWindow("Error"), 0u);
