@@ -74,6 +74,7 @@ BasicSettingsPage::BasicSettingsPage()
     cards_.FormatCallReturned();
     return 0;
   });
+  Launch(kParameters, developingDialog_);
 }
 
 BasicSettingsPage::~BasicSettingsPage() = default;

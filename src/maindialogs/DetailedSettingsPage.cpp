@@ -16,7 +16,9 @@ constexpr uint32_t kFlagPersonalFunctions = 0x800000;
 
 }  // namespace
 
-DetailedSettingsPage::DetailedSettingsPage() : StandardPage(OriginCode::DetailedSettingsPage) {}
+DetailedSettingsPage::DetailedSettingsPage() : StandardPage(OriginCode::DetailedSettingsPage) {
+  Launch(kPersonalWhiteBalance, whiteBalance_);
+}
 
 DetailedSettingsPage::~DetailedSettingsPage() = default;
 

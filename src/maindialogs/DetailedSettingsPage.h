@@ -6,6 +6,7 @@
 #include "dialogs/StandardPage.h"
 #include "entry/ModelKind.h"
 #include "ui/Forward.h"
+#include "whitebalance/PersonalWhiteBalanceDialog.h"
 
 namespace csu {
 
@@ -34,6 +35,7 @@ class DetailedSettingsPage : public StandardPage {
 
  private:
   std::array<std::shared_ptr<const ui::Bitmap>, 5> icons_;
+  PersonalWhiteBalanceDialog whiteBalance_;
 };
 
 }  // namespace csu

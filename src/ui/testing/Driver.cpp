@@ -413,7 +413,7 @@ bool Driver::PressKey(Key key, Modifiers mods) {
       true, "press a key");
 }
 
-bool Driver::ChooseItem(int controlId, int index) {
+bool Driver::ChooseItem(int controlId, int index, int clickCount) {
   enum class Kind { None, List, Combo, Tab, Rows } kind = Kind::None;
   Point at;
   bool valid = false;
@@ -447,7 +447,7 @@ bool Driver::ChooseItem(int controlId, int index) {
     return false;
   }
   if (kind == Kind::Combo && !Click(controlId)) return false;
-  return ClickControl(controlId, at, 1, "choose an item");
+  return ClickControl(controlId, at, kind == Kind::Combo ? 1 : clickCount, "choose an item");
 }
 
 bool Driver::CloseActiveWindow() {

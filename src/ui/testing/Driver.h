@@ -69,7 +69,8 @@ class Driver {
   // Key down and up, to the active window.
   bool PressKey(Key key, Modifiers mods = Modifiers::None);
   // Picks item `index` of a list box, drop-down list, tab control or list view by clicking it.
-  bool ChooseItem(int controlId, int index);
+  // clickCount 2 double-clicks it (list boxes and rows).
+  bool ChooseItem(int controlId, int index, int clickCount = 1);
   // The close box of the active top-level window.
   bool CloseActiveWindow();
   bool Focus(int controlId);  // clicks nothing: moves the focus as Tab would
