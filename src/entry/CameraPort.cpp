@@ -63,7 +63,13 @@ CameraPort::~CameraPort() {
 }
 
 bool CameraPort::LockForCall(HostLink& link, std::unique_lock<std::mutex>& lock) {
-  if (link.noWaiting.load(std::memory_order_acquire)) return lock.try_lock();
+  if (link.detached.load(std::memory_order_acquire) != Detached::GivenUp || lock.try_lock()) {
+    if (!lock.owns_lock()) lock.lock();
+    return true;
+  }
+  // The given-up call marks its return while it still holds the mutex: when
+  // it has just returned, the mutex is free in a moment.
+  if (link.detached.load(std::memory_order_acquire) == Detached::GivenUp) return false;
   lock.lock();
   return true;
 }
@@ -78,18 +84,26 @@ void CameraPort::Release() {
 }
 
 CameraPort::DetachedCall CameraPort::PrepareFormatVolume(std::string volumeName) {
+  // Running from now, before a worker starts it, so that giving up on it
+  // counts however late the worker gets going.
+  link_->detached.store(Detached::Running, std::memory_order_release);
   return [link = link_, name = std::move(volumeName)]() -> bool {
     std::lock_guard lock(link->mutex);
+    bool formatted = false;
     const CsuCameraFunction* table = link->functionTable.load(std::memory_order_acquire);
-    if (!table || !table[CSU_SLOT_FORMAT_VOLUME]) return false;
-    const auto format = reinterpret_cast<CsuFormatVolumeFunction>(table[CSU_SLOT_FORMAT_VOLUME]);
-    return format(link->cameraHandle.load(std::memory_order_relaxed), name.c_str(), uint32_t{0},
-                  uint32_t{0}) == 0;
+    if (table && table[CSU_SLOT_FORMAT_VOLUME]) {
+      const auto format = reinterpret_cast<CsuFormatVolumeFunction>(table[CSU_SLOT_FORMAT_VOLUME]);
+      formatted = format(link->cameraHandle.load(std::memory_order_relaxed), name.c_str(),
+                         uint32_t{0}, uint32_t{0}) == 0;
+    }
+    link->detached.store(Detached::None, std::memory_order_release);
+    return formatted;
   };
 }
 
 void CameraPort::StopWaitingForDetachedCall() {
-  link_->noWaiting.store(true, std::memory_order_release);
+  Detached running = Detached::Running;
+  link_->detached.compare_exchange_strong(running, Detached::GivenUp, std::memory_order_acq_rel);
 }
 
 bool CameraPort::Fail() {

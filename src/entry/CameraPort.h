@@ -34,9 +34,9 @@ class CameraPort {
   CameraPort& operator=(const CameraPort&) = delete;
 
   // Forgets the handle and the table; the host's connection stays open.
-  // Waits for a host call still in progress on another thread, unless the
-  // dialogs stopped waiting for it (StopWaitingForDetachedCall). Every later
-  // operation fails at once.
+  // Waits for a host call still in progress on another thread, unless it is
+  // a detached call the dialogs gave up waiting for. Every later operation
+  // fails at once.
   void Release();
   bool IsReleased() const {
     return link_->functionTable.load(std::memory_order_acquire) == nullptr;
@@ -78,17 +78,22 @@ class CameraPort {
   bool GetVolumeList(VolumeList& list);
   bool FormatVolume(const std::string& volumeName);
 
-  // Formatting for a worker thread that the dialogs may stop waiting for (a
-  // host whose format never returns). The call holds its own share of the
-  // table, the handle and the mutex, so it stays safe after the port is
-  // gone; once the port has been released it makes no host call. It does
-  // not touch LastError().
+  // Formatting for a worker thread that the dialogs may give up waiting for
+  // (a host whose format never returns); one at a time. The call holds its
+  // own share of the table, the handle and the mutex, so it stays safe after
+  // the port is gone; once the port has been released it makes no host
+  // call. It does not touch LastError().
   using DetachedCall = std::function<bool()>;
   DetachedCall PrepareFormatVolume(std::string volumeName);
-  // The dialogs gave up waiting for a detached call. From now on an
-  // operation that finds the mutex held fails at once (LastError 0) instead
-  // of waiting, and Release() does not wait either.
+  // The dialogs give up waiting for the detached call. Until it returns, an
+  // operation that finds it in its host call fails at once (LastError 0)
+  // instead of waiting, and Release() does not wait for it.
   void StopWaitingForDetachedCall();
+  // From StopWaitingForDetachedCall until that call returns: a camera call
+  // now would wait for it (or fail), so the dialogs put off what they can.
+  bool IsGivenUpCallInProgress() const {
+    return link_->detached.load(std::memory_order_acquire) == Detached::GivenUp;
+  }
 
   // Word 0 is the set number; GetDevelopParams and GetParameterSet also set
   // word 1 to 1 before the call and restore word 0 afterwards.
@@ -115,15 +120,18 @@ class CameraPort {
   bool Call(int slot, Args... args);
   bool Fail();  // a failure outside the host call
 
+  // The detached call: none, prepared or in its host call, or given up on
+  // while still in it.
+  enum class Detached { None, Running, GivenUp };
   // What a host call needs; shared with detached calls, which may outlive
   // the port.
   struct HostLink {
     std::mutex mutex;
     std::atomic<const CsuCameraFunction*> functionTable{nullptr};
     std::atomic<uint32_t> cameraHandle{0};
-    std::atomic<bool> noWaiting{false};
+    std::atomic<Detached> detached{Detached::None};
   };
-  // Takes the mutex, or fails when a detached call holds it and nobody waits for it.
+  // Takes the mutex, or fails when a detached call that was given up holds it.
   static bool LockForCall(HostLink& link, std::unique_lock<std::mutex>& lock);
 
   std::shared_ptr<HostLink> link_;

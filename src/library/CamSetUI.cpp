@@ -2,7 +2,9 @@
 
 #include <atomic>
 
+#include "dialogs/EndCode.h"
 #include "dialogs/Messages.h"
+#include "dialogs/ReportError.h"
 #include "entry/CameraPort.h"
 #include "maindialogs/MainDialogResources.h"
 #include "parameters/ParameterResources.h"
@@ -34,6 +36,25 @@ class ScopedLook {
   ui::ScopedServices services_;
 };
 
+// Runs the main dialog. An exception that leaves it has ended every dialog
+// on its way out; the user still learns of the internal failure, as of any
+// other that closes everything, and the call ends as it would then.
+void RunDialogs(CameraPort& port, ModelKind kind, const MainDialogRunner& runMainDialog) {
+  try {
+    runMainDialog(port, kind);
+    return;
+  } catch (...) {
+  }
+  try {
+    EndCode failure(UsesTabbedDialog(kind) ? OriginCode::TabbedSettings
+                                           : OriginCode::SinglePageSettings);
+    failure.SetCompulsory(ErrorNumber::Internal);
+    ReportError(0, failure, &port);
+  } catch (...) {
+    // Not even the message could be shown.
+  }
+}
+
 }  // namespace
 
 void RegisterLibraryResources() {
@@ -60,7 +81,7 @@ uint32_t RunCamSetUI(uint32_t cameraHandle, const CsuCameraFunction* functionTab
   if (!presenter) return CSU_RESULT_NO_DISPLAY;
   RegisterLibraryResources();
   ScopedLook look;
-  if (runMainDialog) runMainDialog(port, kind);
+  if (runMainDialog) RunDialogs(port, kind, runMainDialog);
   port.Release();
   return CSU_RESULT_DONE;
 }

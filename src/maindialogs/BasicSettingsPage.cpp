@@ -70,6 +70,10 @@ BasicSettingsPage::BasicSettingsPage()
     cards_.Format();
     return 0;
   });
+  On(kFormatCallReturned, ui::Notification::Clicked, [this](const ui::NotifyEvent&) -> ui::LResult {
+    cards_.FormatCallReturned();
+    return 0;
+  });
   Launch(kParameters, developingDialog_);
 }
 
@@ -83,9 +87,7 @@ void BasicSettingsPage::Init(CameraPort& port, ModelKind kind) {
 }
 
 bool BasicSettingsPage::OnInitDialog() {
-  clockRunning_ = usePcTime_ = spunByUser_ = fillingFields_ = false;
-  messageOnScreen_ = skipNextCheck_ = false;
-  clockSecond_ = -1;
+  state_.Open();
   endCode_ = EndCode(OriginCode::BasicSettingsPage);
 
   for (size_t i = 0; i < kAmPmIndex; ++i) {
@@ -126,7 +128,7 @@ bool BasicSettingsPage::OnInitDialog() {
   auto* timeSpin = ControlAs<ui::UpDown>(kTimeSpin);
   if (dateSpin) dateSpin->SetBase(10), dateSpin->SetBuddy(ControlHandle(kDateField1));
   if (timeSpin) timeSpin->SetBase(10), timeSpin->SetBuddy(ControlHandle(kHourField));
-  lastField_ = kDateField1;
+  state_.FieldFocused(kDateField1);
 
   if (!LoadCameraData()) {
     Report();
@@ -178,49 +180,54 @@ bool BasicSettingsPage::ReadCameraTime() {
     return false;
   }
   if (time.year >= earliestYear_ && time.year <= kLatestYear) {
-    if (!StartClock(time.second)) return false;
+    if (!StartClock(DateTimeState::Shown::CameraTime, time.second)) return false;
     ShowTime(time);
     return true;
   }
   MessageBoxDialog box;
   box.Run(kStrCameraYearRange, kStrCameraSettings, mbstyle::kIconExclamation | mbstyle::kOk,
           Port());
-  const bool taken = TakePcTime();
-  usePcTime_ = true;
-  EnableFromPc(!taken);
+  const PcTime taken = TakePcTime();
+  if (taken == PcTime::ClockFailed) return false;
+  EnableFromPc(taken != PcTime::Taken);
   SendToMainDialog(Messages().setChangeStateFlag);
   return true;
 }
 
-bool BasicSettingsPage::TakePcTime() {
+BasicSettingsPage::PcTime BasicSettingsPage::TakePcTime() {
   const ui::DateTime now = ui::Services().localTime->Now();
   if (now.year >= earliestYear_ && now.year <= kLatestYear) {
-    StartClock(now.second);
+    if (!StartClock(DateTimeState::Shown::PcTime, now.second)) return PcTime::ClockFailed;
     ShowTime(now);
-    return true;
+    return PcTime::Taken;
   }
   MessageBoxDialog box;
   box.Run(kStrPcYearRange, kStrCameraSettings, mbstyle::kIconExclamation | mbstyle::kOk, Port());
+  // Nothing is left to advance: a running clock would fill the empty fields
+  // with a minute past nothing.
+  StopClock();
   for (int id : kFieldIds) {
     if (auto* field = ControlAs<ui::Edit>(id)) field->SetTextSilently("");
   }
-  return false;
+  return PcTime::OutOfRange;
 }
 
 void BasicSettingsPage::FromPc() {
-  const bool taken = TakePcTime();
-  usePcTime_ = true;
-  EnableFromPc(!taken);
+  const PcTime taken = TakePcTime();
+  if (taken == PcTime::ClockFailed) {
+    Report();
+    return;
+  }
+  EnableFromPc(taken != PcTime::Taken);
   SendToMainDialog(Messages().setChangeStateFlag);
 }
 
 void BasicSettingsPage::ShowTime(const ui::DateTime& time) {
   const FieldTexts texts = ShowDateTime(layout_, time, am_, pm_);
-  fillingFields_ = true;
+  DateTimeState::Filling filling(state_);
   for (size_t i = 0; i < kFieldCount; ++i) {
     if (ui::Window* field = Control(kFieldIds[i])) field->SetText(texts[i]);
   }
-  fillingFields_ = false;
 }
 
 FieldTexts BasicSettingsPage::Texts() const {
@@ -231,33 +238,36 @@ FieldTexts BasicSettingsPage::Texts() const {
   return texts;
 }
 
-bool BasicSettingsPage::StartClock(int second) {
-  if (clockRunning_ && second == clockSecond_) return true;
+bool BasicSettingsPage::StartClock(DateTimeState::Shown live, int second) {
+  if (!state_.ClockNeedsTimer(second)) {
+    state_.ClockKept(live);
+    return true;
+  }
   if (!clock_.Start(Handle(), kClockTimer, FirstClockInterval(second))) {
-    clockRunning_ = false;
+    StopClock();
     endCode_.SetCompulsory(ErrorNumber::Internal);
     return false;
   }
-  clockRunning_ = true;
-  firstInterval_ = true;
-  clockSecond_ = second;
+  state_.ClockStarted(live, second);
   return true;
 }
 
 void BasicSettingsPage::StopClock() {
   clock_.Stop();
-  clockRunning_ = false;
-  clockSecond_ = -1;
+  state_.ClockStopped();
 }
 
 void BasicSettingsPage::OnTimer(uint32_t timerId) {
-  if (timerId == kClockTimer && clockRunning_) ClockTick();
+  if (timerId == kClockTimer && state_.IsClockRunning()) ClockTick();
 }
 
 void BasicSettingsPage::ClockTick() {
-  if (firstInterval_) {
-    firstInterval_ = false;
-    clock_.Start(Handle(), kClockTimer, 60000);
+  // The first tick came at the minute; from now on one a minute.
+  if (state_.Ticked() && !clock_.Start(Handle(), kClockTimer, 60000)) {
+    StopClock();
+    endCode_.SetCompulsory(ErrorNumber::Internal);
+    Report();
+    return;
   }
   ShowTime(AddOneMinute(ReadDateTime(layout_, Texts(), pm_), earliestYear_));
 }
@@ -269,14 +279,14 @@ void BasicSettingsPage::FieldChanged(size_t index) {
     field->Undo();
     field->SelectAll();
   }
-  if (fillingFields_) return;
+  if (state_.IsFilling()) return;
   StopClock();
   EnableFromPc(true);
   SendToMainDialog(Messages().setChangeStateFlag);
 }
 
 void BasicSettingsPage::FieldFocused(size_t index) {
-  lastField_ = kFieldIds[index];
+  state_.FieldFocused(kFieldIds[index]);
   const int spin = IsDateIndex(index) ? kDateSpin : kTimeSpin;
   if (auto* upDown = ControlAs<ui::UpDown>(spin)) upDown->SetBuddy(ControlHandle(kFieldIds[index]));
 }
@@ -286,29 +296,23 @@ void BasicSettingsPage::FieldLeft(size_t index, const ui::NotifyEvent& e) {
 }
 
 bool BasicSettingsPage::CheckDateOnLeave(ui::WindowHandle nextControl) {
-  const int index = FieldIndexOf(lastField_);
+  const int index = FieldIndexOf(state_.LastField());
   if (nextControl) return CheckLeaving(index, nextControl);
-  if (messageOnScreen_) return true;
-  if (skipNextCheck_) {
-    skipNextCheck_ = false;
-    return true;
-  }
-  return Validate(lastField_, false);
+  if (!state_.BeginLeaveCheck()) return true;
+  return Validate(state_.LastField(), false);
 }
 
 bool BasicSettingsPage::CheckLeaving(int index, ui::WindowHandle nextControl) {
-  if (messageOnScreen_) return true;
-  if (skipNextCheck_) {
-    skipNextCheck_ = false;
-    return true;
-  }
+  if (!state_.BeginLeaveCheck()) return true;
   ui::Window* next = ui::FromHandle(nextControl);
   ui::Window* page = GetWindow();
-  // The focus left for the main dialog itself, another top-level window (a
-  // dialog that opened) or the tab control, whose tab change is checked on
-  // its own: nothing to check here.
-  if (index < 0 || !next || !page || next->IsTopLevel() || next->TopLevel() != page->TopLevel() ||
-      next == page->Parent()) {
+  // Nothing to check when the focus went to the main dialog window itself or
+  // to a window without a parent, nor when it went into a dialog that opened
+  // over the main dialog (the field was not left by the user; a check would
+  // put its message over that dialog). Every control of the main dialog,
+  // the tab control included, gets the check.
+  if (index < 0 || !next || !page || !next->Parent() || next == page->TopLevel() ||
+      next->TopLevel() != page->TopLevel()) {
     return true;
   }
   bool changesGroup = false;
@@ -327,10 +331,9 @@ bool BasicSettingsPage::CheckLeaving(int index, ui::WindowHandle nextControl) {
 bool BasicSettingsPage::Validate(int fieldToRefocus, bool skipNextCheck) {
   if (CheckFields(layout_, Texts())) return true;
   endCode_.SetInvalidInput();
-  messageOnScreen_ = true;
+  state_.CheckMessageShown();
   ReportError(Handle(), endCode_, Port());
-  messageOnScreen_ = false;
-  if (skipNextCheck) skipNextCheck_ = true;
+  state_.CheckMessageClosed(skipNextCheck);
   if (ui::Window* field = Control(fieldToRefocus)) ui::SetFocus(field);
   return false;
 }
@@ -341,7 +344,7 @@ ui::LResult BasicSettingsPage::DateSpin(const ui::NotifyEvent& e) {
   const int index = buddy ? FieldIndexOf(buddy->Id()) : -1;
   if (index < 0 || !IsDateIndex(static_cast<size_t>(index))) return 1;
   StepField(kFieldIds[index], e.delta);
-  spunByUser_ = true;
+  state_.DateSpun();
   return 1;
 }
 
@@ -392,7 +395,7 @@ void BasicSettingsPage::OwnerNameChanged() {
     owner->SetText(filtered);  // raises a new change
     return;
   }
-  const bool unchanged = text == cameraOwnerName_ && !usePcTime_ && !spunByUser_ && clockRunning_;
+  const bool unchanged = text == cameraOwnerName_ && state_.ShowsUntouchedCameraTime();
   SendToMainDialog(unchanged ? Messages().resetChangeStateFlag : Messages().setChangeStateFlag);
 }
 
@@ -409,22 +412,27 @@ bool BasicSettingsPage::Apply() {
   };
   bool writeTime = true;
   ui::DateTime time{};
-  if (clockRunning_) {
-    if (usePcTime_) {
+  switch (state_.WhatIsShown()) {
+    case DateTimeState::Shown::PcTime:
       time = ui::Services().localTime->Now();
       if (!CheckDateTime(time, earliestYear_)) return invalid();
-    } else {
+      break;
+    case DateTimeState::Shown::CameraTime:
       writeTime = false;
+      break;
+    case DateTimeState::Shown::Entry: {
+      const FieldTexts texts = Texts();
+      if (!CheckFields(layout_, texts)) return invalid();
+      time = ReadDateTime(layout_, texts, pm_);
+      break;
     }
-  } else {
-    const FieldTexts texts = Texts();
-    if (!CheckFields(layout_, texts)) return invalid();
-    time = ReadDateTime(layout_, texts, pm_);
   }
   if (writeTime) {
     if (!Port() || !Port()->SetCameraTime(time)) return fail(ErrorNumber::Communication);
-    if (!StartClock(time.second)) return fail(ErrorNumber::Internal);
-    usePcTime_ = false;
+    // The camera now has that time, and the clock runs on from it.
+    if (!StartClock(DateTimeState::Shown::CameraTime, time.second)) {
+      return fail(ErrorNumber::Internal);
+    }
   }
   ui::Window* owner = Control(kOwnerName);
   const std::string name = owner ? owner->Text().substr(0, kOwnerNameReadLimit) : std::string();

@@ -9,6 +9,7 @@
 #include "entry/ModelKind.h"
 #include "maindialogs/BatteryAndCards.h"
 #include "maindialogs/DateTimeFields.h"
+#include "maindialogs/DateTimeState.h"
 #include "parameters/DevelopingParametersDialog.h"
 #include "ui/core/Timer.h"
 
@@ -41,13 +42,17 @@ class BasicSettingsPage : public StandardPage {
   void OnDestroy() override;
 
  private:
+  enum class PcTime { Taken, OutOfRange, ClockFailed };
+
   bool LoadCameraData();
   bool ReadCameraTime();
-  bool TakePcTime();  // true when the PC's time was in range and is shown
+  PcTime TakePcTime();
   void FromPc();
   void ShowTime(const ui::DateTime& time);
   FieldTexts Texts() const;
-  bool StartClock(int second);
+  // Shows a live time from `second` on: false (an internal failure in the
+  // EndCode) when the timer cannot start.
+  bool StartClock(DateTimeState::Shown live, int second);
   void StopClock();
   void ClockTick();
   void FieldChanged(size_t index);
@@ -73,15 +78,7 @@ class BasicSettingsPage : public StandardPage {
   bool ownerInputMethod_ = true;
   bool ownerInputMethodChanged_ = false;
 
-  bool clockRunning_ = false;
-  bool usePcTime_ = false;
-  bool spunByUser_ = false;
-  bool fillingFields_ = false;
-  bool firstInterval_ = false;
-  int clockSecond_ = -1;
-  bool messageOnScreen_ = false;
-  bool skipNextCheck_ = false;
-  int lastField_ = 0;
+  DateTimeState state_;
   ui::Timer clock_;
 
   BatteryAndCards cards_;

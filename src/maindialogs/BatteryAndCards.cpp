@@ -1,5 +1,6 @@
 #include "maindialogs/BatteryAndCards.h"
 
+#include <utility>
 #include <vector>
 
 #include "dialogs/MessageBoxDialog.h"
@@ -59,6 +60,12 @@ bool BatteryAndCards::Fail(ErrorNumber number) {
   return false;
 }
 
+bool BatteryAndCards::PutOff(bool& pending) {
+  if (!Port() || !Port()->IsGivenUpCallInProgress()) return false;
+  pending = true;
+  return true;
+}
+
 void BatteryAndCards::Prepare() {
   if (ui::Window* format = page_.Control(kFormat)) format->Enable(false);
   for (int column = 0; column < 2; ++column) ShowColumn(column, false);
@@ -75,6 +82,7 @@ void BatteryAndCards::ShowColumn(int column, bool shown) {
 }
 
 bool BatteryAndCards::RefreshBattery() {
+  if (PutOff(batteryPending_)) return true;
   uint32_t state = 0;
   if (!Port() || !Port()->GetBatteryState(state)) return Fail(ErrorNumber::Communication);
   int iconId;
@@ -95,6 +103,10 @@ bool BatteryAndCards::RefreshBattery() {
 }
 
 bool BatteryAndCards::RefreshMemoryCards() {
+  if (PutOff(cardsPending_)) {
+    if (ui::Window* format = page_.Control(kFormat)) format->Enable(false);
+    return true;
+  }
   uint32_t flags = 0;
   if (!Port() || !Port()->GetCameraFlags(flags)) return Fail(ErrorNumber::Communication);
   uint32_t unit = 1;
@@ -127,6 +139,10 @@ bool BatteryAndCards::RefreshMemoryCards() {
     if (state) state->Show(true);
     if (entry.IsEmptySlot()) {
       if (state) state->SetText(LoadResourceString(kStrNotInstalled));
+      // The sizes of a card that was taken out must not stay on show.
+      for (int id : {c.free, c.freeUnit, c.total, c.totalUnit}) {
+        if (ui::Window* w = page_.Control(id)) w->Show(false);
+      }
       continue;
     }
     anyInstalled = true;
@@ -151,6 +167,7 @@ bool BatteryAndCards::RefreshMemoryCards() {
 }
 
 void BatteryAndCards::Format() {
+  if (Port() && Port()->IsGivenUpCallInProgress()) return;
   VolumeList volumes;
   if (!Port() || !Port()->GetVolumeList(volumes)) {
     Fail(ErrorNumber::Communication);
@@ -180,13 +197,21 @@ void BatteryAndCards::Format() {
       confirm.Run(confirmation, LoadResourceString(kStrConfirm),
                   mbstyle::kIconExclamation | mbstyle::kOkCancel, Port(), mbox::kCancelId);
   if (answer != DialogResult::Ok) return;
-  const DialogResult formatted = progress_.Run(Port(), name);
+  const DialogResult formatted = progress_.Run(Port(), name, page_.Handle());
   if (formatted == DialogResult::NotCreated) {
     ReportError(page_.Handle(), progress_.GetEndCode(), Port());
     return;
   }
   if (formatted == DialogResult::EndedByMessage) return;
   SendToGrandparent(page_.Handle(), Messages().formatRefresh, 0, 0);
+}
+
+void BatteryAndCards::FormatCallReturned() {
+  const bool cards = std::exchange(cardsPending_, false);
+  const bool battery = std::exchange(batteryPending_, false);
+  if ((cards && !RefreshMemoryCards()) || (battery && !RefreshBattery())) {
+    ReportError(page_.Handle(), endCode_, Port());
+  }
 }
 
 void BatteryAndCards::ReleaseIcon() {

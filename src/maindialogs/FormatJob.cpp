@@ -3,6 +3,8 @@
 #include <system_error>
 #include <thread>
 
+#include "ui/core/Messaging.h"
+
 namespace csu {
 namespace {
 
@@ -10,8 +12,9 @@ std::atomic<size_t> workersInFlight{0};
 
 }  // namespace
 
-std::shared_ptr<FormatJob> FormatJob::Start(CameraPort::DetachedCall call) {
-  std::shared_ptr<FormatJob> job(new FormatJob(std::move(call)));
+std::shared_ptr<FormatJob> FormatJob::Start(CameraPort::DetachedCall call, ui::WindowHandle tell,
+                                            ui::Message returned) {
+  std::shared_ptr<FormatJob> job(new FormatJob(std::move(call), tell, returned));
   workersInFlight.fetch_add(1, std::memory_order_acq_rel);
   try {
     std::thread(&FormatJob::Work, job).detach();
@@ -26,6 +29,7 @@ void FormatJob::Work(std::shared_ptr<FormatJob> job) {
   job->result_.store(1, std::memory_order_relaxed);
   if (!job->call_()) job->result_.store(2, std::memory_order_relaxed);
   job->finished_.store(true, std::memory_order_release);
+  if (job->tell_) ui::Post(job->tell_, job->returned_);
   job.reset();
   workersInFlight.fetch_sub(1, std::memory_order_acq_rel);
 }

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "entry/CameraPort.h"
+#include "ui/core/Message.h"
+#include "ui/core/Types.h"
 
 namespace csu {
 
@@ -14,8 +16,11 @@ namespace csu {
 // worker; the last of them to let go frees it.
 class FormatJob {
  public:
-  // Starts the worker; null when the thread cannot be started.
-  static std::shared_ptr<FormatJob> Start(CameraPort::DetachedCall call);
+  // Starts the worker; null when the thread cannot be started. Once the call
+  // has returned, the worker posts `returned` to `tell` (when that window
+  // still exists).
+  static std::shared_ptr<FormatJob> Start(CameraPort::DetachedCall call, ui::WindowHandle tell,
+                                          ui::Message returned);
 
   bool IsFinished() const { return finished_.load(std::memory_order_acquire); }
   // 1 formatted, 2 failed; read once IsFinished().
@@ -26,10 +31,13 @@ class FormatJob {
   static size_t WorkersInFlight();
 
  private:
-  explicit FormatJob(CameraPort::DetachedCall call) : call_(std::move(call)) {}
+  FormatJob(CameraPort::DetachedCall call, ui::WindowHandle tell, ui::Message returned)
+      : call_(std::move(call)), tell_(tell), returned_(returned) {}
   static void Work(std::shared_ptr<FormatJob> job);
 
   CameraPort::DetachedCall call_;
+  const ui::WindowHandle tell_;
+  const ui::Message returned_;
   std::atomic<int> result_{2};
   std::atomic<bool> finished_{false};
 };

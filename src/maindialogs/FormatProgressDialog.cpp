@@ -5,6 +5,7 @@
 #include "maindialogs/FormatJob.h"
 #include "maindialogs/MainDialogIds.h"
 #include "resources/ResourceStrings.h"
+#include "ui/core/Message.h"
 #include "ui/core/WindowTable.h"
 
 namespace csu {
@@ -26,8 +27,10 @@ FormatProgressDialog::~FormatProgressDialog() {
   LetWorkerGo();
 }
 
-DialogResult FormatProgressDialog::Run(CameraPort* port, const std::string& volumeName) {
+DialogResult FormatProgressDialog::Run(CameraPort* port, const std::string& volumeName,
+                                       ui::WindowHandle tell) {
   volumeName_ = volumeName.substr(0, 511);
+  tell_ = tell;
   endCode_ = EndCode(OriginCode::FormatProgress);
   return RunTemplate(mainids::kFormatProgress, port);
 }
@@ -39,7 +42,8 @@ bool FormatProgressDialog::OnInitDialog() {
   ticks_ = 0;
   job_.reset();
   if (Port() && timer_.Start(Handle(), kTickTimer, 1000)) {
-    job_ = FormatJob::Start(Port()->PrepareFormatVolume(volumeName_));
+    job_ = FormatJob::Start(Port()->PrepareFormatVolume(volumeName_), tell_,
+                            ui::CommandMessage(mainids::kFormatCallReturned));
     if (!job_) timer_.Stop();
   }
   if (!job_) {
@@ -76,8 +80,8 @@ void FormatProgressDialog::OnDestroy() {
 }
 
 void FormatProgressDialog::LetWorkerGo() {
-  // From here on a camera call that finds the worker in its host call fails
-  // at once instead of waiting for a format that may never end.
+  // Nobody waits for a format that may never end: the dialogs put off what
+  // they can until its call returns, and the rest fails at once.
   if (job_ && !job_->IsFinished() && HandedPort()) HandedPort()->StopWaitingForDetachedCall();
   job_.reset();
 }

@@ -74,6 +74,9 @@ inline constexpr int kSlotOk = 1;
 inline constexpr int kSlotCancel = 2;
 inline constexpr int kFormatText = 1234;
 inline constexpr int kFormatOk = 1236;
+// Not a control: the command the format worker posts to the basic page when
+// its camera call has returned.
+inline constexpr int kFormatCallReturned = 1999;
 
 // Strings.
 inline constexpr int kStrBasicSettings = 1100;

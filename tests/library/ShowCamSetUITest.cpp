@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -168,6 +169,47 @@ TEST_F(ShowCamSetUITest, CompulsoryEndThreeLevelsDeepClosesEveryDialogInOrder) {
   EXPECT_EQ(windows[3], windows[1]);
   EXPECT_EQ(windows[4], windows[0]);
   EXPECT_EQ(windows[5], 0u);
+}
+
+// An exception that escapes a dialog two levels deep ends both dialogs; the
+// user is told of the internal failure and ShowCamSetUI returns 0, as after
+// any other failure that closes everything.
+TEST_F(ShowCamSetUITest, AnExceptionFromADialogShowsTheInternalErrorAndReturnsZero) {
+  class ThrowingDialog : public testdialogs::ProbeDialog {
+   public:
+    explicit ThrowingDialog(CameraPort* port) : ProbeDialog("Level 1", port) {
+      On(testdialogs::kAskButton, ui::Notification::Clicked,
+         [](const ui::NotifyEvent&) -> ui::LResult { throw std::runtime_error("out of order"); });
+    }
+  };
+  Driver driver;
+  testdialogs::DestroyedTitles().clear();
+  uint32_t result = 99;
+  std::vector<std::string> destroyedAtTheMessage;
+  const bool ok = driver.RunScenario(
+      [&] {
+        result = Show(camera_.NotifyCallback(), [&](CameraPort& port, ModelKind) {
+          testdialogs::TestMainDialog dialog("Main", &port);
+          ThrowingDialog levelOne(&port);
+          dialog.next = &levelOne;
+          return static_cast<int>(dialog.Run());
+        });
+      },
+      [&](Driver& d) {
+        ASSERT_NE(d.WaitForWindow("Main"), 0u);
+        d.Click(testdialogs::kOpenButton);
+        ASSERT_NE(d.WaitForWindow("Level 1"), 0u);
+        d.Click(testdialogs::kAskButton);
+        const ui::WindowHandle box = d.WaitForWindow("Error");
+        ASSERT_NE(box, 0u);
+        EXPECT_EQ(d.Text(1291), "Internal error occurred.");
+        EXPECT_EQ(camera_.LastNotifyWindow(), box);
+        d.OnUiThread([&] { destroyedAtTheMessage = testdialogs::DestroyedTitles(); });
+        d.PressKey(ui::Key::Enter);
+      });
+  EXPECT_TRUE(ok) << ::testing::PrintToString(driver.Failures());
+  EXPECT_EQ(result, CSU_RESULT_DONE);
+  EXPECT_EQ(destroyedAtTheMessage, (std::vector<std::string>{"Level 1", "Main"}));
 }
 
 // The host's loop runs while the dialogs are open; a call of ShowCamSetUI from

@@ -1,6 +1,7 @@
 // The basic page as a user meets it: the date and time editor, its clock,
 // the owner's name and what OK and Apply write.
 #include "MainDialogFixture.h"
+#include "ui/core/Faults.h"
 
 namespace csu::testing {
 namespace {
@@ -176,6 +177,11 @@ TEST_F(MainDialogTest, APcYearOutOfRangeEmptiesTheFields) {
     }
     EXPECT_TRUE(d.IsEnabled(kFromPc));
     EXPECT_TRUE(d.IsEnabled(kApply));
+    // The clock stopped: the empty fields stay empty at the next minute.
+    d.AdvanceClock(std::chrono::seconds(120));
+    for (int id : {kDateField1, kDateField2, kDateField3, kHourField, kMinuteField}) {
+      EXPECT_EQ(d.Text(id), "") << id;
+    }
     // Nothing valid to write: OK shows the date message and keeps the dialog.
     d.Click(kOk);
     EXPECT_EQ(d.Text(kBoxText), "The entered date is invalid.");
@@ -202,6 +208,32 @@ TEST_F(MainDialogTest, FromPcWritesThePcTimeAtApply) {
     d.PressKey(Key::Escape);
   });
   EXPECT_EQ(CameraTime(), (DateTime{2027, 3, 2, 7, 5, 12}));
+}
+
+// A clock timer that cannot start (From PC) or cannot go on at the minute
+// (the first tick) is an internal failure that closes everything; nothing is
+// written.
+TEST_F(MainDialogTest, AClockTimerThatFailsIsAnInternalError) {
+  localTime_.SetNow({2027, 3, 2, 7, 5, 10});  // another second than the camera's
+  for (const bool fromPc : {true, false}) {
+    SCOPED_TRACE(fromPc ? "From PC" : "tick");
+    camera_.ClearCalls();
+    Run([&](Driver& d) {
+      ASSERT_NE(d.WaitForWindow(kTitle), 0u);
+      ui::InjectFault(ui::Fault::TimerCreation);
+      if (fromPc) {
+        d.Click(kFromPc);
+      } else {
+        d.AdvanceClock(std::chrono::seconds(15));
+      }
+      ASSERT_NE(d.WaitForWindow("Error"), 0u);
+      EXPECT_EQ(d.Text(kBoxText), "Internal error occurred.");
+      d.PressKey(Key::Enter);
+    });
+    ui::ClearFaults();
+    EXPECT_EQ(result_, 0u);
+    EXPECT_TRUE(Writes(CSU_PROPERTY_CAMERA_TIME).empty());
+  }
 }
 
 TEST_F(MainDialogTest, OkAndApplyWithTheClockRunningWriteOnlyTheOwnerName) {
@@ -279,6 +311,18 @@ TEST_F(MainDialogTest, LeavingTheBasicTabWithAnImpossibleDateKeepsIt) {
     EXPECT_EQ(d.Selection(kTabControl), 0);
     EXPECT_TRUE(d.IsVisible(kDateField1));
     EXPECT_EQ(d.FocusedId(), kDateField1);
+    EXPECT_EQ(messages, 1);
+    // Moving the focus to the tab control, or to a button of the main
+    // dialog, is checked like every other move out of the date.
+    for (int next : {kTabControl, kHelp}) {
+      d.Focus(next);
+      EXPECT_EQ(d.ActiveTitle(), "Error") << next;
+      while (d.ActiveTitle() == "Error") {
+        ++messages;
+        d.PressKey(Key::Enter);
+      }
+      EXPECT_EQ(d.FocusedId(), kDateField1) << next;
+    }
     Retype(d, kDateField1, "30");
     d.ChooseItem(kTabControl, 1);
     EXPECT_EQ(d.Selection(kTabControl), 1);
@@ -286,7 +330,7 @@ TEST_F(MainDialogTest, LeavingTheBasicTabWithAnImpossibleDateKeepsIt) {
     EXPECT_TRUE(d.IsVisible(kParameterSets));
     d.PressKey(Key::Escape);
   });
-  EXPECT_EQ(messages, 1);
+  EXPECT_EQ(messages, 3);
 }
 
 TEST_F(MainDialogTest, MovingBetweenDateAndTimeChecksTheDateOnce) {
@@ -304,6 +348,32 @@ TEST_F(MainDialogTest, MovingBetweenDateAndTimeChecksTheDateOnce) {
       d.PressKey(Key::Enter);
     }
     EXPECT_EQ(d.FocusedId(), kDateField3);
+    d.PressKey(Key::Escape);
+  });
+  EXPECT_EQ(messages, 1);
+}
+
+// A click on the date spin while a time field has the focus moves the focus
+// to the spin's date field first, so that the move between the groups is
+// checked; when the check fails, the focus goes back and nothing is stepped.
+TEST_F(MainDialogTest, ASpinClickFocusesItsFieldFirst) {
+  locale_.Set(DateOrder::DayMonthYear, false);
+  int messages = 0;
+  Run([&](Driver& d) {
+    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
+    d.Focus(kHourField);
+    d.ClickAt(kDateSpin, {2, 2});
+    EXPECT_EQ(d.FocusedId(), kDateField1);
+    EXPECT_EQ(d.Text(kDateField1), "15");
+    Retype(d, kHourField, "0");  // no hour 0 on the 12-hour clock
+    d.ClickAt(kDateSpin, {2, 2});
+    while (d.ActiveTitle() == "Error") {
+      ++messages;
+      EXPECT_EQ(d.Text(kBoxText), "The entered date is invalid.");
+      d.PressKey(Key::Enter);
+    }
+    EXPECT_EQ(d.FocusedId(), kHourField);
+    EXPECT_EQ(d.Text(kDateField1), "15") << "nothing stepped";
     d.PressKey(Key::Escape);
   });
   EXPECT_EQ(messages, 1);

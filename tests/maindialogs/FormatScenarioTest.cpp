@@ -187,10 +187,10 @@ TEST_F(FormatTest, ADialogWhoseWindowCannotBeCreatedIsAnInternalError) {
 }
 
 // The host's format never returns: after the 61st tick the dialog gives up
-// and OK closes it with result 2. The worker still sits in the host call,
-// so the card refresh cannot reach the camera: that is a communication
-// failure, which closes everything, and ShowCamSetUI returns while the
-// call is still in progress.
+// and OK closes it with result 2. While the worker still sits in the host
+// call, every camera call would wait for it: the cards and the battery keep
+// their display and nothing asks the camera; once the call returns, the
+// cards and the battery change that came meanwhile are read.
 TEST_F(FormatTest, AFormatThatNeverReturnsFailsAfterSixtyOneTicks) {
   Cards({{1, 0, 2048, 1024, "CF"}});
   camera_.SetFormatHangs(true);
@@ -206,10 +206,47 @@ TEST_F(FormatTest, AFormatThatNeverReturnsFailsAfterSixtyOneTicks) {
     EXPECT_EQ(d.ActiveTitle(), "Formatting failed");
     EXPECT_EQ(d.Text(kFormatText), "Unable to format Memory card.");
     EXPECT_TRUE(d.IsEnabled(kFormatOk));
+
+    const size_t calls = camera_.CallCount();
+    const size_t batteryReads = PropertyReads(CSU_PROPERTY_BATTERY_STATE);
+    camera_.PostBatteryChange(4);  // reaches the main dialog through the progress dialog
     d.Click(kFormatOk);
-    ASSERT_NE(d.WaitForWindow("Error"), 0u);
-    EXPECT_EQ(d.Text(kBoxText), "Communication error occurred.");
-    d.PressKey(Key::Enter);
+    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
+    camera_.PostBatteryChange(4);  // and straight to the main dialog
+    d.WaitForWindow(kTitle);
+    EXPECT_EQ(d.ActiveTitle(), kTitle) << "no error while the call hangs";
+    EXPECT_EQ(camera_.CallCount(), calls) << "no camera call that would wait for it";
+    EXPECT_EQ(d.Text(kSlot1Free), "1.00") << "the last card display stays";
+    EXPECT_FALSE(d.IsEnabled(kFormat));
+    d.Click(kFormat);
+    EXPECT_EQ(d.ActiveTitle(), kTitle);
+
+    camera_.ReleaseFormat();
+    WaitForWorker();
+    d.WaitForWindow(kTitle);
+    EXPECT_EQ(d.Text(kSlot1Free), "2.00") << "the cards are read once the call returned";
+    EXPECT_TRUE(d.IsEnabled(kFormat));
+    EXPECT_EQ(PropertyReads(CSU_PROPERTY_BATTERY_STATE), batteryReads + 1);
+    d.PressKey(Key::Escape);
+  });
+  EXPECT_EQ(result_, 0u);
+  EXPECT_EQ(Formatted(), (std::vector<std::string>{"CF"}));
+}
+
+// A disconnect while the given-up call still hangs closes everything at once:
+// ShowCamSetUI returns without waiting for it.
+TEST_F(FormatTest, ADisconnectAfterTheLimitClosesWithoutWaitingForTheCall) {
+  Cards({{1, 0, 2048, 1024, "CF"}});
+  camera_.SetFormatHangs(true);
+  Run([&](Driver& d) {
+    ASSERT_TRUE(StartFormat(d));
+    for (int i = 0; i < 200 && !camera_.FormatInProgress(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    d.AdvanceClock(std::chrono::seconds(61));
+    d.Click(kFormatOk);
+    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
+    EXPECT_EQ(camera_.PostDisconnect(), 1);
   });
   EXPECT_EQ(result_, 0u);
   EXPECT_TRUE(camera_.FormatInProgress());

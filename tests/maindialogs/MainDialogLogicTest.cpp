@@ -9,6 +9,7 @@
 #include "maindialogs/CameraIdentityText.h"
 #include "maindialogs/CardSizeText.h"
 #include "maindialogs/DateTimeFields.h"
+#include "maindialogs/DateTimeState.h"
 
 namespace csu {
 namespace {
@@ -228,6 +229,45 @@ TEST(CardSizeTextTest, InstalledMaskLooksAtTheFirstTwoVolumes) {
     ASSERT_TRUE(list.Parse(bytes.data(), bytes.size()));
     EXPECT_EQ(InstalledSlotMask(list), c.mask);
   }
+}
+
+// The transitions whose consequences reach past one handler of the page.
+TEST(DateTimeStateTest, ClockAndLeaveCheckTransitions) {
+  using Shown = DateTimeState::Shown;
+  DateTimeState state;
+  state.Open();
+  EXPECT_FALSE(state.IsClockRunning());
+  EXPECT_TRUE(state.ClockNeedsTimer(45));
+  state.ClockStarted(Shown::CameraTime, 45);
+  EXPECT_TRUE(state.ShowsUntouchedCameraTime());
+  // From PC at the same second keeps the timer but changes what Apply writes.
+  EXPECT_FALSE(state.ClockNeedsTimer(45));
+  state.ClockKept(Shown::PcTime);
+  EXPECT_EQ(state.WhatIsShown(), Shown::PcTime);
+  EXPECT_FALSE(state.ShowsUntouchedCameraTime());
+  EXPECT_TRUE(state.ClockNeedsTimer(10));
+  // Only the first tick ends the first interval.
+  EXPECT_TRUE(state.Ticked());
+  EXPECT_FALSE(state.Ticked());
+  // A spun date is remembered after the clock runs again from an Apply.
+  state.DateSpun();
+  state.ClockStopped();
+  EXPECT_EQ(state.WhatIsShown(), Shown::Entry);
+  state.ClockStarted(Shown::CameraTime, 0);
+  EXPECT_FALSE(state.ShowsUntouchedCameraTime());
+
+  // The message on screen blocks every check; a skip passes exactly one.
+  EXPECT_TRUE(state.BeginLeaveCheck());
+  state.CheckMessageShown();
+  EXPECT_FALSE(state.BeginLeaveCheck());
+  state.CheckMessageClosed(true);
+  EXPECT_FALSE(state.BeginLeaveCheck());
+  EXPECT_TRUE(state.BeginLeaveCheck());
+  // A page opened again starts afresh.
+  state.Open();
+  EXPECT_FALSE(state.IsClockRunning());
+  state.ClockStarted(Shown::CameraTime, 0);
+  EXPECT_TRUE(state.ShowsUntouchedCameraTime());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The main dialogs as a whole: model kinds, camera events, the memory-card
 // display, help, the detailed page and failures while the dialogs open.
 #include "MainDialogFixture.h"
+#include "resources/icons/IconResources.h"
+#include "ui/core/DisplayScale.h"
 #include "ui/core/Faults.h"
 
 namespace csu::testing {
@@ -80,6 +82,47 @@ TEST_F(MainDialogTest, BatteryNotificationsByLevel) {
   EXPECT_EQ(result_, 0u);
 }
 
+// The battery icon as painted follows the camera: mains power at the start,
+// a full battery reported while a dialog above the main dialog is open (which
+// passes every battery event on), half through the main dialog's own event.
+// Level 6 to the main dialog itself asks for no new reading.
+TEST_F(MainDialogTest, TheBatteryIconFollowsTheBatteryEvents) {
+  Change([](CameraState& s) {
+    s.batteryState = 0x10000000;
+    s.flags |= 0x40000;
+    s.volumes = {{1, 0, 2048, 1024, "CF"}};
+  });
+  const int scale = ui::DisplayScale();
+  const auto mains = LoadIconBitmap(icon::kMainsPlug, scale);
+  const auto full = LoadIconBitmap(icon::kBatteryFull, scale);
+  const auto half = LoadIconBitmap(icon::kBatteryHalf, scale);
+  ASSERT_TRUE(mains && full && half);
+  auto shows = [&](Driver& d, const ui::Bitmap& picture) {
+    return ui::testing::ShowsPicture(d.ControlImage(kBatteryIcon), picture);
+  };
+  Run([&](Driver& d) {
+    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
+    EXPECT_TRUE(shows(d, *mains));
+    EXPECT_FALSE(shows(d, *full));
+    camera_.PostBatteryChange(6);
+    d.WaitForWindow(kTitle);
+    EXPECT_TRUE(shows(d, *mains)) << "level 6 alone reads nothing";
+    d.Click(kFormat);
+    ASSERT_NE(d.WaitForWindow("Confirm"), 0u);
+    camera_.PostBatteryChange(6);
+    d.WaitForWindow("Confirm");
+    EXPECT_TRUE(shows(d, *full));
+    d.PressKey(Key::Escape);
+    ASSERT_NE(d.WaitForWindow(kTitle), 0u);
+    camera_.PostBatteryChange(4);
+    d.WaitForWindow(kTitle);
+    EXPECT_TRUE(shows(d, *half));
+    EXPECT_FALSE(shows(d, *full));
+    d.PressKey(Key::Escape);
+  });
+  EXPECT_EQ(result_, 0u);
+}
+
 TEST_F(MainDialogTest, ABatteryThatReadsBadlyClosesWithoutAMessage) {
   Run([&](Driver& d) {
     ASSERT_NE(d.WaitForWindow(kTitle), 0u);
@@ -135,6 +178,16 @@ TEST_F(MainDialogTest, FormatRefreshReadsTheCardsAgainAndAFailureCloses) {
     EXPECT_EQ(d.Text(kSlot1Free), "2");
     EXPECT_TRUE(d.IsVisible(kSlot2Heading));
     EXPECT_EQ(d.Text(kSlot2State), "Not Installed");
+    // A card taken out: its column keeps no sizes.
+    Change([](CameraState& s) { s.volumes = {{1, 0, 0, 0, "CF"}, {2, 0, 4096, 1024, "SD"}}; });
+    PostToNotifyWindow(Messages().formatRefresh);
+    d.WaitForWindow(kTitle);
+    EXPECT_EQ(d.Text(kSlot1State), "Not Installed");
+    for (int id : {kSlot1Free, kSlot1FreeUnit, kSlot1Total, kSlot1TotalUnit}) {
+      EXPECT_FALSE(d.IsVisible(id)) << id;
+    }
+    EXPECT_TRUE(d.IsVisible(kSlot2Free));
+    EXPECT_EQ(d.Text(kSlot2Total), "4");
     camera_.FailSlot(CSU_SLOT_GET_VOLUME_LIST);
     PostToNotifyWindow(Messages().formatRefresh);
     ASSERT_NE(d.WaitForWindow("Error"), 0u);

@@ -212,6 +212,30 @@ TEST_F(ControlsTest, EditKeysEditAndMoveTheCaret) {
   EXPECT_EQ(e->Selection(), (TextSelection{1, 0}));
 }
 
+// A single line longer than the field scrolls with the caret. A click lands
+// on the character under the pointer in the scrolled text, and the view
+// moves only as far as the caret needs.
+TEST_F(ControlsTest, AClickOnAScrolledLineLandsOnTheCharacterUnderThePointer) {
+  Edit* e = Add<Edit>(10, {10, 10, 60, 20}, style::Border);
+  SetFocus(e);
+  TypeChars("abcdefghijklmnopqrstuvwxyz0123456789");
+  const std::size_t first = e->FirstVisibleOffset();
+  ASSERT_GT(first, 0u) << "the line scrolled with the caret";
+  const int textLeft = 10 + 2 + e->TextMargin(1);  // inside the border and the margin
+  ClickAt({textLeft + 1, 20});
+  EXPECT_EQ(e->Selection(), (TextSelection{first, first}));
+  EXPECT_EQ(e->FirstVisibleOffset(), first) << "the view stays where it was";
+  Key(csu::ui::Key::Home);
+  EXPECT_EQ(e->FirstVisibleOffset(), 0u);
+  ClickAt({textLeft + 1, 20});
+  EXPECT_EQ(e->Selection(), (TextSelection{0, 0}));
+  Key(csu::ui::Key::End);
+  EXPECT_EQ(e->FirstVisibleOffset(), first);
+  // Removing text brings the view back as far as the field allows.
+  e->SetText("abc");
+  EXPECT_EQ(e->FirstVisibleOffset(), 0u);
+}
+
 TEST_F(ControlsTest, MultiLineEditScrollsToTheCaretAndReportsScrolling) {
   Edit* e = Add<Edit>(
       10, {10, 10, 100, 30},

@@ -3,6 +3,7 @@
 #include "ui/controls/Button.h"
 #include "ui/controls/Edit.h"
 #include "ui/controls/TabControl.h"
+#include "ui/controls/UpDown.h"
 #include "ui/core/Faults.h"
 #include "ui/core/Messaging.h"
 #include "ui/core/WindowTable.h"
@@ -18,7 +19,7 @@ using testing::Driver;
 
 constexpr uint32_t kTabStop = style::Visible | style::TabStop;
 constexpr int kEditA = 101, kEditB = 102, kCheck = 103, kRadio1 = 104, kRadio2 = 105, kPush = 106,
-              kHidden = 107, kDisabled = 108, kTabs = 109;
+              kHidden = 107, kDisabled = 108, kTabs = 109, kSpin = 110;
 
 DialogTemplate FormTemplate() {
   return {
@@ -66,6 +67,7 @@ class FormDialog : public Dialog {
   std::function<bool()> init;
   std::function<void()> onPush;
   std::function<LResult(const Message&)> procedure;
+  bool sendFocusBack = false;  // leaving edit A puts the focus back there
 
   LResult HandleMessage(const Message& m) override {
     if (procedure && m.id >= msg::FirstApplication && m.id < msg::FirstRegistered)
@@ -90,7 +92,10 @@ class FormDialog : public Dialog {
     log.push_back("accept");
     End(1);
   }
-  void EditALeft(const NotifyEvent& e) { leftTo.push_back(e.related); }
+  void EditALeft(const NotifyEvent& e) {
+    leftTo.push_back(e.related);
+    if (sendFocusBack) SetFocus(Control(kEditA));
+  }
 };
 
 TEST(DialogUnitsTest, ConvertWithBaseUnitsSixByThirteenAndTheScale) {
@@ -311,6 +316,52 @@ TEST(DialogTest, FocusLeftCarriesTheWindowThatGainsTheFocus) {
                               d.PressKey(Key::Escape);
                             }));
   EXPECT_EQ(dialog.leftTo, (std::vector<WindowHandle>{editB, push}));
+}
+
+// A click moves the focus to the control first (a click on an up-down to its
+// buddy). When the window that had the focus sends it back, as a failed check
+// on leaving it does, the click does nothing.
+TEST(DialogTest, AClickWhoseFocusIsSentBackDoesNothing) {
+  Driver d;
+  FormDialog dialog;
+  DialogTemplate t = FormTemplate();
+  t.controls.push_back({ControlClass::TabControl, kTabs, "", {120, 5, 70, 40}, kTabStop});
+  t.controls.push_back({ControlClass::UpDown, kSpin, "", {56, 20, 10, 14}, style::Visible});
+  dialog.init = [&] {
+    auto* tabs = dialog.ControlAs<TabControl>(kTabs);
+    tabs->AddItem("One");
+    tabs->AddItem("Two");
+    auto* spin = dialog.ControlAs<UpDown>(kSpin);
+    spin->SetRange(0, 10);
+    spin->SetBuddy(dialog.ControlHandle(kEditB));
+    return true;
+  };
+  int spinPosition = -1;
+  auto readSpin = [&] {
+    d.OnUiThread([&] { spinPosition = dialog.ControlAs<UpDown>(kSpin)->Position(); });
+    return spinPosition;
+  };
+  EXPECT_TRUE(d.RunScenario([&] { dialog.RunModal(t); },
+                            [&](Driver& d) {
+                              d.Focus(kEditA);
+                              d.OnUiThread([&] { dialog.sendFocusBack = true; });
+                              d.Click(kPush);
+                              d.ChooseItem(kTabs, 1);
+                              d.Click(kEditB);
+                              d.ClickAt(kSpin, {2, 2});
+                              EXPECT_EQ(d.FocusedId(), kEditA);
+                              EXPECT_EQ(d.Selection(kTabs), 0);
+                              EXPECT_EQ(readSpin(), 0);
+                              d.OnUiThread([&] { dialog.sendFocusBack = false; });
+                              d.ClickAt(kSpin, {2, 2});
+                              EXPECT_EQ(d.FocusedId(), kEditB);
+                              EXPECT_EQ(readSpin(), 1);
+                              d.ChooseItem(kTabs, 1);
+                              EXPECT_EQ(d.Selection(kTabs), 1);
+                              d.Click(kPush);
+                              d.PressKey(Key::Escape);
+                            }));
+  EXPECT_EQ(dialog.log, (std::vector<std::string>{"push", "command 2"}));
 }
 
 // A page without handlers of its own.

@@ -45,6 +45,8 @@ const char* ResultText(uint32_t result) {
       return "the window messages could not be registered";
     case CSU_RESULT_NO_DISPLAY:
       return "no display could be opened";
+    case CSU_RESULT_ALREADY_RUNNING:
+      return "refused: the settings dialog is already running";
     default:
       return "unknown result";
   }

@@ -110,6 +110,8 @@ LResult Button::HandleMessage(const Message& m) {
     case msg::DoubleClick:
       if (MouseButtonOf(m.wParam) != MouseButton::Left || Kind() == ButtonKind::GroupBox) return 0;
       SetFocus(this);
+      // The window that had the focus sent it back (its check failed): no press.
+      if (FocusedWindow() != this) return 0;
       SetCapture(this);
       tracking_ = true;
       SetPressed(true);

@@ -88,6 +88,7 @@ void Edit::SetSelection(std::size_t start, std::size_t end) {
   TextSelection s{std::min(start, n), std::min(end, n)};
   if (s == selection_) return;
   selection_ = s;
+  KeepCaretInView();
   Invalidate();
 }
 
@@ -117,6 +118,7 @@ void Edit::Change(std::string text, TextSelection selection, bool notify, bool u
   }
   Window::SetText(text);
   selection_ = {std::min(selection.start, Text().size()), std::min(selection.end, Text().size())};
+  KeepCaretInView();
   if (IsMultiLine() && HasStyle(style::EditAutoVScroll)) ScrollToCaret();
   Invalidate();
   if (notify) NotifyParent(Notification::EditChanged);
@@ -315,6 +317,36 @@ void Edit::HandleKey(Key key, Modifiers mods) {
   }
 }
 
+int Edit::TextInset() const {
+  return (HasStyle(style::Border) ? ScaledPixels(2) : 0) + TextMargin(ScaledPixels(1));
+}
+
+void Edit::KeepCaretInView() {
+  const std::string& t = Text();
+  // Room for the text up to the caret, and for the caret itself.
+  const int room = Bounds().width - 2 * TextInset() - ScaledPixels(1);
+  if (!ScrollsSideways() || room <= 0) {
+    scrollStart_ = 0;
+    return;
+  }
+  scrollStart_ = std::min(scrollStart_, t.size());
+  while (scrollStart_ > 0 && IsContinuation(t[scrollStart_])) --scrollStart_;
+  auto width = [&t](std::size_t from, std::size_t to) {
+    return MeasureText(std::string_view(t).substr(from, to - from));
+  };
+  const std::size_t caret = std::min(selection_.end, t.size());
+  if (caret < scrollStart_) scrollStart_ = caret;
+  while (scrollStart_ < caret && width(scrollStart_, caret) > room) {
+    scrollStart_ = NextCharacter(t, scrollStart_);
+  }
+  // Show as much as fits: after text was removed the view comes back.
+  while (scrollStart_ > 0) {
+    const std::size_t before = PreviousCharacter(t, scrollStart_);
+    if (width(before, t.size()) > room) break;
+    scrollStart_ = before;
+  }
+}
+
 std::size_t Edit::OffsetAt(Point p) const {
   const std::string& t = Text();
   std::size_t start = 0;
@@ -329,9 +361,11 @@ std::size_t Edit::OffsetAt(Point p) const {
     }
     end = LineEnd(t, start);
   }
-  // The text starts where the painter puts it: inside the border and the margin.
-  const int inset = (HasStyle(style::Border) ? ScaledPixels(2) : 0) + TextMargin(ScaledPixels(1));
+  // The text starts where the painter puts it: inside the border and the
+  // margin, less what a long single line has scrolled out on the left.
+  const int inset = TextInset();
   int x = p.x - inset;
+  if (ScrollsSideways()) x += MeasureText(std::string_view(t).substr(0, scrollStart_));
   if (IsRightAligned())
     x -= Bounds().width - 2 * inset - ScaledPixels(1) -
          MeasureText(std::string_view(t).substr(start, end - start));
@@ -348,6 +382,8 @@ LResult Edit::HandleMessage(const Message& m) {
   switch (m.id) {
     case msg::MouseDown: {
       SetFocus(this);
+      // The window that had the focus sent it back (its check failed).
+      if (FocusedWindow() != this) return 0;
       Point p = UnpackPoint(m.lParam);
       if (PressScrollBar(p)) return 0;
       std::size_t at = OffsetAt(UnpackPoint(m.lParam));
@@ -358,7 +394,7 @@ LResult Edit::HandleMessage(const Message& m) {
     }
     case msg::DoubleClick:
       SetFocus(this);
-      SelectAll();
+      if (FocusedWindow() == this) SelectAll();
       return 0;
     case msg::MouseMove: {
       const Point p = UnpackPoint(m.lParam);

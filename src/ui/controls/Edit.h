@@ -92,6 +92,11 @@ class Edit : public Window {
   // The part of the scroll bar held down by the mouse.
   ScrollBarPart PressedScrollBarPart() const { return press_.Part(); }
 
+  // A single line that does not fit (left-aligned) scrolls sideways: the
+  // byte offset of its first character shown. The view follows the caret,
+  // moving only as far as needed to keep it in sight; 0 for other edits.
+  std::size_t FirstVisibleOffset() const { return scrollStart_; }
+
   // Pixels between the border (or the control's edge) and the text at this
   // scale: a bordered single line keeps the classic inner margin.
   int TextMargin(int scale) const {
@@ -118,6 +123,10 @@ class Edit : public Window {
   void TypeCharacter(char32_t c);
   void HandleKey(Key key, Modifiers mods);
   std::size_t OffsetAt(Point p) const;
+  bool ScrollsSideways() const { return !IsMultiLine() && !IsRightAligned() && !IsCentered(); }
+  // Where the text starts: inside the border and the margin.
+  int TextInset() const;
+  void KeepCaretInView();
   bool PressScrollBar(Point p);
   std::size_t limit_ = 0;
   TextSelection selection_;
@@ -125,6 +134,7 @@ class Edit : public Window {
   TextSelection undoSelection_;
   bool canUndo_ = false;
   int firstLine_ = 0;
+  std::size_t scrollStart_ = 0;
   bool inputMethod_ = true;
   bool selecting_ = false;
   WindowHandle upDown_ = 0;

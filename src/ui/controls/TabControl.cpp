@@ -170,6 +170,8 @@ LResult TabControl::HandleMessage(const Message& m) {
       int i = ItemIndexAt(UnpackPoint(m.lParam));
       if (i < 0 || MouseButtonOf(m.wParam) != MouseButton::Left) return 0;
       SetFocus(this);
+      // The window that had the focus sent it back (its check failed): no tab change.
+      if (FocusedWindow() != this) return 0;
       SelectByUser(i);
       return 0;
     }

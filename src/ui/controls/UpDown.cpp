@@ -82,6 +82,12 @@ LResult UpDown::HandleMessage(const Message& m) {
     case msg::DoubleClick: {
       Part part = PartAt(UnpackPoint(m.lParam));
       if (part == Part::None || MouseButtonOf(m.wParam) != MouseButton::Left) return 0;
+      // The click focuses the buddy first; when the window that had the focus
+      // sends it back (its check failed), the click does nothing.
+      if (Window* buddy = FromHandle(buddy_); buddy && buddy->IsEnabledInTree()) {
+        SetFocus(buddy);
+        if (FocusedWindow() != buddy || !IsWindow(Handle())) return 0;
+      }
       pressed_ = part;
       pointerOnPressed_ = true;
       SetCapture(this);

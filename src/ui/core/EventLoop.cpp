@@ -370,6 +370,12 @@ bool EventLoop::ProcessOne() {
 void EventLoop::Run(LoopFrame& frame) {
   LoopState& loops = Loops();
   loops.frames.push_back(&frame);
+  // The frame leaves the list also when an exception leaves the loop.
+  struct Leave {
+    LoopState& loops;
+    LoopFrame& frame;
+    ~Leave() { loops.frames.erase(std::find(loops.frames.begin(), loops.frames.end(), &frame)); }
+  } leave{loops, frame};
   if (loops.endAll && !frame.ended) {
     frame.ended = true;
     frame.result = -1;
@@ -389,7 +395,6 @@ void EventLoop::Run(LoopFrame& frame) {
     }
     WaitForWork();
   }
-  loops.frames.erase(std::find(loops.frames.begin(), loops.frames.end(), &frame));
 }
 
 int EventLoop::RunUntilIdle() {

@@ -137,7 +137,13 @@ void Window::Invalidate() {
 }
 
 LResult Window::Dispatch(const Message& m) {
-  ++dispatchDepth_;
+  // Counted down also when an exception leaves the procedure, so that the
+  // window can still be freed.
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } depth(dispatchDepth_);
   LResult result = 0;
   bool answered = false;
   if (hook_) {
@@ -149,7 +155,6 @@ LResult Window::Dispatch(const Message& m) {
     }
   }
   if (!answered) result = HandleMessage(m);
-  --dispatchDepth_;
   return result;
 }
 

@@ -82,26 +82,37 @@ LResult Dialog::RunModal(const DialogTemplate& t) {
   frame_ = &frame;
   bool ownerWasEnabled = owner && owner->IsEnabled();
   if (owner) owner->Enable(false);
+  // Also when an exception leaves the dialog: its window goes and the owner
+  // takes input again.
+  auto finish = [&] {
+    frame_ = nullptr;
+    running_ = false;
+    initialising_ = false;
+    if (window_) window_->Show(false);
+    Window* ownerNow = FromHandle(ownerHandle);
+    if (ownerNow && ownerWasEnabled) ownerNow->Enable(true);
+    if (handle_) DestroyWindow(handle_);
+    if (ownerNow) Activate(ownerNow);
+    modal_ = false;
+  };
 
-  initialising_ = true;
-  Send(handle_, msg::InitDialog);
-  initialising_ = false;
-  if (!frame.ended && window_) {
-    Window* focus = FocusedWindow();
-    if (!focus || !focus->IsDescendantOf(window_)) FocusFirstTabStop(*window_);
-    window_->Show(true);
-    Activate(window_);
-    if (!frame.ended) EventLoop::Run(frame);
+  try {
+    initialising_ = true;
+    Send(handle_, msg::InitDialog);
+    initialising_ = false;
+    if (!frame.ended && window_) {
+      Window* focus = FocusedWindow();
+      if (!focus || !focus->IsDescendantOf(window_)) FocusFirstTabStop(*window_);
+      window_->Show(true);
+      Activate(window_);
+      if (!frame.ended) EventLoop::Run(frame);
+    }
+  } catch (...) {
+    finish();
+    throw;
   }
   LResult result = frame.ended ? frame.result : -1;
-  frame_ = nullptr;
-  running_ = false;
-  if (window_) window_->Show(false);
-  Window* ownerNow = FromHandle(ownerHandle);
-  if (ownerNow && ownerWasEnabled) ownerNow->Enable(true);
-  if (handle_) DestroyWindow(handle_);
-  if (ownerNow) Activate(ownerNow);
-  modal_ = false;
+  finish();
   return result;
 }
 

@@ -122,11 +122,8 @@ void PaintEdit(const Edit& c, Painter& p, const PaintContext& ctx, const Control
     int x = area.x;
     if (c.IsRightAligned()) x = area.Right() - width - s;
     if (c.IsCentered()) x = area.x + (area.width - width) / 2;
-    // A single line longer than the field scrolls so that the caret stays in view.
-    if (!multiLine && !c.IsRightAligned() && !c.IsCentered()) {
-      const int caretX = xOf(caret);
-      if (caretX > area.width - s) x -= caretX - (area.width - s);
-    }
+    // A single line longer than the field scrolls as the edit keeps it.
+    if (!multiLine && !c.IsRightAligned() && !c.IsCentered()) x -= xOf(c.FirstVisibleOffset());
     const bool hasSelection =
         focused && selFrom < selTo && selFrom <= line.end && selTo >= line.start;
     if (hasSelection) {

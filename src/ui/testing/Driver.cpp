@@ -11,6 +11,7 @@
 #include "ui/core/Timer.h"
 #include "ui/core/WindowTable.h"
 #include "ui/dialog/KeyboardNavigation.h"
+#include "ui/render/Renderer.h"
 
 namespace csu::ui::testing {
 
@@ -617,6 +618,38 @@ WindowHandle Driver::ControlHandle(int controlId) {
       },
       false, "find a control");
   return h;
+}
+
+Bitmap Driver::ControlImage(int controlId) {
+  Bitmap image;
+  Invoke(
+      [&] {
+        Window* c = FindControl(controlId);
+        if (!c) return;
+        Bitmap frame;
+        render::PaintTopLevel(*c->TopLevel(), frame);
+        const Rect r = c->BoundsInTopLevel();
+        image.Reset(std::max(0, r.width), std::max(0, r.height));
+        for (int y = 0; y < image.Height(); ++y) {
+          for (int x = 0; x < image.Width(); ++x) {
+            if (frame.Contains(r.x + x, r.y + y)) image.Set(x, y, frame.At(r.x + x, r.y + y));
+          }
+        }
+      },
+      false, "read a control's image");
+  return image;
+}
+
+bool ShowsPicture(const Bitmap& shot, const Bitmap& picture, Point at) {
+  if (picture.IsEmpty()) return false;
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      const Color p = picture.At(x, y);
+      if (!p.IsOpaque()) continue;
+      if (!shot.Contains(at.x + x, at.y + y) || shot.At(at.x + x, at.y + y) != p) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace csu::ui::testing

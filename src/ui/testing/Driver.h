@@ -15,6 +15,7 @@
 #include "ui/core/Clock.h"
 #include "ui/core/Input.h"
 #include "ui/core/Types.h"
+#include "ui/graphics/Bitmap.h"
 
 namespace csu::ui::testing {
 
@@ -90,6 +91,10 @@ class Driver {
   std::string CellText(int controlId, int row, int column);
   int FocusedId();
   WindowHandle ControlHandle(int controlId);
+  // The painted pixels of a control: its top-level window rendered as the
+  // display shows it, cut to the control's rectangle (empty when the control
+  // is not found). Compare with ShowsPicture.
+  Bitmap ControlImage(int controlId);
 
   // Runs fn on the UI thread when it is idle (for reads the driver does not
   // offer). fn must not open a modal dialog: click the control that does.
@@ -130,5 +135,10 @@ class Driver {
   bool uiFinished_ = false;
   std::vector<std::string> failures_;
 };
+
+// Whether `shot` shows `picture` with the picture's top-left corner at `at`:
+// every opaque pixel of the picture is there (through its transparent ones
+// the background shows).
+bool ShowsPicture(const Bitmap& shot, const Bitmap& picture, Point at = {0, 0});
 
 }  // namespace csu::ui::testing
