@@ -16,7 +16,9 @@ constexpr uint32_t kFlagPersonalFunctions = 0x800000;
 
 }  // namespace
 
-DetailedSettingsPage::DetailedSettingsPage() : StandardPage(OriginCode::DetailedSettingsPage) {}
+DetailedSettingsPage::DetailedSettingsPage() : StandardPage(OriginCode::DetailedSettingsPage) {
+  Launch(kParameterSets, parameters_, parametersFixedSets_);
+}
 
 DetailedSettingsPage::~DetailedSettingsPage() = default;
 

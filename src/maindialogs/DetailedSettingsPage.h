@@ -5,6 +5,8 @@
 
 #include "dialogs/StandardPage.h"
 #include "entry/ModelKind.h"
+#include "parameters/ParametersDialog.h"
+#include "parameters/ParametersDialogFixedSets.h"
 #include "ui/Forward.h"
 
 namespace csu {
@@ -34,6 +36,8 @@ class DetailedSettingsPage : public StandardPage {
 
  private:
   std::array<std::shared_ptr<const ui::Bitmap>, 5> icons_;
+  ParametersDialog parameters_;
+  ParametersDialogFixedSets parametersFixedSets_;
 };
 
 }  // namespace csu

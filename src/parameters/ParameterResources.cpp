@@ -7,16 +7,19 @@
 
 namespace csu {
 
-// The family's tables, defined beside its ids in ParameterStrings.cpp and
-// ParameterTemplates.cpp.
+// The family's tables, defined beside its ids in ParameterStrings.cpp,
+// ParameterTemplates.cpp and ParameterSetTemplates.cpp (the dialogs of the
+// sets of model kinds 1 and 4).
 std::span<const StringEntry> ParameterStrings();
 std::span<const ui::DialogTemplate> ParameterTemplates();
+std::span<const ui::DialogTemplate> ParameterSetTemplates();
 
 void RegisterParameterResources() {
   RegisterDialogResources();
   RegisterSettingsFileResources();
   RegisterStrings(ParameterStrings());
   RegisterDialogTemplates(ParameterTemplates());
+  RegisterDialogTemplates(ParameterSetTemplates());
 }
 
 }  // namespace csu
