@@ -11,6 +11,7 @@
 #include "dialogs/Messages.h"
 #include "parameters/ParametersDialog.h"
 #include "parameters/ParametersDialogFixedSets.h"
+#include "ui/core/DisplayScale.h"
 #include "ui/core/Messaging.h"
 
 namespace csu::testing {
@@ -462,6 +463,51 @@ TEST_F(ParametersDialogTest, AKindFourPageTakesTheHostsNotificationsAfterItsCurv
     EXPECT_TRUE(d.WaitForWindowGone("Camera Settings"));
   });
   EXPECT_EQ(result_, 0u);
+}
+
+// At both scales the tab control, grown to hold its pages, stays inside the
+// dialog and clear of the controls below it, and the page inside the tab control.
+TEST_F(ParametersDialogTest, ThePagesFitTheirTabControlAtScaleOneAndTwo) {
+  auto inside = [](const ui::Rect& outer, const ui::Rect& r) {
+    return r.x >= outer.x && r.y >= outer.y && r.Right() <= outer.Right() &&
+           r.Bottom() <= outer.Bottom();
+  };
+  for (int scale : {1, 2}) {
+    for (const char* profile : {"alpha", "delta"}) {
+      SCOPED_TRACE(::testing::Message() << profile << " at scale " << scale);
+      ui::SetDisplayScale(scale);
+      Load(profile);
+      const bool kindFour = std::string(profile) == "delta";
+      RunDialog(
+          [kindFour](CameraPort& port) {
+            return kindFour ? ParametersDialogFixedSets().Run(&port)
+                            : ParametersDialog().Run(&port);
+          },
+          [&](Driver& d) {
+            ASSERT_NE(d.WaitForWindow(kParametersTitle), 0u);
+            const ui::WindowHandle tabsHandle = d.ControlHandle(kSetTabs);
+            d.OnUiThread([&] {
+              const ui::Window* tabs = ui::FromHandle(tabsHandle);
+              ASSERT_NE(tabs, nullptr);
+              const ui::Window* top = tabs->Parent();
+              const ui::Rect client{0, 0, top->Bounds().width, top->Bounds().height};
+              EXPECT_TRUE(inside(client, tabs->Bounds()));
+              for (const ui::Window* other : top->Children()) {
+                if (other == tabs || other->Id() == kNoSetText) continue;
+                const ui::Rect a = tabs->Bounds(), b = other->Bounds();
+                EXPECT_FALSE(a.x < b.Right() && b.x < a.Right() && a.y < b.Bottom() &&
+                             b.y < a.Bottom())
+                    << "the tab control overlaps control " << other->Id();
+              }
+              for (const ui::Window* page : tabs->Children())
+                EXPECT_TRUE(
+                    inside({0, 0, tabs->Bounds().width, tabs->Bounds().height}, page->Bounds()));
+            });
+            d.PressKey(ui::Key::Escape);
+          });
+    }
+  }
+  ui::ResetDisplayScale();
 }
 
 }  // namespace

@@ -14,9 +14,9 @@ namespace csu::testing {
 namespace {
 
 // Alpha's curve 1, as its profile holds it.
-constexpr CurvePoints kCameraPoints = {0, 0, 16384, 20000, 49152, 52000, 65535, 65535,
-                                       0, 0, 16384, 18000, 49152, 50000, 65535, 65535,
-                                       0, 0, 16384, 22000, 49152, 54000, 65535, 65535};
+constexpr CurvePoints kCameraPoints = {8192, 6000, 24576, 22000, 40960, 44000, 57344, 60000,
+                                       8192, 7000, 24576, 24576, 40960, 42000, 57344, 59000,
+                                       8192, 5000, 24576, 20000, 40960, 43000, 57344, 61000};
 // Three curves that cross.
 constexpr CurvePoints kFilePoints = {3000, 14000, 10000, 16000, 25000, 52000, 50000, 58000,
                                      3000, 2000,  10000, 30000, 25000, 34000, 50000, 62000,
