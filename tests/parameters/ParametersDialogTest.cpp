@@ -12,6 +12,7 @@
 #include "parameters/ParametersDialog.h"
 #include "parameters/ParametersDialogFixedSets.h"
 #include "ui/core/DisplayScale.h"
+#include "ui/core/Faults.h"
 #include "ui/core/Messaging.h"
 
 namespace csu::testing {
@@ -256,11 +257,14 @@ TEST_F(ParametersDialogTest, ApplyFollowsTheEditsAndCloseAsksAboutAnUnappliedPag
             [&](Driver& d) {
               ASSERT_NE(d.WaitForWindow(kParametersTitle), 0u);
               d.Click(kHelp);
+              d.Focus(kObjectList);  // the help key over a page's control
+              d.PressKey(ui::Key::F1);
               d.Click(kClose);
             });
   EXPECT_EQ(dialogResult_, DialogResult::Ok);
-  ASSERT_EQ(help_.requests.size(), 1u);
+  ASSERT_EQ(help_.requests.size(), 2u);
   EXPECT_EQ(help_.requests[0].context, kHelpParameters);
+  EXPECT_EQ(help_.requests[1].context, kHelpParameters);
 }
 
 // The confirmation shows the lists' texts; Cancel writes nothing, "Apply to
@@ -333,6 +337,21 @@ TEST_F(ParametersDialogTest, ACameraValueWithoutAnItemIsAnInternalErrorThatLeave
   EXPECT_TRUE(Calls(CSU_SLOT_SET_PARAMETER_SET).empty());
 }
 
+// The connection ends while that message is shown, before the dialog is: the
+// dialog does not open above the ended main dialog.
+TEST_F(ParametersDialogTest, AConnectionEndDuringAPagesReportClosesEverything) {
+  Change([](CameraState& s) { s.parameterSets[1][4] = 9; });
+  RunMain([&](Driver& d) {
+    ASSERT_NE(d.WaitForWindow("Camera Settings"), 0u);
+    d.ChooseItem(kMainTabs, 1);
+    d.Click(kParametersLauncher);
+    ASSERT_EQ(d.ActiveTitle(), "Error");
+    EXPECT_EQ(camera_.PostDisconnect(), 1);
+    EXPECT_TRUE(d.WaitForWindowGone("Camera Settings"));
+  });
+  EXPECT_EQ(result_, 0u);
+}
+
 // A failed write, or a failed read of the template, ends the whole interface.
 TEST_F(ParametersDialogTest, CameraFailuresAreCommunicationErrorsThatEndEverything) {
   struct Case {
@@ -370,6 +389,21 @@ TEST_F(ParametersDialogTest, CameraFailuresAreCommunicationErrorsThatEndEverythi
     camera_.ClearFaults();
     EXPECT_EQ(camera_.State().parameterSets.count(1), 1u);
   }
+}
+
+// The camera answered; only the page's window failed: an internal error.
+TEST_F(ParametersDialogTest, APageThatCannotBeAddedIsAnInternalError) {
+  RunMain([&](Driver& d) {
+    ASSERT_TRUE(OpenParameters(d));
+    ui::InjectFault(ui::Fault::WindowCreation);
+    d.Click(kAddSet);
+    ui::ClearFaults();
+    ASSERT_EQ(d.ActiveTitle(), "Error");
+    EXPECT_EQ(d.Text(kBoxText), "Internal error occurred.");
+    d.Click(kBoxOk);
+    EXPECT_TRUE(d.WaitForWindowGone("Camera Settings"));
+  });
+  EXPECT_EQ(result_, 0u);
 }
 
 TEST_F(ParametersDialogTest, AKindFourCameraShowsItsSetsAndEachPageItsOwnCurve) {
