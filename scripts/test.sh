@@ -2,7 +2,7 @@
 # Builds everything and runs every test.
 #   scripts/test.sh                      plain build in build/
 #   scripts/test.sh --sanitize address,undefined   sanitized build in build-asan/
-#   scripts/test.sh --sanitize thread    ThreadSanitizer build in build-tsan/
+#   scripts/test.sh --sanitize thread    ThreadSanitizer build in build-tsan/ (all but the example hosts)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 "scripts/install-deps.sh" --test
@@ -11,7 +11,10 @@ sanitize=""
 if [[ "${1:-}" == "--sanitize" ]]; then sanitize="${2:?sanitizers}"; fi
 case "$sanitize" in
   "") dir=build; filter=() ;;
-  thread) dir=build-tsan; filter=() ;;
+  # The example hosts' own toolkits start threads of their own (GTK's text
+  # stack initialises fontconfig on one) that race inside those libraries;
+  # the host loop they use runs under ThreadSanitizer in the ui tests.
+  thread) dir=build-tsan; filter=(-E '^e2e_(gtk|qt)_host$') ;;
   *) dir=build-asan; filter=() ;;
 esac
 jobs=$(nproc)

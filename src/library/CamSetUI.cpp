@@ -12,6 +12,7 @@
 #include "ui/graphics/Font.h"
 #include "ui/graphics/TextMetrics.h"
 #include "ui/system/Services.h"
+#include "whitebalance/WhiteBalanceResources.h"
 
 namespace csu {
 namespace {
@@ -41,6 +42,7 @@ void RegisterLibraryResources() {
   // are registered here.
   RegisterParameterResources();
   RegisterPersonalFunctionResources();
+  RegisterWhiteBalanceResources();
 }
 
 uint32_t RunCamSetUI(uint32_t cameraHandle, const CsuCameraFunction* functionTable,

@@ -70,6 +70,7 @@ BasicSettingsPage::BasicSettingsPage()
     cards_.Format();
     return 0;
   });
+  Launch(kParameters, developingDialog_);
 }
 
 BasicSettingsPage::~BasicSettingsPage() = default;

@@ -9,6 +9,7 @@
 #include "entry/ModelKind.h"
 #include "maindialogs/BatteryAndCards.h"
 #include "maindialogs/DateTimeFields.h"
+#include "parameters/DevelopingParametersDialog.h"
 #include "ui/core/Timer.h"
 
 namespace csu {
@@ -84,8 +85,8 @@ class BasicSettingsPage : public StandardPage {
   ui::Timer clock_;
 
   BatteryAndCards cards_;
-  // "Parameters..." (model kind 2) opens the developing-parameter dialog: a
-  // member here and Launch(kParameters, thatMember) in the constructor.
+  // "Parameters..." (model kind 2) opens the developing-parameter dialog.
+  DevelopingParametersDialog developingDialog_;
 };
 
 }  // namespace csu

@@ -17,6 +17,7 @@ constexpr uint32_t kFlagPersonalFunctions = 0x800000;
 }  // namespace
 
 DetailedSettingsPage::DetailedSettingsPage() : StandardPage(OriginCode::DetailedSettingsPage) {
+  Launch(kPersonalWhiteBalance, whiteBalance_);
   Launch(kParameterSets, parameters_, parametersFixedSets_);
 }
 

@@ -8,6 +8,7 @@
 #include "parameters/ParametersDialog.h"
 #include "parameters/ParametersDialogFixedSets.h"
 #include "ui/Forward.h"
+#include "whitebalance/PersonalWhiteBalanceDialog.h"
 
 namespace csu {
 
@@ -36,6 +37,7 @@ class DetailedSettingsPage : public StandardPage {
 
  private:
   std::array<std::shared_ptr<const ui::Bitmap>, 5> icons_;
+  PersonalWhiteBalanceDialog whiteBalance_;
   ParametersDialog parameters_;
   ParametersDialogFixedSets parametersFixedSets_;
 };

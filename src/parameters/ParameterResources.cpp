@@ -12,6 +12,8 @@ namespace csu {
 // sets of model kinds 1 and 4).
 std::span<const StringEntry> ParameterStrings();
 std::span<const ui::DialogTemplate> ParameterTemplates();
+// The developing-parameter dialog's, in DevelopingTemplates.cpp.
+std::span<const ui::DialogTemplate> DevelopingTemplates();
 std::span<const ui::DialogTemplate> ParameterSetTemplates();
 
 void RegisterParameterResources() {
@@ -19,6 +21,7 @@ void RegisterParameterResources() {
   RegisterSettingsFileResources();
   RegisterStrings(ParameterStrings());
   RegisterDialogTemplates(ParameterTemplates());
+  RegisterDialogTemplates(DevelopingTemplates());
   RegisterDialogTemplates(ParameterSetTemplates());
 }
 

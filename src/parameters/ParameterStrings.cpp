@@ -1,5 +1,6 @@
-// The texts of the parameter-set and tone-curve dialogs, the value labels of
-// the developing parameters and the names of the sets.
+// The value labels of the developing parameters, the names of the sets, the
+// questions and messages of the set dialogs, the tone-curve dialog's question
+// and the developing dialog's help texts.
 #include "resources/StringTable.h"
 
 namespace csu {
@@ -28,14 +29,24 @@ std::span<const StringEntry> ParameterStrings() {
       {3013,
        "A parameter set has not been set on the camera.\r\nDo you still wish to exit parameter "
        "setting?"},
-      {3014, "Warning"},
-      {3015,
-       "The settings to be deleted are set in the personal function.\r\nDeleting will reset "
-       "these to the default settings. Do you still wish to delete?"},
       // The names of the three sets.
       {3100, "Set1"},
       {3200, "Set2"},
       {3300, "Set3"},
+      // What the developing dialog's help field says about the control under the mouse.
+      {10000,
+       "This dialog can be used to set the parameter settings for the camera's creative "
+       "zone.\r\nParameter sets labeled Set1-Set3 can be applied to camera."},
+      {10001, "Switches between parameter sets."},
+      {10002, "Adjust the contrast."},
+      {10003, "Adjusts the sharpness."},
+      {10004, "Adjust the color saturation."},
+      {10005, "Loads parameter set file to current set."},
+      {10006, "Saves the selected parameter set to the computer."},
+      {10007, "Uploads the current parameter set to the camera."},
+      {10008, "Close the dialog."},
+      {10009, "Add new parameter set to the camera."},
+      {10010, "Delete current tab's set ( also from camera if applied )."},
   };
   return kStrings;
 }

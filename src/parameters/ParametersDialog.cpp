@@ -19,8 +19,8 @@ ParametersDialog::ParametersDialog()
   Own(selectSet_);
   Own(toneCurve_);
   Own(deleteQuestion_);
-  On(kAddSet, ui::Notification::Clicked, &ParametersDialog::AddSet);
-  On(kDeleteSet, ui::Notification::Clicked, &ParametersDialog::DeleteSet);
+  On(kAddParameterSet, ui::Notification::Clicked, &ParametersDialog::AddSet);
+  On(kDeleteParameterSet, ui::Notification::Clicked, &ParametersDialog::DeleteSet);
   On(kToneCurveButton, ui::Notification::Clicked, &ParametersDialog::OpenToneCurve);
 }
 
@@ -45,8 +45,8 @@ bool ParametersDialog::OnInitDialog() {
 // other one, or to Close.
 void ParametersDialog::ShowSetButtons() {
   const int count = TabCount();
-  ui::Window* add = Control(kAddSet);
-  ui::Window* remove = Control(kDeleteSet);
+  ui::Window* add = Control(kAddParameterSet);
+  ui::Window* remove = Control(kDeleteParameterSet);
   if (add) add->Enable(count < 3);
   if (remove) remove->Enable(count > 0);
   if (ui::Window* text = Control(kNoSetText)) text->Show(count == 0);
@@ -66,7 +66,7 @@ void ParametersDialog::AddSet() {
   uint32_t setNumber = 0;
   if (count == 2) {
     // Only one set can be added: no need to ask which.
-    if (ui::Window* add = Control(kAddSet)) add->Enable(false);
+    if (ui::Window* add = Control(kAddParameterSet)) add->Enable(false);
     for (uint32_t n = 1; n <= 3; ++n)
       if (!present[n - 1]) setNumber = n;
   } else {
@@ -138,7 +138,7 @@ bool ParametersDialog::ConfirmDeletion(uint32_t setNumber) {
     }
     return true;
   }
-  std::string text = LoadResourceString(kStrDeleteText);
+  std::string text = LoadResourceString(kStrDeleteQuestion);
   if (const size_t at = text.find("%s"); at != std::string::npos)
     text.replace(at, 2, LoadResourceString(SetNameString(static_cast<int>(setNumber))));
   return deleteQuestion_.Run(std::move(text), LoadResourceString(kStrDeleteCaption),

@@ -136,7 +136,7 @@ bool ParametersDialogBase::MayClose() {
     return Exists(*p) && !p->IsApplied();
   });
   if (!unapplied) return true;
-  return question_.Run(kStrUnappliedText, kStrUnappliedCaption,
+  return question_.Run(kStrCloseQuestion, kStrCloseCaption,
                        mbstyle::kOkCancel | mbstyle::kIconExclamation, Port()) == DialogResult::Ok;
 }
 

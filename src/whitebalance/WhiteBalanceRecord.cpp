@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "entry/ByteOrder.h"
+#include "ui/graphics/Utf8.h"
 
 namespace csu {
 namespace {
@@ -32,10 +33,19 @@ std::string WhiteBalanceRecord::Caption() const {
   return std::string(caption.data(), strnlen(caption.data(), kCaptionSize));
 }
 
+std::string_view WhiteBalanceRecord::CaptionPrefix(std::string_view text) {
+  if (text.size() <= kMaxCaptionLength) return text;
+  ui::Utf8Decoder decoder(text);
+  size_t end = 0;
+  char32_t c = 0;
+  while (decoder.Next(c) && decoder.Offset() <= kMaxCaptionLength) end = decoder.Offset();
+  return text.substr(0, end);
+}
+
 void WhiteBalanceRecord::SetCaption(std::string_view text) {
   caption.fill('\0');
-  const size_t n = text.size() < kMaxCaptionLength ? text.size() : kMaxCaptionLength;
-  std::memcpy(caption.data(), text.data(), n);
+  const std::string_view kept = CaptionPrefix(text);
+  std::memcpy(caption.data(), kept.data(), kept.size());
 }
 
 }  // namespace csu

@@ -27,8 +27,11 @@ struct WhiteBalanceRecord {
 
   // The caption up to its NUL, never past the field.
   std::string Caption() const;
-  // Keeps the first 31 characters; the rest of the field is zeroed.
+  // Keeps CaptionPrefix(text); the rest of the field is zeroed.
   void SetCaption(std::string_view text);
+  // The longest start of text that fits the field with its NUL (31 bytes)
+  // without splitting a UTF-8 character; a malformed byte counts as one.
+  static std::string_view CaptionPrefix(std::string_view text);
 
   bool operator==(const WhiteBalanceRecord&) const = default;
 };

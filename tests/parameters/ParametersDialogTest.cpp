@@ -55,18 +55,18 @@ TEST_F(ParametersDialogTest, AKindOneCameraWithoutSetsShowsTheTextAndAddsTheChos
     EXPECT_EQ(d.Text(kNoSetText),
               "The parameter set is not on the camera.\r\nClick the [Add Set] button to add a "
               "set\r\nthen specify the parameters.");
-    EXPECT_TRUE(d.IsEnabled(kAddSet));
-    EXPECT_FALSE(d.IsEnabled(kDeleteSet));
+    EXPECT_TRUE(d.IsEnabled(kAddParameterSet));
+    EXPECT_FALSE(d.IsEnabled(kDeleteParameterSet));
 
-    d.Click(kAddSet);
+    d.Click(kAddParameterSet);
     ASSERT_EQ(d.ActiveTitle(), "Select Set to Add");
     EXPECT_EQ(d.ItemCount(kSetList), 3);
     d.ChooseItem(kSetList, 1);
     d.Click(kSelectOk);
     EXPECT_EQ(TabTitles(d), std::vector<std::string>{"Set2"});
     EXPECT_FALSE(d.IsVisible(kNoSetText));
-    EXPECT_TRUE(d.IsEnabled(kDeleteSet));
-    EXPECT_TRUE(d.IsEnabled(kAddSet));
+    EXPECT_TRUE(d.IsEnabled(kDeleteParameterSet));
+    EXPECT_TRUE(d.IsEnabled(kAddParameterSet));
     // The template's values, not yet on the camera.
     EXPECT_EQ(ListTexts(d), (std::vector<std::string>{"Standard", "3", "Standard", "8", "3"}));
     EXPECT_TRUE(d.IsEnabled(kApplySet));
@@ -82,11 +82,11 @@ TEST_F(ParametersDialogTest, AddingTheOneMissingSetPlacesItsTabInOrderWithoutAsk
     ASSERT_TRUE(OpenParameters(d));
     EXPECT_EQ(TabTitles(d), (std::vector<std::string>{"Set1", "Set3"}));
     EXPECT_FALSE(d.IsEnabled(kApplySet));
-    d.Click(kAddSet);
+    d.Click(kAddParameterSet);
     EXPECT_EQ(d.ActiveTitle(), kParametersTitle);
     EXPECT_EQ(TabTitles(d), (std::vector<std::string>{"Set1", "Set2", "Set3"}));
     EXPECT_EQ(d.Selection(kSetTabs), 1);
-    EXPECT_FALSE(d.IsEnabled(kAddSet));
+    EXPECT_FALSE(d.IsEnabled(kAddParameterSet));
     EXPECT_TRUE(d.IsEnabled(kApplySet));
     d.PressKey(ui::Key::Escape);
     d.PressKey(ui::Key::Escape);
@@ -101,10 +101,10 @@ TEST_F(ParametersDialogTest, SelectSetOffersTheAbsentSetsAndTheChosenOneGoesAfte
   RunMain([&](Driver& d) {
     ASSERT_TRUE(OpenParameters(d));
     // Cancel adds nothing.
-    d.Click(kAddSet);
+    d.Click(kAddParameterSet);
     d.Click(kSelectCancel);
     EXPECT_EQ(d.ItemCount(kSetTabs), 1);
-    d.Click(kAddSet);
+    d.Click(kAddParameterSet);
     ASSERT_EQ(d.ActiveTitle(), "Select Set to Add");
     ASSERT_EQ(d.ItemCount(kSetList), 2);
     EXPECT_EQ(d.ItemText(kSetList, 0), "Set1");
@@ -120,13 +120,13 @@ TEST_F(ParametersDialogTest, SelectSetOffersTheAbsentSetsAndTheChosenOneGoesAfte
 TEST_F(ParametersDialogTest, ASetNeverAppliedIsDeletedWithoutAQuestionOrACameraCall) {
   RunMain([&](Driver& d) {
     ASSERT_TRUE(OpenParameters(d));
-    d.Click(kAddSet);
+    d.Click(kAddParameterSet);
     ASSERT_EQ(TabTitles(d), (std::vector<std::string>{"Set1", "Set2", "Set3"}));
     camera_.ClearCalls();
-    d.Click(kDeleteSet);
+    d.Click(kDeleteParameterSet);
     EXPECT_EQ(d.ActiveTitle(), kParametersTitle);
     EXPECT_EQ(TabTitles(d), (std::vector<std::string>{"Set1", "Set3"}));
-    EXPECT_TRUE(d.IsEnabled(kAddSet));
+    EXPECT_TRUE(d.IsEnabled(kAddParameterSet));
     EXPECT_EQ(camera_.CallCount(), 0u);
     // The deleted page's unapplied set is gone with it: Close does not ask.
     d.Click(kClose);
@@ -164,7 +164,7 @@ TEST_F(ParametersDialogTest, DeletingASetOnTheCameraAsksAndResetsPersonalFunctio
       ASSERT_TRUE(OpenParameters(d));
       d.ChooseItem(kSetTabs, c.tab);
       camera_.ClearCalls();
-      d.Click(kDeleteSet);
+      d.Click(kDeleteParameterSet);
       ASSERT_EQ(d.ActiveTitle(), c.caption);
       EXPECT_EQ(d.Text(kBoxText), c.text);
       d.Click(c.answer);
@@ -204,12 +204,12 @@ TEST_F(ParametersDialogTest, DeletingTheLastTabShowsTheTextAgain) {
   RunMain([&](Driver& d) {
     ASSERT_TRUE(OpenParameters(d));
     EXPECT_FALSE(d.IsVisible(kNoSetText));
-    d.Click(kDeleteSet);
+    d.Click(kDeleteParameterSet);
     d.Click(kBoxYes);
     EXPECT_EQ(d.ItemCount(kSetTabs), 0);
     EXPECT_TRUE(d.IsVisible(kNoSetText));
-    EXPECT_FALSE(d.IsEnabled(kDeleteSet));
-    EXPECT_TRUE(d.IsEnabled(kAddSet));
+    EXPECT_FALSE(d.IsEnabled(kDeleteParameterSet));
+    EXPECT_TRUE(d.IsEnabled(kAddParameterSet));
     d.PressKey(ui::Key::Escape);
     d.PressKey(ui::Key::Escape);
   });
@@ -366,10 +366,10 @@ TEST_F(ParametersDialogTest, CameraFailuresAreCommunicationErrorsThatEndEverythi
          d.Click(kApplySet);
          d.Click(kConfirmApply);
        }},
-      {"add", CSU_SLOT_GET_PARAMETER_SET, [](Driver& d) { d.Click(kAddSet); }},
+      {"add", CSU_SLOT_GET_PARAMETER_SET, [](Driver& d) { d.Click(kAddParameterSet); }},
       {"delete", CSU_SLOT_SET_PERSONAL_FUNCTIONS,
        [](Driver& d) {
-         d.Click(kDeleteSet);
+         d.Click(kDeleteParameterSet);
          d.Click(kBoxYes);
        }},
   };
@@ -396,7 +396,7 @@ TEST_F(ParametersDialogTest, APageThatCannotBeAddedIsAnInternalError) {
   RunMain([&](Driver& d) {
     ASSERT_TRUE(OpenParameters(d));
     ui::InjectFault(ui::Fault::WindowCreation);
-    d.Click(kAddSet);
+    d.Click(kAddParameterSet);
     ui::ClearFaults();
     ASSERT_EQ(d.ActiveTitle(), "Error");
     EXPECT_EQ(d.Text(kBoxText), "Internal error occurred.");
@@ -411,8 +411,8 @@ TEST_F(ParametersDialogTest, AKindFourCameraShowsItsSetsAndEachPageItsOwnCurve) 
   RunMain([&](Driver& d) {
     ASSERT_TRUE(OpenParameters(d));
     EXPECT_EQ(TabTitles(d), (std::vector<std::string>{"Set1", "Set2", "Set3"}));
-    EXPECT_FALSE(d.Exists(kAddSet));
-    EXPECT_FALSE(d.Exists(kDeleteSet));
+    EXPECT_FALSE(d.Exists(kAddParameterSet));
+    EXPECT_FALSE(d.Exists(kDeleteParameterSet));
     d.ChooseItem(kSetTabs, 2);
     d.Click(kToneCurveButton);
     ASSERT_EQ(d.ActiveTitle(), kCurveTitle);

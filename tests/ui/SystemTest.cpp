@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -213,7 +214,17 @@ TEST_F(RealFileSystemTest, CurrentDirectoryCanBeSavedAndRestored) {
   ASSERT_TRUE(fs_.SetCurrentDirectory(dir_.string()));
   EXPECT_EQ(std::filesystem::path(fs_.CurrentDirectory()), std::filesystem::canonical(dir_));
   EXPECT_FALSE(fs_.SetCurrentDirectory(Path("nowhere")));
+
+  // A folder deeper than PATH_MAX bytes is still given whole.
+  const std::string name(200, 'd');
+  for (int i = 0; i < 30 && fs_.CurrentDirectory().size() <= PATH_MAX; ++i) {
+    ASSERT_EQ(::mkdir(name.c_str(), 0700), 0);
+    ASSERT_EQ(::chdir(name.c_str()), 0);
+  }
+  EXPECT_GT(fs_.CurrentDirectory().size(), static_cast<size_t>(PATH_MAX));
   EXPECT_TRUE(fs_.SetCurrentDirectory(saved));
+  std::error_code ignored;
+  std::filesystem::remove_all(dir_ / name, ignored);
 }
 
 TEST(MemoryFileSystemTest, FailsOnDemandAndKeepsOldContentOnAFailedReplace) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "entry/ByteOrder.h"
 #include "personal/DataBuilder.h"
 #include "personal/SimCameraPort.h"
@@ -36,6 +38,18 @@ TEST(WhiteBalanceIo, LoadingAFileReplacesDataOnlyAndFailuresChangeNothing) {
   EXPECT_EQ(r.slotNumber, 3u);
   EXPECT_EQ(r.Caption(), "Studio");
   EXPECT_EQ(r.data[5], 35);
+}
+
+TEST(WhiteBalanceIo, AFolderOrAFileThatIsNotThereIsALoadError) {
+  ui::RealFileSystem files;
+  const std::string folder = ::testing::TempDir() + "/folder.wbd";
+  std::filesystem::create_directories(folder);
+  WhiteBalanceRecord r;
+  r.data.fill(9);
+  const WhiteBalanceRecord before = r;
+  EXPECT_EQ(LoadWhiteBalanceFile(files, folder, r), ErrorNumber::FileLoad);
+  EXPECT_EQ(LoadWhiteBalanceFile(files, folder + "/none.wbd", r), ErrorNumber::FileLoad);
+  EXPECT_EQ(r, before);
 }
 
 TEST(WhiteBalanceIo, SlotsGoThroughTheCameraPort) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "entry/ByteOrder.h"
 #include "whitebalance/WhiteBalanceFile.h"
@@ -30,6 +31,27 @@ TEST(WhiteBalanceRecord, BytesAndCaption) {
   std::memset(b.data() + 8, 'y', 32);
   EXPECT_EQ(WhiteBalanceRecord::FromBytes(b).Caption(), std::string(32, 'y'));
   EXPECT_EQ(WhiteBalanceSlotCode(3), 12);
+}
+
+TEST(WhiteBalanceRecord, CaptionsAreCutToThirtyOneBytesBetweenCharacters) {
+  const std::string a30(30, 'a');
+  struct Case {
+    std::string text;
+    std::string kept;
+  } cases[] = {
+      {std::string(31, 'a'), std::string(31, 'a')},
+      {a30 + "\xC3\xA9", a30},         // "é" would end at byte 32
+      {a30 + "b\xC3\xA9", a30 + "b"},  // exactly 31 before it
+      {std::string(29, 'a') + "\xE2\x82\xAC", std::string(29, 'a')},
+      {std::string(28, 'a') + "\xE2\x82\xACz", std::string(28, 'a') + "\xE2\x82\xAC"},
+      {std::string(40, '\x80'), std::string(31, '\x80')},  // malformed bytes count one each
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WhiteBalanceRecord::CaptionPrefix(c.text), c.kept) << c.text;
+    WhiteBalanceRecord r;
+    r.SetCaption(c.text);
+    EXPECT_EQ(r.Caption(), c.kept);
+  }
 }
 
 std::vector<uint8_t> WbdFile(uint32_t version, size_t size) {

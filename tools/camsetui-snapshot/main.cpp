@@ -78,6 +78,7 @@ class Tour {
       }
       d_.ChooseItem(kTabs, 0);
     }
+    DevelopingParameters();
     FormatCard();
     Close();
   }
@@ -118,6 +119,9 @@ class Tour {
   static constexpr int kFormatOk = 1236;
   static constexpr int kClose = 1048;
   static constexpr int kOpenCurveFile = 1110;
+  static constexpr int kParameters = 1253;
+  static constexpr int kContrastSlider = 1255;
+  static constexpr int kApplyToCamera = 1263;
 
   void FormatCard() {
     if (!d_.Exists(kFormat) || !d_.IsEnabled(kFormat)) return;
@@ -139,6 +143,28 @@ class Tour {
     }
   }
 
+  // The basic page's "Parameters..." (model kind 2): the developing dialog
+  // with the contrast of its first set lowered, and its confirmation.
+  void DevelopingParameters() {
+    if (!d_.Exists(kParameters) || !d_.IsVisible(kParameters) || !d_.IsEnabled(kParameters)) return;
+    d_.Click(kParameters);
+    if (d_.ActiveTitle() != "Developing Parameter Settings") return;
+    if (d_.IsEnabled(kContrastSlider)) {
+      d_.Focus(kContrastSlider);
+      d_.PressKey(Key::Home);
+      d_.Hover(kContrastSlider);
+    }
+    Snap("developing-parameters");
+    if (d_.IsEnabled(kApplyToCamera)) {
+      d_.Click(kApplyToCamera);
+      if (d_.ActiveTitle() == "Confirm Settings") {
+        Snap("developing-confirm");
+        d_.PressKey(Key::Escape);
+      }
+    }
+    d_.PressKey(Key::Escape);
+  }
+
   // The function dialogs of the detailed page, each opened, pictured and closed again.
   void OpenLaunchers() {
     const std::string main = d_.ActiveTitle();
@@ -151,6 +177,7 @@ class Tour {
       } else if (!title.empty() && title != main) {
         Snap(FileName(title));
       }
+      if (title == "Personal White Balance Settings") WhiteBalanceQuestion();
       for (int i = 0; i < 3 && !d_.ActiveTitle().empty() && d_.ActiveTitle() != main; ++i)
         d_.PressKey(Key::Escape);
     }
@@ -232,6 +259,18 @@ class Tour {
     }
     std::remove(path.c_str());
     rmdir(folder);
+  }
+
+  // A changed caption, then another slot: the white-balance dialog asks
+  // whether to write the change; Cancel keeps it, and Escape drops it.
+  void WhiteBalanceQuestion() {
+    d_.Focus(1111);
+    d_.PressKey(Key::End);
+    d_.Type(" 2");
+    d_.ChooseItem(1010, 1);
+    if (d_.ActiveTitle() != "Confirm") return;
+    Snap("personal-white-balance-confirm");
+    d_.Click(2);
   }
 
   // "Personal White Balance" -> "personal-white-balance".

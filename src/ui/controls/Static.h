@@ -19,6 +19,7 @@ inline constexpr uint32_t StaticBitmap = 4;
 inline constexpr uint32_t StaticEtchedLine = 5;  // horizontal etched line
 inline constexpr uint32_t StaticFrame = 6;       // empty frame (with StaticSunken: sunken)
 inline constexpr uint32_t StaticKindMask = 0xF;
+// A thin sunken edge around a frame or a text.
 inline constexpr uint32_t StaticSunken = 1u << 4;
 // Takes mouse input (otherwise clicks and movements go through to the parent).
 inline constexpr uint32_t StaticNotify = 1u << 5;

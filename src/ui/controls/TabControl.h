@@ -67,6 +67,9 @@ class TabControl : public Window {
 
   bool AcceptsFocus() const override { return true; }
   bool WantsKey(Key key, Modifiers mods) const override;
+  // Only the tabs take the mouse: over the page area it reaches the controls
+  // laid there, or the dialog.
+  bool IsTransparentToMouseAt(Point p) const override { return ItemIndexAt(p) < 0; }
   std::string_view ClassName() const override { return "TabControl"; }
 
  protected:

@@ -10,13 +10,17 @@ namespace csu::ui::detail {
 namespace {
 
 // The deepest window under p (in w's client coordinates). A disabled child
-// stops the search at its parent; a child transparent to the mouse is passed over.
+// stops the search at its parent; a child transparent to the mouse, as a
+// whole or at that point, is passed over.
 Window* HitTest(Window* w, Point p) {
   for (Window* child : w->Children()) {
     if (!child->IsVisible() || !child->Bounds().Contains(p)) continue;
     if (child->IsTransparentToMouse()) continue;
     if (!child->IsEnabled()) return w;
-    return HitTest(child, {p.x - child->Bounds().x, p.y - child->Bounds().y});
+    const Point local{p.x - child->Bounds().x, p.y - child->Bounds().y};
+    Window* hit = HitTest(child, local);
+    if (hit == child && child->IsTransparentToMouseAt(local)) continue;
+    return hit;
   }
   return w;
 }

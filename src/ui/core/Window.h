@@ -91,6 +91,10 @@ class Window {
   virtual bool WantsKey(Key, Modifiers) const { return false; }
   // A window transparent to the mouse lets clicks through to what lies beneath it.
   virtual bool IsTransparentToMouse() const { return false; }
+  // True when the mouse at this point (in the window's coordinates, over no
+  // child) goes on to the windows beneath it: the page area of a tab control,
+  // over which other controls of the dialog lie.
+  virtual bool IsTransparentToMouseAt(Point) const { return false; }
   // The keyboard rules of a top-level window (dialogs); true when the key was used.
   virtual bool TranslateKey(Window& focus, Key key, Modifiers mods);
   // Short class name for diagnostics and the renderer ("Button", "Edit", ...).

@@ -232,6 +232,9 @@ LResult Dialog::HandleMessage(const Message& m) {
     case msg::Timer:
       OnTimer(static_cast<uint32_t>(m.wParam));
       return 0;
+    case msg::MouseMove:
+      OnMouseMove(UnpackPoint(m.lParam));
+      return window_ ? window_->DefaultProcessing(m) : 0;
     case msg::ColorRequest: {
       auto* colors = reinterpret_cast<ControlColors*>(m.wParam);
       Window* control = FromHandle(static_cast<WindowHandle>(m.lParam));

@@ -75,6 +75,9 @@ class Dialog {
   // F1 / help request naming a window: default passes it to the parent.
   virtual void OnHelp(WindowHandle named, int namedId);
   virtual void OnTimer(uint32_t timerId) { (void)timerId; }
+  // The mouse moved over the dialog itself: over no control, or over a control
+  // that is disabled or lets the mouse through. Position in client coordinates.
+  virtual void OnMouseMove(Point position) { (void)position; }
   virtual void OnColorRequest(Window& control, ControlColors& colors) {
     (void)control;
     (void)colors;

@@ -134,6 +134,9 @@ void PaintCheckOrRadio(const Button& c, Painter& p, const PaintContext& ctx,
                        const ControlState& state) {
   const int s = ctx.scale;
   const Rect r = c.ClientRect();
+  // The face behind the box and text hides a group box's edge that the
+  // control is laid on (a check box that titles its group).
+  p.Fill(r, Sys(SystemColor::Face));
   const int side = (c.IsRadio() ? 12 : 13) * s;
   const Rect box{0, (r.height - side) / 2, side, side};
   if (c.IsRadio()) {

@@ -48,7 +48,9 @@ void PaintStatic(const Static& c, Painter& p, const PaintContext& ctx,
   }
   layout.multiLine = c.WrapsText();
   const Color text = colors.textSet ? FromRgb(colors.text) : Sys(SystemColor::WindowText);
-  DrawControlText(p, ctx, r, c.Text(), layout, LooksDisabled(c), text);
+  // A sunken text sits in a thin sunken edge.
+  const Rect area = c.IsSunken() ? DrawEdge(p, r, Edge::SunkenThin, s) : r;
+  DrawControlText(p, ctx, area, c.Text(), layout, LooksDisabled(c), text);
 }
 
 namespace {

@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -220,9 +222,9 @@ std::optional<uint64_t> RealFileSystem::FileSize(const std::string& path) const 
 }
 
 std::string RealFileSystem::CurrentDirectory() const {
-  std::vector<char> buffer(PATH_MAX);
-  if (!getcwd(buffer.data(), buffer.size())) return {};
-  return buffer.data();
+  // Asked to allocate, getcwd gives a folder of any depth (PATH_MAX is no limit).
+  std::unique_ptr<char, decltype(&std::free)> path(getcwd(nullptr, 0), &std::free);
+  return path ? std::string(path.get()) : std::string();
 }
 
 bool RealFileSystem::SetCurrentDirectory(const std::string& path) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "LayoutCheck.h"
@@ -38,6 +39,40 @@ TEST(LayoutCheckTest, FileDialogTemplatesFitAtScaleOneAndTwo) {
     for (int scale : {1, 2}) {
       for (const std::string& problem : CheckLayout(dialog, scale, ui::Font::Dialog()))
         ADD_FAILURE() << problem;
+    }
+  }
+}
+
+// The function pages of the personal-function dialogs: 370 units wide, the
+// height of each tab, and every group box titled by the function's check box,
+// which lies across the box's top line.
+TEST(LayoutCheckTest, FunctionPagesHaveTheirSizesAndTitledGroupBoxes) {
+  testsupport::RegisterAllResources();
+  const std::pair<int, int> pages[] = {
+      {1011, 173}, {1012, 189}, {1013, 133}, {1014, 142}, {1015, 135}, {1016, 109},
+      {1082, 183}, {1017, 101}, {1084, 173}, {1085, 189}, {1086, 133}, {1087, 142},
+      {1088, 135}, {1089, 109}, {1090, 183}, {1091, 165},
+  };
+  auto isThreeState = [](const ui::ControlTemplate& c) {
+    return c.cls == ControlClass::Button && (c.style & ButtonKindMask) == ButtonAutoThreeState;
+  };
+  for (const auto& [id, height] : pages) {
+    const ui::DialogTemplate* page = FindDialogTemplate(id);
+    ASSERT_NE(page, nullptr) << id;
+    EXPECT_EQ(page->rect.width, 370) << id;
+    EXPECT_EQ(page->rect.height, height) << id;
+    for (const ui::ControlTemplate& group : page->controls) {
+      if (group.cls != ControlClass::Button || (group.style & ButtonKindMask) != ButtonGroupBox)
+        continue;
+      const int line = group.rect.y + 4;  // half a line of text below the box's top
+      bool titled = false;
+      for (const ui::ControlTemplate& c : page->controls) {
+        titled |= isThreeState(c) && c.rect.y < line && c.rect.y + c.rect.height > line &&
+                  c.rect.x > group.rect.x &&
+                  c.rect.x + c.rect.width < group.rect.x + group.rect.width;
+      }
+      EXPECT_TRUE(titled) << "page " << id << ": a group box at y " << group.rect.y
+                          << " without its check box";
     }
   }
 }

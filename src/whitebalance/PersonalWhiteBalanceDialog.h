@@ -1,0 +1,89 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "dialogs/StandardModalDialog.h"
+#include "entry/ModelKind.h"
+#include "personal/PersonalFunctionData.h"
+#include "personal/PersonalFunctionValues.h"
+#include "whitebalance/WhiteBalanceRecord.h"
+
+namespace csu::ui {
+class Edit;
+class FileSystem;
+class ListBox;
+}  // namespace csu::ui
+
+namespace csu {
+
+class CameraPort;
+
+// The camera's three personal white-balance slots, PC1 to PC3: which are
+// set, loading a .wbd file into one, naming it, writing it to the camera and
+// deleting it. P.Fn-25 can choose a slot as the camera's white balance, so
+// the personal functions are read on opening, and deleting a slot they
+// choose asks first and resets that choice.
+//
+// Each slot has the copy the camera holds and the copy being edited; only
+// the current slot can hold an unapplied change (pending), and leaving it
+// asks whether to write it. Escape closes at once; Enter never closes.
+class PersonalWhiteBalanceDialog : public StandardModalDialog {
+ public:
+  PersonalWhiteBalanceDialog();
+  ~PersonalWhiteBalanceDialog() override;
+
+  // Ok from "Close", Cancel when closed otherwise, EndedByMessage when an end
+  // message closed it, NotCreated when it could not open. Every run reads
+  // the camera afresh.
+  DialogResult Run(CameraPort* port, ModelKind kind);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnCommand(int id, ui::Notification code) override;
+  void OnClose() override;
+  void OnHelp(ui::WindowHandle named, int namedId) override;
+  void OnDestroy() override;
+
+ private:
+  struct Slot {
+    WhiteBalanceRecord camera;   // as the camera holds it, last read or written
+    WhiteBalanceRecord working;  // as the user edits it
+    std::string fileName;        // the .wbd file loaded into the working copy
+    bool pending = false;        // the working copy holds an unapplied change
+  };
+
+  Slot& Current() { return slots_[current_]; }
+  uint32_t CurrentSlotNumber() const { return static_cast<uint32_t>(current_) + 1; }
+
+  bool ReadPersonalFunctions();
+  void Fail(ErrorNumber number);
+  void FillList();
+  void ShowSelectedSlot();
+  void CaptionChanged();
+  void FileNameChanged();
+  void Browse();
+  void LoadFile(ui::FileSystem& files, const std::string& path);
+  bool ApplyCurrent();
+  void ApplyClicked();
+  void DeleteClicked();
+  bool ResetClearSettingIfUsed();
+  void CloseClicked();
+  // Asks about an unapplied change; true when the dialog may go on
+  // (Yes and the write succeeded, or No).
+  bool ConfirmLeaving();
+  DialogResult Ask(int textId, int captionId);
+  void EnableApply(bool enabled);
+
+  ModelKind kind_ = ModelKind::Other;
+  std::array<Slot, 3> slots_;
+  int current_ = 0;                // list line of the current slot (slot current_ + 1)
+  PersonalFunctionValues values_;  // kind 1
+  PersonalFunctionData data_;      // kind 4
+  ui::ListBox* list_ = nullptr;
+  ui::Edit* fileField_ = nullptr;
+  ui::Edit* captionField_ = nullptr;
+};
+
+}  // namespace csu
