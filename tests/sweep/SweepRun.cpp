@@ -29,8 +29,13 @@ using ui::testing::Driver;
 
 constexpr const char* kMainTitle = "Camera Settings";
 // A wait longer than this is a hang: the driver records it and ends every
-// modal loop, so that the run still returns.
-constexpr std::chrono::seconds kHangTimeout{5};
+// modal loop, so that the run still returns. CAMSETUI_SWEEP_HANG_SECONDS
+// stretches it for slow runs (under Valgrind).
+std::chrono::seconds HangTimeout() {
+  const char* seconds = std::getenv("CAMSETUI_SWEEP_HANG_SECONDS");
+  const int n = seconds ? std::atoi(seconds) : 0;
+  return std::chrono::seconds(n > 0 ? n : 5);
+}
 
 FaultCounts CurrentChecks() {
   FaultCounts counts{};
@@ -115,6 +120,11 @@ class Script {
     out_.stepDone.assign(n, false);
     out_.callsBefore.assign(n, 0);
     out_.checksBefore.assign(n, FaultCounts{});
+    // ShowCamSetUI may return before it shows anything (the model could not
+    // be read): this first wait may see it return, the later ones find the
+    // user-interface thread idle in a dialog, or returned.
+    d.WaitForWindowGone("\n");
+    WaitForReturn(std::chrono::milliseconds(20));
     for (size_t s = 0; s < n && !returned_; ++s) {
       out_.callsBefore[s] = camera_.CallCount();
       out_.checksBefore[s] = CurrentChecks();
@@ -124,7 +134,7 @@ class Script {
         out_.callsAtNotification = camera_.CallCount();
         out_.notificationPosted = camera_.PostDisconnect() != 0;
         d.WaitForWindowGone(kMainTitle);
-        WaitForReturn(std::chrono::milliseconds(500));
+        WaitForReturn(HangTimeout());
         out_.endedBySelf = returned_;
         return;
       }
@@ -320,7 +330,7 @@ bool IsWrite(int slot) {
 
 Outcome RunJourney(const Journey& journey, const Plan& plan) {
   Outcome out;
-  Driver driver(kHangTimeout);  // first: the fake local time follows its clock
+  Driver driver(HangTimeout());  // first: the fake local time follows its clock
   sim::VirtualCamera camera;
   camera.Load(sim::VirtualCamera::BuiltInProfile(journey.profile));
   if (journey.camera) camera.Modify(journey.camera);
