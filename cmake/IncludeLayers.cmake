@@ -64,4 +64,5 @@ camsetui_allow(tests/sweep public sim library/testing ui/testing library maindia
 camsetui_allow(bench/ui ${ui_shipped})
 camsetui_allow(bench/host public sim ${ui_shipped})
 camsetui_allow(bench/render public sim resources library/testing ui/testing ${ui_shipped})
-camsetui_allow(fuzz ${families} ${below_families})
+# The dialogs' target drives ShowCamSetUI and waits for a format worker to end.
+camsetui_allow(fuzz maindialogs ${families} ${below_families})
