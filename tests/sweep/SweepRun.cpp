@@ -124,15 +124,18 @@ class Script {
     // be read): this first wait may see it return, the later ones find the
     // user-interface thread idle in a dialog, or returned.
     d.WaitForWindowGone("\n");
-    WaitForReturn(std::chrono::milliseconds(20));
     for (size_t s = 0; s < n && !returned_; ++s) {
       out_.callsBefore[s] = camera_.CallCount();
       out_.checksBefore[s] = CurrentChecks();
       const Step& step = journey_.steps[s];
       if (!Reach(d, step, s)) continue;
-      if (plan_.step == s && plan_.kind == Plan::Kind::Disconnect) {
+      const bool ends =
+          plan_.kind == Plan::Kind::Disconnect || plan_.kind == Plan::Kind::BadBattery;
+      if (plan_.step == s && ends) {
         out_.callsAtNotification = camera_.CallCount();
-        out_.notificationPosted = camera_.PostDisconnect() != 0;
+        out_.notificationPosted =
+            (plan_.kind == Plan::Kind::Disconnect ? camera_.PostDisconnect()
+                                                  : camera_.PostBatteryChange(5)) != 0;
         d.WaitForWindowGone(kMainTitle);
         WaitForReturn(HangTimeout());
         out_.endedBySelf = returned_;
@@ -150,7 +153,6 @@ class Script {
     // A message that the last step brought up is still the journey's.
     for (int i = 0; i < 8 && !returned_ && AnswerBox(d, n); ++i) {
     }
-    WaitForReturn(std::chrono::milliseconds(20));
     out_.endedBySelf = returned_;
     CleanUp(d);
   }

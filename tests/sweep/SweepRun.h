@@ -23,6 +23,7 @@ struct Plan {
     None,
     FailCall,    // camera call number `call` (from 1) fails
     Disconnect,  // the host ends the connection where step `step` waits for the user
+    BadBattery,  // the battery drops to a level that ends the dialogs, and the host says so there
     Battery,     // the host reports a battery event there, and the journey goes on
     Fault,       // the fault point `point` (from 0) of kind `fault` fails
   };

@@ -159,6 +159,13 @@ Expected ForFailedCall(const sim::CallRecord& c, size_t callNumber, const Step& 
   return {Expected::How::Ends, kCommunication};
 }
 
+const char* FaultName(ui::Fault f) {
+  static const char* names[] = {"window", "timer",      "message registration",
+                                "icon",   "allocation", "image list",
+                                "thread", "bitmap"};
+  return names[static_cast<int>(f)];
+}
+
 class Sweep : public ::testing::TestWithParam<size_t> {
  protected:
   const Journey& J() const { return Journeys()[GetParam()]; }
@@ -193,6 +200,11 @@ TEST_P(Sweep, RunsWithoutFaults) {
   for (size_t i = 0; i < b.calls.size(); ++i) EXPECT_EQ(again.calls[i].slot, b.calls[i].slot);
   EXPECT_EQ(again.checks, b.checks);
   if (std::getenv("CAMSETUI_SWEEP_TRACE")) std::printf("%s", Describe(b).c_str());
+  std::string points;
+  for (int k = 0; k < ui::kFaultKinds; ++k)
+    points += std::string(k ? ", " : "") + FaultName(static_cast<ui::Fault>(k)) + " " +
+              std::to_string(b.checks[k]);
+  std::printf("[sweep] %s fault points: %s\n", Name().c_str(), points.c_str());
   std::printf("[sweep] %s: %zu steps, %zu camera calls, %zu writes, %zu boxes\n", Name().c_str(),
               b.stepDone.size(), b.calls.size(), WritesFrom(b, 0).size(), b.shown.size());
 }
@@ -258,11 +270,17 @@ TEST_P(Sweep, EveryCameraCallFailing) {
 TEST_P(Sweep, TheConnectionEndingWhereverTheUserIsAsked) {
   const Outcome& b = Baseline();
   size_t runs = 0;
-  for (size_t s = 0; s < b.stepDone.size(); ++s) {
+  // The connection's end, and a battery level that no dialog goes on with
+  // (both end every dialog without a message).
+  for (size_t point = 0; point < 2 * b.stepDone.size(); ++point) {
+    const size_t s = point / 2;
     if (!Notified(s)) continue;
     ++runs;
-    const Outcome r = RunJourney(J(), {.kind = Plan::Kind::Disconnect, .step = s});
-    const std::string what = Name() + ", connection ended at step " + std::to_string(s);
+    const bool battery = point % 2 == 1;
+    const Outcome r = RunJourney(
+        J(), {.kind = battery ? Plan::Kind::BadBattery : Plan::Kind::Disconnect, .step = s});
+    const std::string what = Name() + (battery ? ", battery level 5" : ", connection ended") +
+                             " at step " + std::to_string(s);
     SCOPED_TRACE(what);
     EXPECT_TRUE(r.driverFailures.empty()) << Describe(r);
     EXPECT_TRUE(r.notificationPosted) << Describe(r);
@@ -272,11 +290,11 @@ TEST_P(Sweep, TheConnectionEndingWhereverTheUserIsAsked) {
     EXPECT_EQ(Texts(r.shown), TextsWhere(b.shown, [&](const Shown& m) { return m.step <= s; }))
         << Describe(r);
     EXPECT_EQ(WritesFrom(r, r.callsAtNotification), std::vector<int>{})
-        << "written after the connection ended\n"
+        << "written after the notification\n"
         << Describe(r);
     ExpectFilesWhole(J(), b, r, false, what);
   }
-  Report(Name(), "connection ends", runs, b.stepDone.size());
+  Report(Name(), "connection ends and battery levels that end", runs, 2 * b.stepDone.size());
 }
 
 TEST_P(Sweep, ABatteryEventWhereverTheUserIsAsked) {
@@ -297,13 +315,6 @@ TEST_P(Sweep, ABatteryEventWhereverTheUserIsAsked) {
     EXPECT_EQ(r.files, b.files);
   }
   Report(Name(), "battery events", runs, b.stepDone.size());
-}
-
-const char* FaultName(ui::Fault f) {
-  static const char* names[] = {"window", "timer",      "message registration",
-                                "icon",   "allocation", "image list",
-                                "thread", "bitmap"};
-  return names[static_cast<int>(f)];
 }
 
 TEST_P(Sweep, EveryInternalFaultPointFailing) {
