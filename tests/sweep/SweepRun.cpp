@@ -368,6 +368,12 @@ Outcome RunJourney(const Journey& journey, const Plan& plan) {
   WaitForFormatWorkers();
 
   out.driverFailures = driver.Failures();
+  // A run that returns before its first window can do so just as the
+  // script's first wait starts; the driver notes that wait as a failure.
+  if (std::none_of(out.stepDone.begin(), out.stepDone.end(), [](bool done) { return done; })) {
+    std::erase(out.driverFailures,
+               std::string("the UI code had returned before: wait for a window to close"));
+  }
   out.calls = camera.Calls();
   out.files = FolderContents(files);
   return out;

@@ -70,7 +70,7 @@ std::vector<std::string> TextsWhere(const std::vector<Shown>& shown, Keep keep) 
   return texts;
 }
 
-// The writes from call index `from` (0-based) on, as "slot" strings.
+// The slots of the writes from call index `from` (0-based) on.
 std::vector<int> WritesFrom(const Outcome& o, size_t from) {
   std::vector<int> writes;
   for (size_t i = from; i < o.calls.size(); ++i)
