@@ -6,30 +6,11 @@
 #include "ui/controls/UpDown.h"
 #include "ui/core/Messaging.h"
 #include "ui/core/WindowTable.h"
+#include "ui/graphics/Utf8.h"
 
 namespace csu::ui {
 
 namespace {
-
-std::string EncodeUtf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
 
 bool IsContinuation(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -334,7 +315,8 @@ bool Edit::WantsKey(Key key, Modifiers mods) const {
 void Edit::TypeCharacter(char32_t c) {
   if (IsReadOnly() || c < 0x20 || c == 0x7F) return;
   if (IsDigitsOnly() && (c < U'0' || c > U'9')) return;
-  std::string bytes = EncodeUtf8(c);
+  std::string bytes;
+  AppendUtf8(bytes, c);
   std::size_t selected = selection_.start > selection_.end ? selection_.start - selection_.end
                                                            : selection_.end - selection_.start;
   if (limit_ != 0 && Text().size() - selected + bytes.size() > limit_) return;
