@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogResources.h"
 #include "files/SettingsFileResources.h"
+#include "personal/PersonalFunctionResources.h"
 #include "resources/DialogTemplates.h"
 #include "resources/StringTable.h"
 
@@ -18,6 +19,7 @@ std::span<const ui::DialogTemplate> ParameterSetTemplates();
 
 void RegisterParameterResources() {
   RegisterDialogResources();
+  RegisterPersonalFunctionResources();  // the P.Fn-25 question
   RegisterSettingsFileResources();
   RegisterStrings(ParameterStrings());
   RegisterDialogTemplates(ParameterTemplates());

@@ -36,35 +36,6 @@ ParametersDialogBase::ParametersDialogBase(int templateId, int pageTemplateId, P
     tabs_.SelectionChanged();
     return 0;
   });
-
-  // The standard procedure, but the pages go before the dialog ends.
-  OnRegistered(&RegisteredMessages::compulsoryEnd, [this](const ui::Message& m) -> ui::LResult {
-    ClosePages();
-    PostToParent(Handle(), Messages().compulsoryEnd, m.wParam, 0);
-    End(DialogResult::EndedByMessage);
-    return 0;
-  });
-  OnRegistered(&RegisteredMessages::portionEnd, [this](const ui::Message& m) -> ui::LResult {
-    ClosePages();
-    endCode_ = EndCode(static_cast<uint32_t>(m.wParam));
-    End(DialogResult::EndedByMessage);
-    return 0;
-  });
-  OnRegistered(&RegisteredMessages::cameraNotification,
-               [this](const ui::Message& m) -> ui::LResult {
-                 if (IsDisconnectEvent(m.lParam)) {
-                   ClosePages();
-                   PostToParent(Handle(), Messages().compulsoryEnd,
-                                static_cast<ui::WParam>(ErrorNumber::ConnectionEnded), 0);
-                   End(DialogResult::EndedByMessage);
-                   return 0;
-                 }
-                 if (IsBatteryEvent(m.lParam)) {
-                   SendToParent(Handle(), Messages().batteryChange, 0, 0);
-                   return 0;
-                 }
-                 return ui::Dialog::HandleMessage(m);
-               });
 }
 
 ParametersDialogBase::~ParametersDialogBase() = default;

@@ -55,6 +55,8 @@ class ParametersDialogBase : public StandardModalDialog {
   void OnClose() override;
   void OnHelp(ui::WindowHandle named, int namedId) override;
   void OnDestroy() override;
+  // The pages go before an end message ends the dialog.
+  void BeforeEndByMessage() override { ClosePages(); }
 
  private:
   void CloseAsked(DialogResult result);
