@@ -50,7 +50,6 @@ struct SeedFile {
 struct Journey {
   std::string name;                               // also the test's name: letters, digits and '_'
   std::string profile;                            // the virtual camera's built-in profile
-  int modelKind = 0;                              // what the profile makes of the camera
   std::function<void(sim::CameraState&)> camera;  // changes to the profile, or null
   std::vector<SeedFile> files;
   std::vector<Step> steps;

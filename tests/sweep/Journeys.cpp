@@ -160,10 +160,14 @@ std::vector<Step> FormatSteps(bool twoCards) {
   return steps;
 }
 
-// Both cards present.
+// Both cards present, or a camera with one slot.
 void TwoCards(sim::CameraState& s) {
   s.flags |= 0x40000;
   s.volumes = {{1, 0, 4096, 2048, "CF"}, {2, 0, 8192, 1024, "SD"}};
+}
+void OneCard(sim::CameraState& s) {
+  s.flags |= 0x40000;
+  s.volumes = {{1, 0, 4096, 2048, "CF"}};
 }
 
 std::vector<Step> OpenDetailed(int launcher) {
@@ -329,33 +333,26 @@ std::vector<Journey> MakeJourneys() {
   std::vector<Journey> all;
   struct Kind {
     const char* profile;
-    int kind;
+    int kind;  // the model kind the profile's name gives
   };
   for (const Kind& k :
        {Kind{"other", 0}, Kind{"alpha", 1}, Kind{"beta", 2}, Kind{"gamma", 3}, Kind{"delta", 4}}) {
     const bool tabbed = k.kind == 1 || k.kind == 4;
     const std::string p = k.profile;
-    all.push_back({p + "_basic", p, k.kind, nullptr, {}, BasicSteps(tabbed)});
-    all.push_back({p + "_format", p, k.kind, TwoCards, {}, FormatSteps(true)});
+    all.push_back({p + "_basic", p, nullptr, {}, BasicSteps(tabbed)});
+    // One camera has a single card, and so no slot to choose.
+    const bool twoCards = k.kind != 3;
+    all.push_back({p + "_format", p, twoCards ? TwoCards : OneCard, {}, FormatSteps(twoCards)});
     if (k.kind == 2) {
-      all.push_back({p + "_developing",
-                     p,
-                     k.kind,
-                     nullptr,
-                     {{"seed.cps", DevelopingFile()}},
-                     DevelopingSteps()});
+      all.push_back(
+          {p + "_developing", p, nullptr, {{"seed.cps", DevelopingFile()}}, DevelopingSteps()});
     }
     if (!tabbed) continue;
-    all.push_back({p + "_personal",
-                   p,
-                   k.kind,
-                   nullptr,
-                   {{"seed.pfd", PersonalFile(k.profile)}},
-                   PersonalSteps()});
+    all.push_back(
+        {p + "_personal", p, nullptr, {{"seed.pfd", PersonalFile(k.profile)}}, PersonalSteps()});
     if (k.kind == 1) {
       all.push_back({p + "_parameters",
                      p,
-                     k.kind,
                      [](sim::CameraState& s) {
                        SetClearSetting(s, pfvalue::kClearParameters, pfdata::kClearParameters, 2);
                      },
@@ -363,11 +360,10 @@ std::vector<Journey> MakeJourneys() {
                      ParametersSteps()});
     } else {
       all.push_back(
-          {p + "_parameters", p, k.kind, nullptr, {{"curve.tcd", CurveFile()}}, FixedSetsSteps()});
+          {p + "_parameters", p, nullptr, {{"curve.tcd", CurveFile()}}, FixedSetsSteps()});
     }
     all.push_back({p + "_whitebalance",
                    p,
-                   k.kind,
                    [](sim::CameraState& s) {
                      SetWhiteBalanceSlot(s, 3, "Tungsten");
                      SetClearSetting(s, pfvalue::kClearWhiteBalance, pfdata::kClearWhiteBalance,
