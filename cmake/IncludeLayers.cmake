@@ -57,7 +57,12 @@ camsetui_allow(tests/ui ${ui_shipped} ui/testing)
 camsetui_allow(tests/e2e public ${ui_shipped})
 camsetui_allow(tests/tools public ${families} files entry resources ui ui/core ui/graphics
   ui/system tests/personal)
+# The sweep drives every dialog through ShowCamSetUI and reads the files
+# the dialogs write.
+camsetui_allow(tests/sweep public sim library/testing ui/testing library maindialogs ${families}
+  ${below_families})
 camsetui_allow(bench/ui ${ui_shipped})
 camsetui_allow(bench/host public sim ${ui_shipped})
 camsetui_allow(bench/render public sim resources library/testing ui/testing ${ui_shipped})
-camsetui_allow(fuzz ${families} ${below_families})
+# The dialogs' target drives ShowCamSetUI and waits for a format worker to end.
+camsetui_allow(fuzz maindialogs ${families} ${below_families})

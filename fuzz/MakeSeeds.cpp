@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SampleData.h"
 #include "entry/ByteOrder.h"
 #include "parameters/ParameterSetFile.h"
 #include "personal/PersonalFunctionCatalogue.h"
@@ -27,38 +28,6 @@ void Write(const fs::path& dir, const std::string& name, const std::vector<uint8
 template <typename Array>
 std::vector<uint8_t> Bytes(const Array& a) {
   return std::vector<uint8_t>(a.begin(), a.end());
-}
-
-// Camera data with one entry per function; `types` cycles through value types.
-std::vector<uint8_t> CameraData(bool withForeign) {
-  std::vector<uint8_t> d(2);
-  uint16_t count = 0;
-  const uint16_t types[] = {3, 4, 5, 6, 0};
-  for (uint16_t n : kDataFunctionNumbers) {
-    const uint16_t values = n == 25 ? 10 : 4;  // even counts keep 32-bit types whole
-    const size_t at = d.size();
-    d.resize(at + 14 + 2 * values);
-    const uint16_t header[7] = {static_cast<uint16_t>(14 + 2 * values),
-                                n,
-                                n,
-                                1,
-                                static_cast<uint16_t>(n % 2u),
-                                0,
-                                types[count % 5]};
-    for (int f = 0; f < 7; ++f) bytes::StoreU16LE(d, at + 2 * f, header[f]);
-    for (uint16_t k = 0; k < values; ++k)
-      bytes::StoreU16LE(d, at + 14 + 2 * k, static_cast<uint16_t>(n * 16 + k));
-    ++count;
-  }
-  if (withForeign) {
-    const size_t at = d.size();
-    d.resize(at + 16);
-    const uint16_t header[8] = {16, 12, 12, 1, 1, 0, 3, 7};
-    for (int f = 0; f < 8; ++f) bytes::StoreU16LE(d, at + 2 * f, header[f]);
-    ++count;
-  }
-  bytes::StoreU16LE(d, 0, count);
-  return d;
 }
 
 std::vector<uint8_t> WordsFile(uint32_t first, int wordsAfter, uint32_t salt) {
@@ -86,7 +55,7 @@ int main(int argc, char** argv) {
   Write(root / "pfd_values", "record.bin", Bytes(PackRecord(values)));
 
   for (bool foreign : {false, true}) {
-    const auto data = CameraData(foreign);
+    const auto data = fuzzing::CameraData(foreign);
     const std::string name = foreign ? "foreign" : "plain";
     Write(root / "pfd_data", name + ".pfd",
           EncodeDataFile(PersonalFunctionData::MakeData(data)).image);
@@ -126,5 +95,14 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> script = {1, 0, static_cast<uint8_t>(volumes.size())};
   script.insert(script.end(), volumes.begin(), volumes.end());
   Write(root / "volume_list", "written.bin", script);
+
+  // The dialogs' host: the integers (answers, the user's choices) come from
+  // the end, the bytes (records, files) from the front. Zeros answer every
+  // call with success; the last byte picks the model.
+  for (uint8_t model = 0; model < 5; ++model) {
+    std::vector<uint8_t> session(1536, 0);
+    session.back() = model;
+    Write(root / "dialogs", "model" + std::to_string(model) + ".bin", session);
+  }
   return 0;
 }

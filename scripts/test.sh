@@ -3,6 +3,10 @@
 #   scripts/test.sh                      plain build in build/
 #   scripts/test.sh --sanitize address,undefined   sanitized build in build-asan/
 #   scripts/test.sh --sanitize thread    ThreadSanitizer build in build-tsan/ (all but the example hosts)
+# The reliability sweep (tests/sweep) runs a fixed sample of its fault points
+# in the plain and ThreadSanitizer runs and every point in the
+# AddressSanitizer run, where LeakSanitizer checks it for leaks too;
+# CAMSETUI_SWEEP=full in the environment runs every point in any of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 "scripts/install-deps.sh" --test
@@ -15,7 +19,7 @@ case "$sanitize" in
   # stack initialises fontconfig on one) that race inside those libraries;
   # the host loop they use runs under ThreadSanitizer in the ui tests.
   thread) dir=build-tsan; filter=(-E '^e2e_(gtk|qt)_host$') ;;
-  *) dir=build-asan; filter=() ;;
+  *) dir=build-asan; filter=(); export CAMSETUI_SWEEP=full ;;
 esac
 jobs=$(nproc)
 

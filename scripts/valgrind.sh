@@ -5,7 +5,17 @@
 # started under a virtual X server by a script) are left out.
 #   scripts/valgrind.sh              every test but the end-to-end ones
 #   scripts/valgrind.sh -R Format    only the tests ctest selects so
+#   scripts/valgrind.sh --journeys   the reliability sweep's journeys, each once without
+#                                    faults: every dialog of every model kind (a few minutes)
 set -euo pipefail
+selection=()
+if [[ "${1:-}" == "--journeys" ]]; then
+  shift
+  selection=(-R '^Journeys/Sweep[.]RunsWithoutFaults/')
+  # Memcheck makes every step some thirty times slower; the sweep's hang
+  # limit stretches with it.
+  export CAMSETUI_SWEEP_HANG_SECONDS=120
+fi
 cd "$(dirname "$0")/.."
 "scripts/install-deps.sh" --test --valgrind
 
@@ -17,4 +27,4 @@ memcheck+=";--num-callers=30;--suppressions=$PWD/scripts/valgrind.supp"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCAMSETUI_SANITIZE= \
   -DCAMSETUI_BUILD_BENCH=OFF "-DCMAKE_CROSSCOMPILING_EMULATOR=$memcheck"
 cmake --build "$dir" -j "$(nproc)"
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" -LE e2e "$@"
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" -LE e2e "${selection[@]}" "$@"

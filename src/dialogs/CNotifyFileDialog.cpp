@@ -14,6 +14,7 @@ namespace csu {
 namespace {
 
 constexpr ui::LResult kEnded = static_cast<ui::LResult>(DialogResult::EndedByMessage);
+constexpr ui::LResult kNotCreated = -1;
 
 // The library dialog whose window a window belongs to: a page's main dialog,
 // a modal dialog itself.
@@ -95,7 +96,13 @@ void CNotifyFileDialog::Opened(ui::Window& dialogWindow) {
   endCode_ = EndCode(0u);
   ui::Window* relay = ui::CreateWindow(std::make_unique<Relay>(*this), &dialogWindow);
   relay_ = relay ? relay->Handle() : 0;
-  if (port_ && relay_) notifyWindow_.emplace(*port_, relay_);
+  if (!relay_) {
+    // Without its relay the dialog could not be the host's notify window:
+    // it does not show, and the caller reports it as not created.
+    box_->End(kNotCreated);
+    return;
+  }
+  if (port_) notifyWindow_.emplace(*port_, relay_);
 }
 
 void CNotifyFileDialog::Closing() {

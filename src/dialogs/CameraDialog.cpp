@@ -1,5 +1,6 @@
 #include "dialogs/CameraDialog.h"
 
+#include "dialogs/ReportError.h"
 #include "ui/core/Messaging.h"
 #include "ui/core/WindowTable.h"
 #include "ui/dialog/DialogWindow.h"
@@ -141,6 +142,13 @@ ui::LResult CameraDialog::HandleMessage(const ui::Message& m) {
   ui::LResult answer = 0;
   if (m.id >= ui::msg::FirstRegistered && RunRegistered(m, answer)) return answer;
   return ui::Dialog::HandleMessage(m);
+}
+
+bool CameraDialog::ReportIfNotShown(DialogResult result, EndClass endClass) {
+  if (result != DialogResult::NotCreated) return false;
+  endCode_.Set(endClass, static_cast<uint32_t>(ErrorNumber::Internal));
+  ReportError(Handle(), endCode_, Port());
+  return true;
 }
 
 }  // namespace csu

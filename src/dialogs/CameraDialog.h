@@ -77,6 +77,11 @@ class CameraDialog : public ui::Dialog {
 
   // End with any result (the main dialogs' own).
   bool EndWith(ui::LResult result);
+  // A modal dialog, message box or file dialog that this one opened could not
+  // be shown: an internal failure of this dialog (compulsory unless
+  // `endClass` says otherwise), reported with ReportError. True when `result`
+  // is NotCreated; the caller then stops what needed the answer.
+  bool ReportIfNotShown(DialogResult result, EndClass endClass = EndClass::CompulsoryEnd);
 
   // Escape and the close box end a modal dialog with Cancel, by the rule above.
   void OnCommand(int id, ui::Notification code) override;

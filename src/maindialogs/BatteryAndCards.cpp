@@ -196,6 +196,11 @@ void BatteryAndCards::Format() {
   const DialogResult answer =
       confirm.Run(confirmation, LoadResourceString(kStrConfirm),
                   mbstyle::kIconExclamation | mbstyle::kOkCancel, Port(), mbox::kCancelId);
+  if (answer == DialogResult::NotCreated) {
+    Fail(ErrorNumber::Internal);
+    ReportError(page_.Handle(), endCode_, Port());
+    return;
+  }
   if (answer != DialogResult::Ok) return;
   const DialogResult formatted = progress_.Run(Port(), name, page_.Handle());
   if (formatted == DialogResult::NotCreated) {

@@ -3,6 +3,7 @@
 #include <system_error>
 #include <thread>
 
+#include "ui/core/Faults.h"
 #include "ui/core/Messaging.h"
 
 namespace csu {
@@ -17,6 +18,9 @@ std::shared_ptr<FormatJob> FormatJob::Start(CameraPort::DetachedCall call, ui::W
   std::shared_ptr<FormatJob> job(new FormatJob(std::move(call), tell, returned));
   workersInFlight.fetch_add(1, std::memory_order_acq_rel);
   try {
+    if (ui::ShouldFail(ui::Fault::ThreadCreation)) {
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    }
     std::thread(&FormatJob::Work, job).detach();
   } catch (const std::system_error&) {
     workersInFlight.fetch_sub(1, std::memory_order_acq_rel);

@@ -37,12 +37,18 @@ constexpr int32_t ValueOfSliderPosition(int position) {
   return position - 1;
 }
 
-// The level under which LevelText shows each value.
+// The level under which LevelText shows each value. Doubling a camera's or
+// a file's value may leave the int range; such a level stays at its end
+// (and shows as any level outside -2 to +2 does).
+constexpr int DoubledLevel(int32_t value) {
+  const int64_t level = 2 * int64_t{value};
+  return level > INT32_MAX ? INT32_MAX : level < INT32_MIN ? INT32_MIN : static_cast<int>(level);
+}
 constexpr int ContrastLevel(int32_t contrast) {
-  return 2 * contrast;
+  return DoubledLevel(contrast);
 }
 constexpr int SharpnessLevel(int32_t sharpness) {
-  return 2 * sharpness;
+  return DoubledLevel(sharpness);
 }
 constexpr int SaturationLevel(int32_t saturation) {
   return saturation;

@@ -268,7 +268,8 @@ void DevelopingParametersDialog::AddSet() {
     }
   } else {
     const std::array<bool, 3> present = {sets_[0].present, sets_[1].present, sets_[2].present};
-    if (selectSet_.Run(present, Port()) != DialogResult::Ok || IsEnding()) return;
+    const DialogResult chosen = selectSet_.Run(present, Port());
+    if (ReportIfNotShown(chosen) || chosen != DialogResult::Ok || IsEnding()) return;
     setNumber = selectSet_.Chosen() + 1;
     if (setNumber < 1 || setNumber > 3 || Set(setNumber).present) return;
   }
@@ -291,7 +292,7 @@ void DevelopingParametersDialog::DeleteSet() {
     MessageBoxDialog box;
     const DialogResult answer = box.Run(question, LoadResourceString(kStrDeleteCaption),
                                         mbstyle::kYesNo | mbstyle::kIconExclamation, Port());
-    if (answer != DialogResult::Yes) return;
+    if (ReportIfNotShown(answer) || answer != DialogResult::Yes) return;
   }
   // The camera is told also about a set it never held.
   CameraPort* port = Port();
@@ -316,7 +317,9 @@ void DevelopingParametersDialog::DeleteSet() {
 void DevelopingParametersDialog::ApplyToCamera() {
   const int n = current_;
   if (n == 0) return;
-  if (confirm_.Run(Set(n).working, Port()) == DialogResult::Ok) {
+  const DialogResult answer = confirm_.Run(Set(n).working, Port());
+  if (ReportIfNotShown(answer)) return;
+  if (answer == DialogResult::Ok) {
     CameraPort* port = Port();
     if (!port) return;
     if (!ApplyDevelopSet(*port, static_cast<uint32_t>(n), Set(n))) ShowSetError();
@@ -340,7 +343,10 @@ void DevelopingParametersDialog::LoadSettings() {
   CNotifyFileDialog dialog(ui::FileDialogMode::Open, std::string(kExtension), "*.cps",
                            CNotifyFileDialog::kOpenPatternOptions, std::string(filefilter::kCps),
                            *this);
-  if (dialog.Run(Port()) != DialogResult::Ok || IsEnding()) return;
+  // A file dialog that cannot be shown is reported like a file that cannot
+  // be read: the message, and the dialog stays.
+  const DialogResult chosen = dialog.Run(Port());
+  if (ReportIfNotShown(chosen, EndClass::Error) || chosen != DialogResult::Ok || IsEnding()) return;
   const ParameterSetFileResult file = LoadParameterSetFile(files, dialog.PathName());
   if (file.error != ErrorNumber::None) {
     const ErrorNumber number = file.error == ErrorNumber::UnsupportedVersion
@@ -366,7 +372,8 @@ void DevelopingParametersDialog::SaveSettings() {
   CNotifyFileDialog dialog(ui::FileDialogMode::Save, std::string(kExtension), name,
                            CNotifyFileDialog::kSaveOptions, std::string(filefilter::kCps), *this,
                            kept.Directory());
-  if (dialog.Run(Port()) != DialogResult::Ok || IsEnding()) return;
+  const DialogResult chosen = dialog.Run(Port());
+  if (ReportIfNotShown(chosen, EndClass::Error) || chosen != DialogResult::Ok || IsEnding()) return;
   if (SaveParameterSetFile(files, dialog.PathName(), DevelopValuesOf(Set(n).working))) return;
   EndCode failed(OriginCode::DevelopingParameters);
   failed.Set(EndClass::Error, static_cast<uint32_t>(ErrorNumber::FileSave));
@@ -384,7 +391,7 @@ void DevelopingParametersDialog::Close() {
     MessageBoxDialog box;
     const DialogResult answer = box.Run(kStrCloseQuestion, kStrCloseCaption,
                                         mbstyle::kOkCancel | mbstyle::kIconExclamation, Port());
-    if (answer != DialogResult::Ok) return;
+    if (ReportIfNotShown(answer) || answer != DialogResult::Ok) return;
   }
   ReleaseTabImages();
   End(DialogResult::Ok);

@@ -119,9 +119,9 @@ void ParameterSetPage::Apply() {
   }
   // The name comes from the camera copy, which always carries the set's number.
   const uint32_t set = copies_.camera.setNumber;
-  if (confirm_.Run(SetNameString(static_cast<int>(set)), std::move(texts), Port()) !=
-      DialogResult::Ok)
-    return;
+  const DialogResult answer =
+      confirm_.Run(SetNameString(static_cast<int>(set)), std::move(texts), Port());
+  if (ReportIfNotShown(answer) || answer != DialogResult::Ok) return;
   CameraPort* port = Port();
   if (!port) return;
   ReadLists();

@@ -126,10 +126,10 @@ void ParametersDialog::DeleteSet() {
 // back to Standard on the camera; any other set after a plain question.
 bool ParametersDialog::ConfirmDeletion(uint32_t setNumber) {
   if (ClearSettingUsesSet(personal_, setNumber)) {
-    if (deleteQuestion_.Run(kStrPersonalFunctionText, kStrPersonalFunctionCaption,
-                            mbstyle::kYesNoCancel | mbstyle::kIconExclamation,
-                            Port()) != DialogResult::Yes)
-      return false;
+    const DialogResult answer =
+        deleteQuestion_.Run(kStrPersonalFunctionText, kStrPersonalFunctionCaption,
+                            mbstyle::kYesNoCancel | mbstyle::kIconExclamation, Port());
+    if (ReportIfNotShown(answer) || answer != DialogResult::Yes) return false;
     CameraPort* port = Port();
     if (!port) return false;
     if (!ResetClearSettingParameters(*port, personal_)) {
@@ -141,9 +141,10 @@ bool ParametersDialog::ConfirmDeletion(uint32_t setNumber) {
   std::string text = LoadResourceString(kStrDeleteQuestion);
   if (const size_t at = text.find("%s"); at != std::string::npos)
     text.replace(at, 2, LoadResourceString(SetNameString(static_cast<int>(setNumber))));
-  return deleteQuestion_.Run(std::move(text), LoadResourceString(kStrDeleteCaption),
-                             mbstyle::kYesNo | mbstyle::kIconExclamation,
-                             Port()) == DialogResult::Yes;
+  const DialogResult answer =
+      deleteQuestion_.Run(std::move(text), LoadResourceString(kStrDeleteCaption),
+                          mbstyle::kYesNo | mbstyle::kIconExclamation, Port());
+  return !ReportIfNotShown(answer) && answer == DialogResult::Yes;
 }
 
 void ParametersDialog::OpenToneCurve() {

@@ -107,8 +107,9 @@ bool ParametersDialogBase::MayClose() {
     return Exists(*p) && !p->IsApplied();
   });
   if (!unapplied) return true;
-  return question_.Run(kStrCloseQuestion, kStrCloseCaption,
-                       mbstyle::kOkCancel | mbstyle::kIconExclamation, Port()) == DialogResult::Ok;
+  const DialogResult answer = question_.Run(kStrCloseQuestion, kStrCloseCaption,
+                                            mbstyle::kOkCancel | mbstyle::kIconExclamation, Port());
+  return !ReportIfNotShown(answer) && answer == DialogResult::Ok;
 }
 
 void ParametersDialogBase::CloseAsked(DialogResult result) {

@@ -70,6 +70,11 @@ bool ToneCurveDialog::OnInitDialog() {
     ReportFailure(ErrorNumber::InsufficientMemory);
     return true;
   }
+  if (!plot_->HasBitmap()) {
+    plot_.reset();
+    ReportFailure(ErrorNumber::Internal);
+    return true;
+  }
   auto* picture = ControlAs<ui::Static>(kCurvePicture);
   auto* channels = ControlAs<ui::ComboBox>(kChannelList);
   if (!picture || !channels) {
@@ -125,7 +130,10 @@ void ToneCurveDialog::Redraw(bool repaint) {
 void ToneCurveDialog::ChooseFile() {
   CNotifyFileDialog files(ui::FileDialogMode::Open, "tcd", "", CNotifyFileDialog::kOpenOptions,
                           std::string(filefilter::kTcd), *this);
-  if (files.Run(Port()) != DialogResult::Ok) return;
+  // A file dialog that cannot be shown is reported like a file that cannot
+  // be read: the message, and the dialog stays.
+  const DialogResult chosen = files.Run(Port());
+  if (ReportIfNotShown(chosen, EndClass::Error) || chosen != DialogResult::Ok) return;
   OpenFile(files.PathName());
 }
 
@@ -165,6 +173,7 @@ void ToneCurveDialog::CloseAsked(DialogResult result) {
   }
   const DialogResult answer = question_.Run(kStrModifiedText, kStrModifiedCaption,
                                             mbstyle::kYesNo | mbstyle::kIconExclamation, Port());
+  if (ReportIfNotShown(answer)) return;
   if (answer == DialogResult::Yes) {
     End(result);
   } else if (answer == DialogResult::EndedByMessage) {

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "parameters/ToneCurveTables.h"
+#include "ui/core/Faults.h"
 #include "ui/graphics/LineSteps.h"
 #include "ui/graphics/Painter.h"
 
@@ -63,11 +64,14 @@ std::span<const CurveChannel> ChannelsOf(PlotChannel choice) {
 
 }  // namespace
 
-ToneCurvePlot::ToneCurvePlot() : bitmap_(std::make_shared<ui::Bitmap>(kW, kH)) {
+ToneCurvePlot::ToneCurvePlot() {
+  if (ui::ShouldFail(ui::Fault::BitmapCreation)) return;
+  bitmap_ = std::make_shared<ui::Bitmap>(kW, kH);
   for (auto& plane : planes_) plane.assign(kPlaneBytes, 0);
 }
 
 void ToneCurvePlot::Redraw(const CurvePoints& points, bool loaded, PlotChannel channel) {
+  if (!bitmap_) return;
   DrawGrid();
   if (!loaded) return;
   for (auto& plane : planes_) std::fill(plane.begin(), plane.end(), uint8_t{0});

@@ -26,8 +26,10 @@ class ToneCurvePlot {
   // painted as RGB(value, 0, 0), RGB(0, value, 0) and RGB(0, 0, value).
   static constexpr std::array<uint8_t, 3> kPlaneValue = {255, 192, 192};  // red, green, blue
 
-  // Allocates the bitmap and the three planes (std::bad_alloc when memory runs out).
+  // Allocates the bitmap and the three planes (std::bad_alloc when memory runs
+  // out). A bitmap that cannot be created leaves the plot without one.
   ToneCurvePlot();
+  bool HasBitmap() const { return bitmap_ != nullptr; }
 
   // Draws the whole picture again: background and grid always, and when
   // `loaded` the curves of `channel` (all three for Rgb) and their points.

@@ -156,11 +156,17 @@ void CombinationPage::FileDone(bool ok) {
   if (ui::Window* save = Control(kSave)) save->Enable(false);
 }
 
+// A file dialog that cannot be shown is a file error like the others: the
+// message, and the page stays as it was.
+bool CombinationPage::Chosen(DialogResult result) {
+  return !ReportIfNotShown(result, EndClass::Error) && result == DialogResult::Ok;
+}
+
 void CombinationPage::Open() {
   KeptDirectory kept;
   CNotifyFileDialog dialog(ui::FileDialogMode::Open, "pfd", "", CNotifyFileDialog::kOpenOptions,
                            std::string(filefilter::kPfd), *this);
-  if (dialog.Run(Port()) != DialogResult::Ok) return;
+  if (!Chosen(dialog.Run(Port()))) return;
   // The summary names the new file while it loads; a failed load keeps the
   // old path, so that Save never writes over a file that was not loaded.
   std::string previous = std::exchange(path_, dialog.PathName());
@@ -181,7 +187,7 @@ void CombinationPage::SaveAs() {
   CNotifyFileDialog dialog(ui::FileDialogMode::Save, "pfd", proposed.value_or(""),
                            CNotifyFileDialog::kSaveOptions, std::string(filefilter::kPfd), *this,
                            kept.Path());
-  if (dialog.Run(Port()) != DialogResult::Ok) return;
+  if (!Chosen(dialog.Run(Port()))) return;
   std::string previous = std::exchange(path_, dialog.PathName());
   const bool ok = host_.SaveFile(path_, fileCopy_);
   if (!ok) path_ = std::move(previous);

@@ -58,6 +58,7 @@ class CombinationPage : public StandardPage {
   void OnColorRequest(ui::Window& control, ui::ControlColors& colors) override;
 
  private:
+  bool Chosen(DialogResult result);
   void Open();
   void Save();
   void SaveAs();

@@ -244,8 +244,14 @@ void PersonalFunctionDialogBase::ResetToDefaults() {
 bool PersonalFunctionDialogBase::FunctionChanged(unsigned number) {
   FunctionPage* page = PageFor(number);
   if (!page) return false;
+  // Without the copy the change could not be checked and would be lost
+  // without a word: memory that runs out ends every dialog.
   PersonalFunctionCopy kept(kind_);
-  if (!kept.Assign(working_)) return false;
+  if (!kept.Assign(working_)) {
+    Fail(ErrorNumber::Internal);
+    ReportError(Handle(), endCode_, Port());
+    return false;
+  }
   if (!page->ReadFunction(number, working_.Set())) return false;
   if (number == kAperture && !AperturePairValid(working_.Set())) RefuseAperturePair(*page, kept);
   if (liveUpdate_) {

@@ -204,7 +204,10 @@ void PersonalWhiteBalanceDialog::Browse() {
   {
     CNotifyFileDialog dialog(ui::FileDialogMode::Open, "wbd", "", CNotifyFileDialog::kOpenOptions,
                              std::string(filefilter::kWbd), *this);
-    chosen = dialog.Run(Port()) == DialogResult::Ok;
+    // A file dialog that cannot be shown is reported like a file that
+    // cannot be read: the message, and the dialog stays.
+    const DialogResult result = dialog.Run(Port());
+    chosen = !ReportIfNotShown(result, EndClass::Error) && result == DialogResult::Ok;
     if (chosen) path = dialog.PathName();
   }
   if (chosen && !IsEnding()) LoadFile(files, path);
@@ -316,9 +319,13 @@ bool PersonalWhiteBalanceDialog::ConfirmLeaving() {
   }
 }
 
+// A question that cannot be shown is an internal failure: nothing it
+// would have decided is done.
 DialogResult PersonalWhiteBalanceDialog::Ask(int textId, int captionId) {
   MessageBoxDialog box;
-  return box.Run(textId, captionId, kQuestionStyle, Port());
+  const DialogResult answer = box.Run(textId, captionId, kQuestionStyle, Port());
+  ReportIfNotShown(answer);
+  return answer;
 }
 
 void PersonalWhiteBalanceDialog::EnableApply(bool enabled) {

@@ -69,6 +69,9 @@ TEST(LevelText, FiveEntriesByLevel) {
   EXPECT_EQ(LevelTextId(SaturationLevel(-1)), 3004u);
   EXPECT_EQ(LevelTextId(ContrastLevel(-1)), 3003u);
   EXPECT_EQ(LevelTextId(ContrastLevel(5)), 3005u);
+  // Values whose double leaves the int range, as a camera may send them.
+  EXPECT_EQ(LevelTextId(ContrastLevel(1112747369)), 3005u);
+  EXPECT_EQ(LevelTextId(SharpnessLevel(INT32_MIN)), 3005u);
 }
 
 TEST(LevelText, TextsFromTheStringTable) {

@@ -228,7 +228,9 @@ TEST_F(CoreTest, InjectedFaultsFailTheChosenCalls) {
     EXPECT_NE(testsupport::MakeTopLevel(), nullptr);
     EXPECT_EQ(testsupport::MakeTopLevel(), nullptr);
     EXPECT_NE(testsupport::MakeTopLevel(), nullptr);
+    EXPECT_EQ(FaultChecks(Fault::WindowCreation), 3) << "every creation is a fault point";
   }
+  EXPECT_EQ(FaultChecks(Fault::WindowCreation), 0) << "cleared with the plan";
   RecordingWindow* w = testsupport::MakeTopLevel();
   {
     ScopedFault f(Fault::TimerCreation);

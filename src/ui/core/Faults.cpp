@@ -12,11 +12,12 @@ struct Plan {
   int count = 0;  // < 0: forever
 };
 
-constexpr std::size_t kKinds = 6;
+constexpr std::size_t kKinds = kFaultKinds;
 
 struct Faults {
   std::mutex mutex;
   std::array<Plan, kKinds> plans{};
+  std::array<int, kKinds> checks{};
 };
 
 Faults& TheFaults() {
@@ -36,11 +37,13 @@ void ClearFaults() {
   auto& f = TheFaults();
   std::lock_guard lock(f.mutex);
   f.plans.fill({});
+  f.checks.fill(0);
 }
 
 bool ShouldFail(Fault fault) {
   auto& f = TheFaults();
   std::lock_guard lock(f.mutex);
+  ++f.checks[static_cast<std::size_t>(fault)];
   Plan& p = f.plans[static_cast<std::size_t>(fault)];
   if (p.count == 0) return false;
   if (p.skip > 0) {
@@ -49,6 +52,12 @@ bool ShouldFail(Fault fault) {
   }
   if (p.count > 0) --p.count;
   return true;
+}
+
+int FaultChecks(Fault fault) {
+  auto& f = TheFaults();
+  std::lock_guard lock(f.mutex);
+  return f.checks[static_cast<std::size_t>(fault)];
 }
 
 }  // namespace csu::ui
