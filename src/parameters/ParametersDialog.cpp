@@ -13,9 +13,8 @@ namespace csu {
 
 using namespace paramids;
 
-ParametersDialog::ParametersDialog()
-    : ParametersDialogBase(kParametersDialog, kSetPage,
-                           {&setPages_[0], &setPages_[1], &setPages_[2]}) {
+ParametersDialog::ParametersDialog() : ParametersDialogBase(kParametersDialog, kSetPage) {
+  SetPages({&setPages_[0], &setPages_[1], &setPages_[2]});
   Own(selectSet_);
   Own(toneCurve_);
   Own(deleteQuestion_);

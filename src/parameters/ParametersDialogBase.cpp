@@ -17,11 +17,10 @@ namespace csu {
 
 using namespace paramids;
 
-ParametersDialogBase::ParametersDialogBase(int templateId, int pageTemplateId, Pages pages)
+ParametersDialogBase::ParametersDialogBase(int templateId, int pageTemplateId)
     : StandardModalDialog(OriginCode::Parameters),
       templateId_(templateId),
-      pageTemplateId_(pageTemplateId),
-      pages_(pages) {
+      pageTemplateId_(pageTemplateId) {
   Own(question_);
   On(kClose, ui::Notification::Clicked, [this](const ui::NotifyEvent&) -> ui::LResult {
     CloseAsked(DialogResult::Ok);

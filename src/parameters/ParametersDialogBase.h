@@ -29,7 +29,10 @@ class ParametersDialogBase : public StandardModalDialog {
 
  protected:
   using Pages = std::array<ParameterSetPage*, 3>;
-  ParametersDialogBase(int templateId, int pageTemplateId, Pages pages);
+  ParametersDialogBase(int templateId, int pageTemplateId);
+  // The three set pages, which the derived dialog owns: given once they are
+  // constructed, in its constructor's body.
+  void SetPages(Pages pages) { pages_ = pages; }
 
   // The tab control and its image list; false after a reported failure.
   bool AttachTabs();
@@ -67,7 +70,7 @@ class ParametersDialogBase : public StandardModalDialog {
 
   int templateId_;
   int pageTemplateId_;
-  Pages pages_;
+  Pages pages_{};
   std::unique_ptr<ui::ImageList> tabImages_;
   MessageBoxDialog question_;
 };

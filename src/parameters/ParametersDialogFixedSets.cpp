@@ -5,8 +5,9 @@
 namespace csu {
 
 ParametersDialogFixedSets::ParametersDialogFixedSets()
-    : ParametersDialogBase(paramids::kParametersFixedSets, paramids::kSetPageWithCurve,
-                           {&setPages_[0], &setPages_[1], &setPages_[2]}) {}
+    : ParametersDialogBase(paramids::kParametersFixedSets, paramids::kSetPageWithCurve) {
+  SetPages({&setPages_[0], &setPages_[1], &setPages_[2]});
+}
 
 bool ParametersDialogFixedSets::OnInitDialog() {
   endCode_ = EndCode(OriginCode::Parameters);
