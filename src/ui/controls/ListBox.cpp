@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/controls/ControlMetrics.h"
+#include "ui/controls/RowScrolling.h"
 #include "ui/core/WindowTable.h"
 
 namespace csu::ui {
@@ -105,13 +106,7 @@ int ListBox::ItemAt(Point p) const {
 // starts a drag. The mouse is held until it is released; a held arrow or
 // track repeats its step. False when p misses the bar.
 bool ListBox::PressScrollBar(Point p) {
-  if (!HasVerticalScrollBar() || !VerticalScrollBarRect().Contains(p)) return false;
-  SetTopIndex(top_ + press_.Press(Handle(), ScrollBar(), p, VisibleCount()));
-  if (press_.Part() != ScrollBarPart::None) {
-    SetCapture(this);
-    Invalidate();
-  }
-  return true;
+  return PressRowScrollBar(*this, press_, p);
 }
 
 void ListBox::ChooseByUser(int index) {
@@ -138,6 +133,7 @@ bool ListBox::WantsKey(Key key, Modifiers) const {
 }
 
 LResult ListBox::HandleMessage(const Message& m) {
+  if (auto done = HandleRowScrolling(*this, press_, m, Count())) return *done;
   switch (m.id) {
     case msg::MouseDown: {
       Point p = UnpackPoint(m.lParam);
@@ -156,29 +152,6 @@ LResult ListBox::HandleMessage(const Message& m) {
       if (i >= 0 && HasStyle(style::ListNotify)) NotifyParent(Notification::DoubleClicked);
       return 0;
     }
-    case msg::MouseMove:
-      if (auto first = press_.Move(ScrollBar(), UnpackPoint(m.lParam), VisibleCount(), Count())) {
-        SetTopIndex(*first);
-      }
-      return 0;
-    case msg::Timer: {
-      const auto step = press_.Tick(Handle(), m.wParam, ScrollBar(), VisibleCount());
-      if (!step) return Window::HandleMessage(m);
-      SetTopIndex(top_ + *step);
-      return 0;
-    }
-    case msg::MouseUp:
-      if (press_.Release(Handle())) {
-        Invalidate();
-        if (CaptureWindow() == this) ReleaseCapture();
-      }
-      return 0;
-    case msg::CaptureLost:
-      if (press_.Release(Handle())) Invalidate();
-      return 0;
-    case msg::Wheel:
-      SetTopIndex(top_ - 3 * static_cast<int>(static_cast<LParam>(m.wParam)));
-      return 1;
     case msg::KeyDown: {
       int sel = selection_;
       switch (static_cast<Key>(m.wParam)) {

@@ -4,6 +4,7 @@
 
 #include "ui/controls/ControlMetrics.h"
 #include "ui/controls/ImageList.h"
+#include "ui/controls/RowScrolling.h"
 #include "ui/core/WindowTable.h"
 #include "ui/graphics/Utf8.h"
 
@@ -138,13 +139,7 @@ int ListView::RowAt(Point p) const {
 }
 
 bool ListView::PressScrollBar(Point p) {
-  if (!HasVerticalScrollBar() || !VerticalScrollBarRect().Contains(p)) return false;
-  SetTopIndex(top_ + press_.Press(Handle(), ScrollBar(), p, VisibleCount()));
-  if (press_.Part() != ScrollBarPart::None) {
-    SetCapture(this);
-    Invalidate();
-  }
-  return true;
+  return PressRowScrollBar(*this, press_, p);
 }
 
 void ListView::ChooseByUser(int row) {
@@ -223,6 +218,7 @@ void ListView::TypeAhead(char32_t c) {
 }
 
 LResult ListView::HandleMessage(const Message& m) {
+  if (auto done = HandleRowScrolling(*this, press_, m, rows_)) return *done;
   switch (m.id) {
     case msg::MouseDown: {
       const Point p = UnpackPoint(m.lParam);
@@ -240,29 +236,6 @@ LResult ListView::HandleMessage(const Message& m) {
       if (row >= 0) NotifyParent(Notification::DoubleClicked);
       return 0;
     }
-    case msg::MouseMove:
-      if (auto first = press_.Move(ScrollBar(), UnpackPoint(m.lParam), VisibleCount(), rows_)) {
-        SetTopIndex(*first);
-      }
-      return 0;
-    case msg::Timer: {
-      const auto step = press_.Tick(Handle(), m.wParam, ScrollBar(), VisibleCount());
-      if (!step) return Window::HandleMessage(m);
-      SetTopIndex(top_ + *step);
-      return 0;
-    }
-    case msg::MouseUp:
-      if (press_.Release(Handle())) {
-        Invalidate();
-        if (CaptureWindow() == this) ReleaseCapture();
-      }
-      return 0;
-    case msg::CaptureLost:
-      if (press_.Release(Handle())) Invalidate();
-      return 0;
-    case msg::Wheel:
-      SetTopIndex(top_ - 3 * static_cast<int>(static_cast<LParam>(m.wParam)));
-      return 1;
     case msg::KeyDown:
       HandleKey(static_cast<Key>(m.wParam));
       return 0;
