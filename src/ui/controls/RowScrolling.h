@@ -35,7 +35,8 @@ std::optional<LResult> HandleRowScrolling(List& list, ScrollBarPress& press, con
                                           int rows) {
   switch (m.id) {
     case msg::MouseMove:
-      if (auto first = press.Move(list.ScrollBar(), UnpackPoint(m.lParam), list.VisibleCount(), rows)) {
+      if (auto first =
+              press.Move(list.ScrollBar(), UnpackPoint(m.lParam), list.VisibleCount(), rows)) {
         list.SetTopIndex(*first);
       }
       return 0;
