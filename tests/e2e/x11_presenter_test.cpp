@@ -840,7 +840,7 @@ TEST(X11Connection, LostServerEndsTheDialogsOnceAndNeverExits) {
     EXPECT_TRUE(presenter.Connection().IsLost());
     // Everything after the loss is harmless: painting, titles, destroying.
     w->SetText("Still here");
-    presenter.Paint(w->Handle());
+    presenter.Paint(w->Handle(), DamageRegion(w->ClientRect()));
     presenter.PumpInput();
     DestroyWindow(w->Handle());
     // A window that could never be seen is not created.

@@ -228,7 +228,7 @@ void Font::Draw(Bitmap& target, const Rect& clipIn, int x, int y, std::string_vi
 
   std::lock_guard lock(mutex_);
   const bool opaque = c.a == 255;
-  const Color solid{c.r, c.g, c.b, 255};
+  const Color solid = Color::Rgb(c.r, c.g, c.b);
   const uint32_t ink = Pack(solid);
   const int baseline = y + MetricsFor(scale).ascent;
   int penX = x;

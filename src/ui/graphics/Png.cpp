@@ -28,7 +28,7 @@ std::optional<Bitmap> DecodePng(std::span<const uint8_t> data) {
     png_image_free(&image);
     return std::nullopt;
   }
-  image.format = PNG_FORMAT_RGBA;
+  image.format = PNG_FORMAT_BGRA;  // the byte order of Color
   Bitmap bitmap(static_cast<int>(image.width), static_cast<int>(image.height));
   if (!png_image_finish_read(&image, nullptr, bitmap.Pixels().data(), 0, nullptr)) {
     png_image_free(&image);
@@ -52,7 +52,7 @@ std::vector<uint8_t> EncodePng(const Bitmap& bitmap) {
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(bitmap.Width());
   image.height = static_cast<png_uint_32>(bitmap.Height());
-  image.format = PNG_FORMAT_RGBA;
+  image.format = PNG_FORMAT_BGRA;
   // Speed over size: frames are written while the user waits.
   image.flags = PNG_IMAGE_FLAG_FAST;
   // One pass into a buffer large enough for any outcome, rather than a sizing pass first.

@@ -88,6 +88,39 @@ ComboBox* FindDropped(Window& w) {
   return nullptr;
 }
 
+Window* FocusIn(Window& topLevel) {
+  Window* focus = FocusedWindow();
+  return focus && focus->IsDescendantOf(&topLevel) ? focus : nullptr;
+}
+
+// Paints the part `area` of the window: the face, the controls that reach
+// into it and the open list, everything clipped to it.
+void PaintArea(Window& topLevel, Bitmap& frame, const Rect& area, const PaintContext& ctx,
+               ComboBox* dropped) {
+  Painter p(frame, ctx.scale);
+  p.ClipTo(area);
+  if (p.ClipRect().IsEmpty()) return;
+  p.FillAll(Sys(SystemColor::Face));
+  PaintChildren(topLevel, p, ctx);
+  if (dropped) {
+    const Rect list = DropListRect(*dropped);
+    p.Translate(list.x, list.y);
+    p.ClipTo({0, 0, list.width, list.height});
+    if (!p.ClipRect().IsEmpty()) PaintComboList(*dropped, p, ctx, list.Extent());
+  }
+}
+
+// The window's area in its top-level window, when it is shown there.
+Rect AreaOf(WindowHandle handle, const Window& topLevel) {
+  const Window* w = FromHandle(handle);
+  if (!w || w->TopLevel() != &topLevel || !w->IsVisibleInTree()) return {};
+  return w->BoundsInTopLevel();
+}
+
+WindowHandle HandleOf(const Window* w) {
+  return w ? w->Handle() : 0;
+}
+
 }  // namespace
 
 void PaintTopLevel(Window& topLevel, Bitmap& frame) {
@@ -98,20 +131,48 @@ void PaintTopLevel(Window& topLevel, Bitmap& frame, int scale, const Font& font)
   const Rect client = topLevel.ClientRect();
   if (frame.Width() != client.width || frame.Height() != client.height)
     frame.Reset(client.width, client.height);
-  Painter p(frame, scale);
-  p.FillAll(Sys(SystemColor::Face));
-  Window* focus = FocusedWindow();
-  if (focus && !focus->IsDescendantOf(&topLevel)) focus = nullptr;
+  Window* focus = FocusIn(topLevel);
   const PaintContext ctx{font, scale, focus, FindDefault(topLevel, focus)};
-  PaintChildren(topLevel, p, ctx);
-  if (ComboBox* dropped = FindDropped(topLevel)) {
-    const Rect list = DropListRect(*dropped);
-    const Painter::State saved = p.Save();
-    p.Translate(list.x, list.y);
-    p.ClipTo({0, 0, list.width, list.height});
-    PaintComboList(*dropped, p, ctx, list.Extent());
-    p.Restore(saved);
+  PaintArea(topLevel, frame, client, ctx, FindDropped(topLevel));
+}
+
+void PaintTopLevel(Window& topLevel, Bitmap& frame, DamageRegion& damage, FrameMemory& memory) {
+  const Rect client = topLevel.ClientRect();
+  const int scale = DisplayScale();
+  if (frame.Width() != client.width || frame.Height() != client.height)
+    frame.Reset(client.width, client.height);
+  if (!memory.complete || memory.scale != scale || frame.Width() != client.width ||
+      frame.Height() != client.height) {
+    memory = {};
+    damage = DamageRegion(client);
   }
+  Window* focus = FocusIn(topLevel);
+  const Button* defaultButton = FindDefault(topLevel, focus);
+  ComboBox* dropped = FindDropped(topLevel);
+  const Rect list = dropped ? DropListRect(*dropped) : Rect{};
+  if (HandleOf(focus) != memory.focus) {
+    damage.Add(AreaOf(memory.focus, topLevel));
+    damage.Add(AreaOf(HandleOf(focus), topLevel));
+  }
+  if (HandleOf(defaultButton) != memory.defaultButton) {
+    damage.Add(AreaOf(memory.defaultButton, topLevel));
+    damage.Add(AreaOf(HandleOf(defaultButton), topLevel));
+  }
+  if (list != memory.dropList) {
+    damage.Add(memory.dropList);
+    damage.Add(list);
+  } else if (dropped && damage.Intersects(dropped->BoundsInTopLevel())) {
+    damage.Add(list);  // the list shows the box's state: its selection and hot item
+  }
+  damage.Clip(client);
+
+  const PaintContext ctx{Font::Dialog(), scale, focus, defaultButton};
+  for (const Rect& area : damage.Rects()) PaintArea(topLevel, frame, area, ctx, dropped);
+  memory.complete = true;
+  memory.scale = scale;
+  memory.focus = HandleOf(focus);
+  memory.defaultButton = HandleOf(defaultButton);
+  memory.dropList = list;
 }
 
 Rect DropListRect(const ComboBox& combo) {
