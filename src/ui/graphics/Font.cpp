@@ -216,7 +216,7 @@ int Font::Ascent(int scale) const {
   return MetricsFor(scale).ascent;
 }
 
-void Font::Draw(Bitmap& target, const Rect& clipIn, int x, int y, std::string_view text, Color c,
+Rect Font::Draw(Bitmap& target, const Rect& clipIn, int x, int y, std::string_view text, Color c,
                 int scale) const {
   scale = ClampScale(scale);
   const Rect bounds{0, 0, target.Width(), target.Height()};
@@ -224,7 +224,7 @@ void Font::Draw(Bitmap& target, const Rect& clipIn, int x, int y, std::string_vi
   const int clipTop = std::max(clipIn.Top(), bounds.Top());
   const int clipRight = std::min(clipIn.Right(), bounds.Right());
   const int clipBottom = std::min(clipIn.Bottom(), bounds.Bottom());
-  if (clipRight <= clipLeft || clipBottom <= clipTop) return;
+  if (clipRight <= clipLeft || clipBottom <= clipTop) return {};
 
   std::lock_guard lock(mutex_);
   const bool opaque = c.a == 255;
@@ -232,6 +232,15 @@ void Font::Draw(Bitmap& target, const Rect& clipIn, int x, int y, std::string_vi
   const uint32_t ink = Pack(solid);
   const int baseline = y + MetricsFor(scale).ascent;
   int penX = x;
+  Rect touched;
+  // Text lies on one background, the colour at its corner: the ink's mixes
+  // with it are looked up rather than computed for every pixel.
+  const Mixes* mixes = nullptr;
+  if (opaque) {
+    const int cornerX = std::clamp(x, clipLeft, clipRight - 1);
+    const int cornerY = std::clamp(y, clipTop, clipBottom - 1);
+    mixes = &MixesFor(Pack(target.Row(cornerY)[cornerX]), ink);
+  }
   Utf8Decoder decoder(text);
   for (char32_t ch; decoder.Next(ch);) {
     const Glyph& g = GlyphFor(ch, scale);
@@ -243,16 +252,44 @@ void Font::Draw(Bitmap& target, const Rect& clipIn, int x, int y, std::string_vi
     const int x1 = std::min(gx + g.width, clipRight);
     const int y0 = std::max(gy, clipTop);
     const int y1 = std::min(gy + g.height, clipBottom);
+    if (x1 > x0 && y1 > y0) touched = touched.Union({x0, y0, x1 - x0, y1 - y0});
     for (int py = y0; py < y1; ++py) {
       const uint8_t* cov = g.coverage.data() + static_cast<std::ptrdiff_t>(py - gy) * g.width - gx;
       Color* row = target.Row(py);
+      if (!opaque) {
+        for (int px = x0; px < x1; ++px) {
+          const uint32_t a = Div255(cov[px] * c.a);
+          if (a != 0) row[px] = a == 255 ? solid : BlendPacked(row[px], ink, a);
+        }
+        continue;
+      }
       for (int px = x0; px < x1; ++px) {
-        const uint32_t a = opaque ? cov[px] : Div255(cov[px] * c.a);
+        const uint32_t a = cov[px];
         if (a == 0) continue;
-        row[px] = a == 255 ? solid : BlendPacked(row[px], ink, a);
+        if (a == 255) {
+          row[px] = solid;
+          continue;
+        }
+        const uint32_t under = Pack(row[px]);
+        row[px] = under == mixes->background ? mixes->mix[a] : BlendPacked(row[px], ink, a);
       }
     }
   }
+  return touched;
+}
+
+const Font::Mixes& Font::MixesFor(uint32_t background, uint32_t ink) const {
+  for (const Mixes& m : mixes_) {
+    if (m.filled && m.background == background && m.ink == ink) return m;
+  }
+  Mixes& m = mixes_[nextMixes_];
+  nextMixes_ = (nextMixes_ + 1) % mixes_.size();
+  m.filled = true;
+  m.background = background;
+  m.ink = ink;
+  const Color under = std::bit_cast<Color>(background);
+  for (uint32_t a = 0; a < 256; ++a) m.mix[a] = BlendPacked(under, ink, a);
+  return m;
 }
 
 }  // namespace csu::ui

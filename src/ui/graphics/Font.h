@@ -44,7 +44,8 @@ class Font final : public TextMetrics {
 
   // Draws one line of text with its top-left corner at (x, y) into target,
   // blending the glyphs' coverage with c, inside clip (bitmap coordinates).
-  void Draw(Bitmap& target, const Rect& clip, int x, int y, std::string_view text, Color c,
+  // Returns the box of the pixels it may have changed.
+  Rect Draw(Bitmap& target, const Rect& clip, int x, int y, std::string_view text, Color c,
             int scale) const;
 
  private:
@@ -55,6 +56,13 @@ class Font final : public TextMetrics {
     int height = 0;
     int advance = 0;
     std::vector<uint8_t> coverage;
+  };
+  // The ink mixed into one background colour at every coverage.
+  struct Mixes {
+    bool filled = false;
+    uint32_t background = 0;
+    uint32_t ink = 0;
+    std::array<Color, 256> mix;
   };
   struct SizeMetrics {
     int ascent = 0;
@@ -67,6 +75,8 @@ class Font final : public TextMetrics {
   // Caller holds mutex_.
   const Glyph& GlyphFor(char32_t c, int scale) const;
   const SizeMetrics& MetricsFor(int scale) const;
+  // Caller holds mutex_.
+  const Mixes& MixesFor(uint32_t background, uint32_t ink) const;
   void SelectSize(int scale) const;
 
   std::unique_ptr<Face> face_;
@@ -77,6 +87,9 @@ class Font final : public TextMetrics {
   mutable std::array<std::array<const Glyph*, 128>, kFastScales + 1> ascii_{};
   mutable std::unordered_map<uint64_t, std::unique_ptr<Glyph>> glyphs_;
   mutable std::unordered_map<int, SizeMetrics> sizes_;
+  // The last few backgrounds and inks text was drawn with.
+  mutable std::array<Mixes, 8> mixes_{};
+  mutable std::size_t nextMixes_ = 0;
 };
 
 }  // namespace csu::ui
