@@ -73,6 +73,9 @@ uint32_t RunCamSetUI(uint32_t cameraHandle, const CsuCameraFunction* functionTab
   struct EndOfSession {
     ~EndOfSession() { sessionRunning.store(false); }
   } endOfSession;
+  // The font is found while the camera is asked and the display opened;
+  // ScopedLook waits for it.
+  ui::Font::PrepareDialog();
   CameraPort port(functionTable, cameraHandle, notifyCallback);
   if (!RegisterMessages()) return CSU_RESULT_REGISTRATION_FAILED;
   ModelKind kind = ModelKind::Other;

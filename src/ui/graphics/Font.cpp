@@ -1,15 +1,18 @@
 #include "ui/graphics/Font.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <future>
+#include <mutex>
 #include <string>
+#include <system_error>
 
 #include "ui/graphics/EmbeddedFont.h"
+#include "ui/graphics/FontLookup.h"
 #include "ui/graphics/Utf8.h"
 
 namespace csu::ui {
@@ -24,52 +27,6 @@ struct Font::Face {
 };
 
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
-// The file fontconfig offers for the family, or empty when the best match it
-// offers belongs to another family.
-std::string FindFontFile(std::string_view family) {
-  if (!FcInit()) return {};
-  std::string path;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(std::string(family).c_str()));
-  if (!pattern) return {};
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  if (match && result == FcResultMatch) {
-    // A family such as "DejaVu Sans Condensed" may be listed as "DejaVu Sans"
-    // with the style "Condensed"; accept it under either name.
-    const std::string wanted = Lower(family);
-    std::string fullName;
-    bool familyMatches = false;
-    FcChar8* value = nullptr;
-    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
-      const std::string name = Lower(reinterpret_cast<const char*>(value));
-      if (name == wanted) familyMatches = true;
-      if (wanted.rfind(name, 0) == 0) fullName = name;
-    }
-    if (!familyMatches && !fullName.empty()) {
-      for (int i = 0; FcPatternGetString(match, FC_STYLE, i, &value) == FcResultMatch; ++i) {
-        const std::string style = Lower(reinterpret_cast<const char*>(value));
-        if (fullName + " " + style == wanted || wanted.find(style) != std::string::npos)
-          familyMatches = true;
-      }
-    }
-    if (familyMatches && FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch) {
-      path = reinterpret_cast<const char*>(value);
-    }
-  }
-  if (match) FcPatternDestroy(match);
-  FcPatternDestroy(pattern);
-  return path;
-}
 
 int ClampScale(int scale) {
   return std::clamp(scale, 1, 16);
@@ -135,12 +92,38 @@ std::unique_ptr<Font> Font::Open(std::string_view family) {
   return OpenEmbedded();
 }
 
+namespace {
+
+std::once_flag dialogStarted;
+std::future<std::unique_ptr<Font>> dialogFont;  // set once, under dialogStarted
+
+void StartDialogFont(std::launch how, std::unique_ptr<Font> (*open)()) {
+  std::call_once(dialogStarted, [&] {
+    try {
+      dialogFont = std::async(how, open);
+    } catch (const std::system_error&) {
+      dialogFont = std::async(std::launch::deferred, open);  // no thread to spare
+    }
+  });
+}
+
+}  // namespace
+
+std::unique_ptr<Font> Font::OpenDialog() {
+  std::unique_ptr<Font> opened = Open();
+  // Only when FreeType itself cannot start: a font without glyphs that
+  // still measures text, so layout and painting go on.
+  return opened ? std::move(opened) : std::unique_ptr<Font>(new Font(nullptr, true));
+}
+
+void Font::PrepareDialog() {
+  StartDialogFont(std::launch::async, &Font::OpenDialog);
+}
+
 const Font& Font::Dialog() {
   static const std::unique_ptr<Font> font = [] {
-    std::unique_ptr<Font> opened = Open();
-    // Only when FreeType itself cannot start: a font without glyphs that
-    // still measures text, so layout and painting go on.
-    return opened ? std::move(opened) : std::unique_ptr<Font>(new Font(nullptr, true));
+    StartDialogFont(std::launch::deferred, &Font::OpenDialog);
+    return dialogFont.get();
   }();
   return *font;
 }

@@ -33,8 +33,11 @@ class Font final : public TextMetrics {
   static std::unique_ptr<Font> Open(std::string_view family = "DejaVu Sans Condensed");
   // The copy compiled into the library.
   static std::unique_ptr<Font> OpenEmbedded();
-  // The process-wide dialog font, opened on first use.
+  // The process-wide dialog font, opened on first use, or by PrepareDialog.
   static const Font& Dialog();
+  // Starts opening the dialog font on a thread of its own, so that finding it
+  // overlaps the caller's work; Dialog() waits for it. Does nothing once started.
+  static void PrepareDialog();
 
   bool IsEmbedded() const { return embedded_; }
 
@@ -71,6 +74,7 @@ class Font final : public TextMetrics {
   struct Face;
 
   Font(std::unique_ptr<Face> face, bool embedded);
+  static std::unique_ptr<Font> OpenDialog();
   static std::unique_ptr<Font> FromMemory(std::span<const uint8_t> data);
   // Caller holds mutex_.
   const Glyph& GlyphFor(char32_t c, int scale) const;
