@@ -23,11 +23,15 @@ namespace {
 std::atomic<bool> sessionRunning{false};
 
 // While the dialogs are up, controls measure their texts with the font they
-// are painted in, and message boxes show the library's own icons.
+// are painted in, and message boxes show the library's own icons. Afterwards
+// the glyphs drawn are kept for the next session's start.
 class ScopedLook {
  public:
   ScopedLook() : services_({.icons = &icons_}) { ui::InstallTextMetrics(&ui::Font::Dialog()); }
-  ~ScopedLook() { ui::InstallTextMetrics(nullptr); }
+  ~ScopedLook() {
+    ui::InstallTextMetrics(nullptr);
+    ui::Font::Dialog().KeepGlyphs();
+  }
   ScopedLook(const ScopedLook&) = delete;
   ScopedLook& operator=(const ScopedLook&) = delete;
 

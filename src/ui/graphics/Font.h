@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -18,7 +19,10 @@ namespace csu::ui {
 
 // The dialog font: DejaVu Sans Condensed at 11 pixels per scale step, which
 // fits the 6 x 13 pixel base units of the dialog grid. Glyphs are rendered
-// through FreeType once per size and kept in a cache.
+// through FreeType once per size and kept in a cache. For a font file, the
+// glyphs rendered in one run are kept in a glyph file in the user's cache
+// folder (KeepGlyphs); the next run of the same font file and FreeType reads
+// them back, and starts FreeType only for a glyph or size not kept.
 class Font final : public TextMetrics {
  public:
   static constexpr int kPixelSize = 11;
@@ -40,6 +44,12 @@ class Font final : public TextMetrics {
   static void PrepareDialog();
 
   bool IsEmbedded() const { return embedded_; }
+
+  // Writes the glyphs rendered so far to the glyph file, when any was
+  // rendered since it was read. Nothing for the compiled-in copy.
+  void KeepGlyphs() const;
+  // Whether FreeType was started (a glyph or size was missing from the glyph file).
+  bool RendersGlyphs() const;
 
   int TextWidth(std::string_view text, int scale) const override;
   int LineHeight(int scale) const override;
@@ -73,18 +83,28 @@ class Font final : public TextMetrics {
   };
   struct Face;
 
-  Font(std::unique_ptr<Face> face, bool embedded);
+  Font(std::unique_ptr<Face> face, bool embedded, std::string file = {});
   static std::unique_ptr<Font> OpenDialog();
   static std::unique_ptr<Font> FromMemory(std::span<const uint8_t> data);
   // Caller holds mutex_.
   const Glyph& GlyphFor(char32_t c, int scale) const;
   const SizeMetrics& MetricsFor(int scale) const;
+  // Opens the face of file_ when it is not open yet (caller holds mutex_ or
+  // owns the font alone); false when it cannot be opened.
+  bool EnsureFace() const;
+  // Reads the glyph file of file_; false when it is missing, damaged or for
+  // another font file or FreeType.
+  bool ReadKeptGlyphs();
   // Caller holds mutex_.
   const Mixes& MixesFor(uint32_t background, uint32_t ink) const;
   void SelectSize(int scale) const;
 
-  std::unique_ptr<Face> face_;
+  mutable std::unique_ptr<Face> face_;
   bool embedded_;
+  mutable std::string file_;  // the font file; empty for the compiled-in copy
+  mutable bool faceTried_ = false;
+  bool keptRead_ = false;
+  mutable bool keepable_ = false;  // glyphs came from file_ only, and some are new
   mutable std::mutex mutex_;
   mutable int activeScale_ = 0;
   static constexpr int kFastScales = 4;

@@ -9,9 +9,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
+
+#include "ui/graphics/RuntimeLibrary.h"
 
 namespace csu::ui {
 
@@ -75,10 +75,61 @@ std::vector<std::string> UserConfigurationPlaces() {
   return places;
 }
 
-void Collect(FcStrList* list, std::vector<std::string>& out) {
+// fontconfig, opened only when it must be asked.
+struct Fontconfig {
+  decltype(&::FcInitLoadConfigAndFonts) InitLoadConfigAndFonts = nullptr;
+  decltype(&::FcConfigDestroy) ConfigDestroy = nullptr;
+  decltype(&::FcNameParse) NameParse = nullptr;
+  decltype(&::FcConfigSubstitute) ConfigSubstitute = nullptr;
+  decltype(&::FcDefaultSubstitute) DefaultSubstitute = nullptr;
+  decltype(&::FcFontMatch) FontMatch = nullptr;
+  decltype(&::FcPatternGetString) PatternGetString = nullptr;
+  decltype(&::FcPatternDestroy) PatternDestroy = nullptr;
+  decltype(&::FcConfigGetConfigFiles) ConfigGetConfigFiles = nullptr;
+  decltype(&::FcConfigGetConfigDirs) ConfigGetConfigDirs = nullptr;
+  decltype(&::FcConfigGetFontDirs) ConfigGetFontDirs = nullptr;
+  decltype(&::FcConfigGetCacheDirs) ConfigGetCacheDirs = nullptr;
+  decltype(&::FcStrListNext) StrListNext = nullptr;
+  decltype(&::FcStrListDone) StrListDone = nullptr;
+};
+
+const Fontconfig* LoadFontconfig() {
+  static const Fontconfig* const loaded = []() -> const Fontconfig* {
+    void* library = OpenRuntimeLibrary(CAMSETUI_FONTCONFIG_SONAME);
+    if (!library) return nullptr;
+    auto* fc = new Fontconfig();
+    bool found = true;
+    auto find = [&](auto& function, const char* name) {
+      found = FindRuntimeFunction(library, function, name) && found;
+    };
+    find(fc->InitLoadConfigAndFonts, "FcInitLoadConfigAndFonts");
+    find(fc->ConfigDestroy, "FcConfigDestroy");
+    find(fc->NameParse, "FcNameParse");
+    find(fc->ConfigSubstitute, "FcConfigSubstitute");
+    find(fc->DefaultSubstitute, "FcDefaultSubstitute");
+    find(fc->FontMatch, "FcFontMatch");
+    find(fc->PatternGetString, "FcPatternGetString");
+    find(fc->PatternDestroy, "FcPatternDestroy");
+    find(fc->ConfigGetConfigFiles, "FcConfigGetConfigFiles");
+    find(fc->ConfigGetConfigDirs, "FcConfigGetConfigDirs");
+    find(fc->ConfigGetFontDirs, "FcConfigGetFontDirs");
+    find(fc->ConfigGetCacheDirs, "FcConfigGetCacheDirs");
+    find(fc->StrListNext, "FcStrListNext");
+    find(fc->StrListDone, "FcStrListDone");
+    if (!found) {
+      delete fc;
+      dlclose(library);
+      return nullptr;
+    }
+    return fc;  // kept, with the library, for the process's life
+  }();
+  return loaded;
+}
+
+void Collect(const Fontconfig& fc, FcStrList* list, std::vector<std::string>& out) {
   if (!list) return;
-  while (FcChar8* s = FcStrListNext(list)) out.emplace_back(reinterpret_cast<const char*>(s));
-  FcStrListDone(list);
+  while (FcChar8* s = fc.StrListNext(list)) out.emplace_back(reinterpret_cast<const char*>(s));
+  fc.StrListDone(list);
 }
 
 }  // namespace
@@ -95,30 +146,83 @@ FontInput StateOf(const std::string& path) {
   return in;
 }
 
-std::string FontMemoPath(std::string_view family) {
+namespace {
+
+std::string CacheFolder() {
   std::string dir = Env("XDG_CACHE_HOME");
   if (dir.empty() || dir[0] != '/') {
     const std::string home = Env("HOME");
     if (home.empty() || home[0] != '/') return {};
     dir = home + "/.cache";
   }
-  std::string name = "font-";
-  for (char c : family) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return dir + "/camsetui/" + name;
+  return dir + "/camsetui/";
+}
+
+std::string Named(std::string name, std::string_view of) {
+  for (char c : of) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+}  // namespace
+
+std::string FontMemoPath(std::string_view family) {
+  const std::string dir = CacheFolder();
+  return dir.empty() ? dir : dir + Named("font-", family);
+}
+
+std::string GlyphFilePath(std::string_view fontFile) {
+  const std::string dir = CacheFolder();
+  return dir.empty() ? dir : dir + Named("glyphs-", fontFile);
+}
+
+std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t limit) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  char chunk[16384];
+  ssize_t n = 0;
+  while (text.size() <= limit && (n = read(fd, chunk, sizeof chunk)) > 0)
+    text.append(chunk, static_cast<std::size_t>(n));
+  close(fd);
+  if (n < 0 || text.size() > limit) return std::nullopt;
+  return text;
+}
+
+bool WriteCacheFile(const std::string& path, std::string_view bytes) {
+  if (path.empty()) return false;
+  const std::string dir = Parent(path);
+  mkdir(Parent(dir).c_str(), 0700);
+  mkdir(dir.c_str(), 0700);
+  std::string temp = path + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  const bool written = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  const bool closed = close(fd) == 0;
+  if (!written || !closed || rename(temp.c_str(), path.c_str()) != 0) {
+    unlink(temp.c_str());
+    return false;
+  }
+  return true;
 }
 
 std::optional<std::string> ReadFontMemo(const std::string& memoPath, std::string_view family) {
   if (memoPath.empty()) return std::nullopt;
-  std::ifstream in(memoPath);
-  if (!in) return std::nullopt;
-  std::string line;
-  if (!std::getline(in, line) || line != kHeader) return std::nullopt;
+  const std::optional<std::string> text = ReadSmallFile(memoPath);
+  if (!text) return std::nullopt;
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text->size();) {
+    std::size_t nl = text->find('\n', start);
+    if (nl == std::string::npos) nl = text->size();
+    lines.push_back(text->substr(start, nl - start));
+    start = nl + 1;
+  }
+  if (lines.empty() || lines[0] != kHeader) return std::nullopt;
   std::optional<std::string> file;
   bool familySeen = false;
   std::set<std::string> envSeen;
   bool ended = false;
-  while (std::getline(in, line)) {
-    const std::vector<std::string> f = Split(line);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> f = Split(lines[i]);
     if (f[0] == "end" && f.size() == 1) {
       ended = true;
       break;
@@ -154,51 +258,41 @@ std::optional<std::string> ReadFontMemo(const std::string& memoPath, std::string
 
 bool WriteFontMemo(const std::string& memoPath, std::string_view family, const FontAnswer& answer) {
   if (memoPath.empty() || !Writable(family) || !Writable(answer.file)) return false;
-  std::ostringstream out;
-  out << kHeader << "\nfamily\t" << family << "\nfile\t" << answer.file << "\n";
+  std::string out =
+      std::string(kHeader) + "\nfamily\t" + std::string(family) + "\nfile\t" + answer.file + "\n";
   for (const char* name : kEnvironment) {
     const std::string value = Env(name);
     if (!Writable(value)) return false;
-    out << "env\t" << name << "\t" << value << "\n";
+    out += "env\t" + std::string(name) + "\t" + value + "\n";
   }
   std::set<std::string> written;
   for (const std::string& path : answer.inputs) {
     if (path.empty() || !Writable(path) || !written.insert(path).second) continue;
     const FontInput now = StateOf(path);
     if (now.exists) {
-      out << "input\t" << now.mtimeNs << "\t" << now.size << "\t" << now.inode << "\t" << path
-          << "\n";
+      out += "input\t" + std::to_string(now.mtimeNs) + "\t" + std::to_string(now.size) + "\t" +
+             std::to_string(now.inode) + "\t" + path + "\n";
     } else {
-      out << "absent\t" << path << "\n";
+      out += "absent\t" + path + "\n";
     }
   }
-  out << "end\n";
-  const std::string dir = Parent(memoPath);
-  mkdir(Parent(dir).c_str(), 0700);
-  mkdir(dir.c_str(), 0700);
-  std::string temp = memoPath + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  const std::string text = out.str();
-  const bool written_ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  const bool closed = close(fd) == 0;
-  if (!written_ok || !closed || rename(temp.c_str(), memoPath.c_str()) != 0) {
-    unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  out += "end\n";
+  return WriteCacheFile(memoPath, out);
 }
 
 FontAnswer AskFontconfig(std::string_view family) {
   FontAnswer answer;
-  FcConfig* config = FcInitLoadConfigAndFonts();
+  const Fontconfig* loaded = LoadFontconfig();
+  if (!loaded) return answer;
+  const Fontconfig& fc = *loaded;
+  FcConfig* config = fc.InitLoadConfigAndFonts();
   if (!config) return answer;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(std::string(family).c_str()));
+  FcPattern* pattern = fc.NameParse(reinterpret_cast<const FcChar8*>(std::string(family).c_str()));
   if (pattern) {
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    fc.ConfigSubstitute(config, pattern, FcMatchPattern);
+    fc.DefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPattern* match = fc.FontMatch(config, pattern, &result);
     if (match && result == FcResultMatch) {
       // A family such as "DejaVu Sans Condensed" may be listed as "DejaVu Sans"
       // with the style "Condensed"; accept it under either name.
@@ -206,39 +300,39 @@ FontAnswer AskFontconfig(std::string_view family) {
       std::string fullName;
       bool familyMatches = false;
       FcChar8* value = nullptr;
-      for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+      for (int i = 0; fc.PatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
         const std::string name = Lower(reinterpret_cast<const char*>(value));
         if (name == wanted) familyMatches = true;
         if (wanted.rfind(name, 0) == 0) fullName = name;
       }
       if (!familyMatches && !fullName.empty()) {
-        for (int i = 0; FcPatternGetString(match, FC_STYLE, i, &value) == FcResultMatch; ++i) {
+        for (int i = 0; fc.PatternGetString(match, FC_STYLE, i, &value) == FcResultMatch; ++i) {
           const std::string style = Lower(reinterpret_cast<const char*>(value));
           if (fullName + " " + style == wanted || wanted.find(style) != std::string::npos)
             familyMatches = true;
         }
       }
-      if (familyMatches && FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch)
+      if (familyMatches && fc.PatternGetString(match, FC_FILE, 0, &value) == FcResultMatch)
         answer.file = reinterpret_cast<const char*>(value);
     }
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
+    if (match) fc.PatternDestroy(match);
+    fc.PatternDestroy(pattern);
   }
   // What the answer rests on: every configuration file and the folder it is
   // in (a new file beside it may be included), the configuration, font and
   // cache folders, the user's own places, and the font file.
   std::vector<std::string> configFiles;
-  Collect(FcConfigGetConfigFiles(config), configFiles);
+  Collect(fc, fc.ConfigGetConfigFiles(config), configFiles);
   for (const std::string& f : configFiles) {
     answer.inputs.push_back(f);
     answer.inputs.push_back(Parent(f));
   }
-  Collect(FcConfigGetConfigDirs(config), answer.inputs);
-  Collect(FcConfigGetFontDirs(config), answer.inputs);
-  Collect(FcConfigGetCacheDirs(config), answer.inputs);
+  Collect(fc, fc.ConfigGetConfigDirs(config), answer.inputs);
+  Collect(fc, fc.ConfigGetFontDirs(config), answer.inputs);
+  Collect(fc, fc.ConfigGetCacheDirs(config), answer.inputs);
   for (std::string& p : UserConfigurationPlaces()) answer.inputs.push_back(std::move(p));
   if (!answer.file.empty()) answer.inputs.push_back(answer.file);
-  FcConfigDestroy(config);
+  fc.ConfigDestroy(config);
   return answer;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,9 +36,16 @@ struct FontAnswer {
   std::vector<std::string> inputs;
 };
 
-// The memo for a family: $XDG_CACHE_HOME/camsetui/, else ~/.cache/camsetui/;
-// empty when neither can be named.
+// The memo for a family and the glyph file of a font file, in
+// $XDG_CACHE_HOME/camsetui/, else ~/.cache/camsetui/; empty when neither can be named.
 std::string FontMemoPath(std::string_view family);
+std::string GlyphFilePath(std::string_view fontFile);
+
+// A whole file of at most `limit` bytes; nothing when it cannot be read or is larger.
+std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t limit = 1u << 20);
+// Writes a file of the cache folder (made as needed, the user's own) through a
+// new file renamed over the old one, so that a reader never sees half of it.
+bool WriteCacheFile(const std::string& path, std::string_view bytes);
 // The file the memo holds for the family, when the memo reads and every input
 // and the environment are as they were; nullopt otherwise.
 std::optional<std::string> ReadFontMemo(const std::string& memoPath, std::string_view family);

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "ui/graphics/Font.h"
 #include "ui/graphics/FontLookup.h"
+#include "ui/graphics/Painter.h"
 
 namespace csu::ui {
 namespace {
@@ -145,6 +147,60 @@ TEST_F(FontLookupTest, TheMemoGivesWhatFontconfigGivesAndLivesInTheCacheFolder) 
   struct stat st {};
   ASSERT_EQ(stat(memo.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u) << "the memo is the user's own";
+}
+
+// The same texts, at both scales, as one picture.
+Bitmap Sample(const Font& font, std::string_view extra = {}) {
+  Bitmap b(260, 60, colors::White);
+  Painter p1(b, 1);
+  p1.DrawText(font, {0, 0, 260, 13}, "Camera Settings: 1.0.6 [OK] ~_|", colors::Black);
+  Painter p2(b, 2);
+  p2.DrawText(font, {0, 13, 130, 26}, "Apply Hgjy", colors::Black);
+  if (!extra.empty()) p1.DrawText(font, {0, 45, 260, 13}, extra, colors::Black);
+  return b;
+}
+
+// Glyphs kept from one run draw the next run's texts pixel for pixel, and
+// FreeType starts only for a glyph that was not kept.
+TEST_F(FontLookupTest, KeptGlyphsDrawAsRenderedOnesAndFreeTypeStartsOnlyForNewOnes) {
+  ScopedEnv cache("XDG_CACHE_HOME", dir_.string());
+  Bitmap rendered;
+  Bitmap renderedWithNew;
+  {
+    const auto font = Font::Open();
+    ASSERT_FALSE(font->IsEmbedded());
+    rendered = Sample(*font);
+    renderedWithNew = Sample(*font, "\u00D8re \u03A9");
+    EXPECT_TRUE(font->RendersGlyphs());
+    Font::Open()->KeepGlyphs();  // nothing rendered by that one: nothing written over
+  }
+  {
+    const auto font = Font::Open();
+    Sample(*font);
+    font->KeepGlyphs();  // the glyphs of the first picture only
+  }
+  const std::string glyphFile = GlyphFilePath(FindFontFile("DejaVu Sans Condensed"));
+  ASSERT_TRUE(fs::exists(glyphFile));
+  {
+    const auto font = Font::Open();
+    EXPECT_TRUE(Sample(*font) == rendered);
+    EXPECT_FALSE(font->RendersGlyphs()) << "every glyph and size came from the glyph file";
+    EXPECT_TRUE(Sample(*font, "\u00D8re \u03A9") == renderedWithNew);
+    EXPECT_TRUE(font->RendersGlyphs()) << "new glyphs are rendered";
+  }
+  // A damaged or foreign glyph file is passed over: the font renders again.
+  std::string bytes;
+  {
+    std::ifstream in(glyphFile, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  for (const std::string& damaged :
+       {bytes.substr(0, bytes.size() / 2), bytes + "x", std::string("CSUGLYPH"), std::string()}) {
+    std::ofstream(glyphFile, std::ios::binary | std::ios::trunc) << damaged;
+    const auto font = Font::Open();
+    EXPECT_TRUE(Sample(*font) == rendered);
+    EXPECT_TRUE(font->RendersGlyphs());
+  }
 }
 
 }  // namespace
