@@ -26,6 +26,7 @@ DialogResult StandardModalDialog::RunTemplate(int templateId, CameraPort* port) 
 
 ui::LResult StandardModalDialog::CameraNotification(const ui::Message& m) {
   if (IsDisconnectEvent(m.lParam)) {
+    BeforeEndByMessage();
     PostToParent(Handle(), Messages().compulsoryEnd,
                  static_cast<ui::WParam>(ErrorNumber::ConnectionEnded), 0);
     End(DialogResult::EndedByMessage);
@@ -39,11 +40,13 @@ ui::LResult StandardModalDialog::CameraNotification(const ui::Message& m) {
 }
 
 void StandardModalDialog::CompulsoryEnd(const ui::Message& m) {
+  BeforeEndByMessage();
   PostToParent(Handle(), Messages().compulsoryEnd, m.wParam, 0);
   End(DialogResult::EndedByMessage);
 }
 
 void StandardModalDialog::PortionEnd(const ui::Message& m) {
+  BeforeEndByMessage();
   endCode_ = EndCode(static_cast<uint32_t>(m.wParam));
   End(DialogResult::EndedByMessage);
 }

@@ -28,6 +28,11 @@ class StandardModalDialog : public CameraDialog {
   // returned: the opener reports it with ReportError.
   DialogResult RunTemplate(int templateId, CameraPort* port);
 
+  // Runs when an end message (or the connection's end) is about to end the
+  // dialog, before the message is passed on: a dialog with pages closes them
+  // here, so that what they opened ends first.
+  virtual void BeforeEndByMessage() {}
+
  private:
   ui::LResult CameraNotification(const ui::Message& m);
   void CompulsoryEnd(const ui::Message& m);

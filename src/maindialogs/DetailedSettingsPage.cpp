@@ -19,6 +19,7 @@ constexpr uint32_t kFlagPersonalFunctions = 0x800000;
 DetailedSettingsPage::DetailedSettingsPage() : StandardPage(OriginCode::DetailedSettingsPage) {
   Launch(kPersonalWhiteBalance, whiteBalance_);
   Launch(kPersonalFunctions, personalFunctions_, personalFunctionData_);  // the second for kind 4
+  Launch(kParameterSets, parameters_, parametersFixedSets_);
 }
 
 DetailedSettingsPage::~DetailedSettingsPage() = default;

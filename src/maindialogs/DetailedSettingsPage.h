@@ -5,6 +5,8 @@
 
 #include "dialogs/StandardPage.h"
 #include "entry/ModelKind.h"
+#include "parameters/ParametersDialog.h"
+#include "parameters/ParametersDialogFixedSets.h"
 #include "personal/PersonalFunctionDataDialog.h"
 #include "personal/PersonalFunctionDialog.h"
 #include "ui/Forward.h"
@@ -40,6 +42,8 @@ class DetailedSettingsPage : public StandardPage {
   PersonalWhiteBalanceDialog whiteBalance_;
   PersonalFunctionDialog personalFunctions_;
   PersonalFunctionDataDialog personalFunctionData_;
+  ParametersDialog parameters_;
+  ParametersDialogFixedSets parametersFixedSets_;
 };
 
 }  // namespace csu

@@ -1,12 +1,21 @@
 // The value labels of the developing parameters, the names of the sets, the
-// questions and messages of the set dialogs and the developing dialog's help texts.
+// questions and messages of the set dialogs, the tone-curve dialog's question
+// and the developing dialog's help texts.
 #include "resources/StringTable.h"
 
 namespace csu {
 
 std::span<const StringEntry> ParameterStrings() {
-  // The texts begin with a blank.
   static constexpr StringEntry kStrings[] = {
+      // The tone-curve dialog's question on closing after a file was opened.
+      {10, "Confirm"},
+      {11, "Contents were modified. OK to exit?"},
+      {3000,
+       "The parameter set is not on the camera.\r\nClick the [Add Set] button to add a set\r\nthen "
+       "specify the parameters."},
+      {3001, "User-defined tone curve not registered."},
+      {3002, "Warning"},
+      // The level texts begin with a blank.
       {3003, " Low"},
       {3004, " Low"},
       {3005, " Normal"},

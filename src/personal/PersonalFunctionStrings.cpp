@@ -6,6 +6,12 @@ namespace csu {
 
 std::span<const StringEntry> PersonalFunctionStrings() {
   static constexpr StringEntry kStrings[] = {
+      // Asked by the white-balance and parameter dialogs before they delete a
+      // slot or set that P.Fn-25 selects.
+      {3014, "Warning"},
+      {3015,
+       "The settings to be deleted are set in the personal function.\r\nDeleting will reset these "
+       "to the default settings. Do you still wish to delete?"},
       {2903, "Saved in file: %s\r\n"},
       {2904, "Current settings: Applied to camera.\r\n\r\n"},
       {2905, "Current settings: Not applied to camera.\r\n\r\n"},

@@ -1,6 +1,7 @@
 #include "whitebalance/WhiteBalanceResources.h"
 
 #include "dialogs/DialogResources.h"
+#include "personal/PersonalFunctionResources.h"
 #include "resources/DialogTemplates.h"
 #include "resources/StringTable.h"
 
@@ -13,6 +14,7 @@ std::span<const StringEntry> WhiteBalanceStrings();
 
 void RegisterWhiteBalanceResources() {
   RegisterDialogResources();
+  RegisterPersonalFunctionResources();  // the P.Fn-25 question
   RegisterDialogTemplates(WhiteBalanceTemplates());
   RegisterStrings(WhiteBalanceStrings());
 }

@@ -341,8 +341,10 @@ TEST_F(MainDialogTest, DetailedPageLaunchersAndTheirFlag) {
       EXPECT_TRUE(d.IsEnabled(kPersonalWhiteBalance));
       EXPECT_FALSE(d.IsVisible(kIptc));
       EXPECT_FALSE(d.IsVisible(kCustomFunctions));
-      // The function dialogs come later; their launchers do nothing yet.
+      // The parameters launcher opens its dialog; Escape closes it again.
       d.Click(kParameterSets);
+      EXPECT_EQ(d.ActiveTitle(), "Parameters Settings");
+      d.PressKey(ui::Key::Escape);
       EXPECT_EQ(d.ActiveTitle(), kTitle);
       d.Click(kCancel);
     });

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiTestSupport.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/ComboBox.h"
+#include "ui/controls/ControlMetrics.h"
 #include "ui/controls/Edit.h"
 #include "ui/controls/ImageList.h"
 #include "ui/controls/ListBox.h"
@@ -236,6 +239,30 @@ TEST_F(ControlsTest, AClickOnAScrolledLineLandsOnTheCharacterUnderThePointer) {
   EXPECT_EQ(e->FirstVisibleOffset(), 0u);
 }
 
+// Centred and right-aligned text takes clicks where it is painted: the
+// painter centres a line in the text area, or ends it a pixel short of its
+// right edge, leaving room for the caret.
+TEST_F(ControlsTest, AClickOnAlignedTextLandsOnTheCharacterUnderThePointer) {
+  const struct {
+    uint32_t style;
+    std::function<int(const Rect& area, int width)> lineX;
+  } cases[] = {
+      {style::EditCenter, [](const Rect& a, int w) { return a.x + (a.width - w) / 2; }},
+      {style::EditRight, [](const Rect& a, int w) { return a.Right() - w - 1; }},
+      {style::EditRight | style::EditMultiLine | style::VerticalScroll,
+       [](const Rect& a, int w) { return a.Right() - w - 1; }},
+  };
+  int id = 20;
+  for (const auto& c : cases) {
+    Edit* e = Add<Edit>(++id, {10, 10, 120, 40}, style::Border | c.style);
+    e->SetText("abcdef");
+    const int x = c.lineX(e->TextRect(), MeasureText("abcdef")) + MeasureText("abc");
+    ClickAt({10 + x + 1, 10 + 2 + TextLineHeight() / 2});
+    EXPECT_EQ(e->Selection(), (TextSelection{3, 3})) << c.style;
+    DestroyWindow(e->Handle());
+  }
+}
+
 TEST_F(ControlsTest, MultiLineEditScrollsToTheCaretAndReportsScrolling) {
   Edit* e = Add<Edit>(
       10, {10, 10, 100, 30},
@@ -294,7 +321,7 @@ TEST_F(ControlsTest, MultiLineEditScrollBarDragsItsThumbAndRepeatsAHeldArrow) {
   EXPECT_EQ(e->PressedScrollBarPart(), ScrollBarPart::None);
   EXPECT_EQ(e->Selection().start, e->Selection().end) << "dragging the thumb selects no text";
   // A held up arrow steps, pauses, then repeats until it is released.
-  const Point up = at(e->ScrollBar().upArrow.Center());
+  const Point up = at(e->ScrollBar().backArrow.Center());
   Input(InputKind::MouseDown, up);
   EXPECT_EQ(e->FirstVisibleLine(), last - 1);
   for (uint32_t ms : {HoldRepeat::kDelayMs, HoldRepeat::kIntervalMs, HoldRepeat::kIntervalMs}) {

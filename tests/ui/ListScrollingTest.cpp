@@ -122,8 +122,8 @@ TEST(ListScrollingTest, ListBoxScrollBarStepsPagesAndKeepsTheSelection) {
       int top;
     };
     const Step steps[] = {
-        {"down arrow", [](const ScrollBarGeometry& g) { return g.downArrow.Center(); }, 1},
-        {"down arrow", [](const ScrollBarGeometry& g) { return g.downArrow.Center(); }, 2},
+        {"down arrow", [](const ScrollBarGeometry& g) { return g.forwardArrow.Center(); }, 1},
+        {"down arrow", [](const ScrollBarGeometry& g) { return g.forwardArrow.Center(); }, 2},
         {"track below the thumb",
          [](const ScrollBarGeometry& g) {
            return Point{g.track.x + 2, g.track.Bottom() - 1};
@@ -134,14 +134,14 @@ TEST(ListScrollingTest, ListBoxScrollBarStepsPagesAndKeepsTheSelection) {
            return Point{g.track.x + 2, g.track.Bottom() - 1};
          },
          6},
-        {"up arrow", [](const ScrollBarGeometry& g) { return g.upArrow.Center(); }, 5},
+        {"up arrow", [](const ScrollBarGeometry& g) { return g.backArrow.Center(); }, 5},
         {"track above the thumb",
          [](const ScrollBarGeometry& g) {
            return Point{g.track.x + 2, g.track.y};
          },
          1},
-        {"up arrow", [](const ScrollBarGeometry& g) { return g.upArrow.Center(); }, 0},
-        {"up arrow at the top", [](const ScrollBarGeometry& g) { return g.upArrow.Center(); }, 0},
+        {"up arrow", [](const ScrollBarGeometry& g) { return g.backArrow.Center(); }, 0},
+        {"up arrow at the top", [](const ScrollBarGeometry& g) { return g.backArrow.Center(); }, 0},
     };
     for (const Step& step : steps) {
       s = ReadList(d, dialog);
@@ -155,12 +155,16 @@ TEST(ListScrollingTest, ListBoxScrollBarStepsPagesAndKeepsTheSelection) {
     // The wheel scrolls three items a notch; the keys bring the selection into view.
     d.Wheel(kList, -1);
     EXPECT_EQ(ReadList(d, dialog).top, 3);
+    // Nothing scrolls sideways there, so with Shift the wheel still scrolls the list.
+    d.Wheel(kList, 1, Modifiers::Shift);
+    EXPECT_EQ(ReadList(d, dialog).top, 0);
+    d.Wheel(kList, -1);
     d.PressKey(Key::End);
     s = ReadList(d, dialog);
     EXPECT_EQ(s.selection, 9);
     EXPECT_EQ(s.top, 6);
-    d.ClickAt(kList, s.bar.upArrow.Center());
-    d.ClickAt(kList, s.bar.upArrow.Center());
+    d.ClickAt(kList, s.bar.backArrow.Center());
+    d.ClickAt(kList, s.bar.backArrow.Center());
     d.PressKey(Key::Down);  // the selection is at the end already, but it comes back into view
     EXPECT_EQ(ReadList(d, dialog).top, 6);
     d.PressKey(Key::Home);
@@ -253,7 +257,7 @@ TEST(ListScrollingTest, OpenDropDownListScrollsWhenItHasMoreItemsThanItShows) {
     ASSERT_FALSE(s.bar.thumb.IsEmpty());
 
     // Arrows, track and wheel scroll the open list; it stays open and nothing is chosen.
-    d.ClickAt(kCombo, s.bar.downArrow.Center());
+    d.ClickAt(kCombo, s.bar.forwardArrow.Center());
     EXPECT_EQ(ReadCombo(d, dialog).top, 1);
     d.ClickAt(kCombo, {s.bar.track.x + 2, s.bar.track.Bottom() - 1});
     EXPECT_EQ(ReadCombo(d, dialog).top, 11);
@@ -305,7 +309,7 @@ TEST(ListScrollingTest, HeldArrowsAndTrackRepeatTheirStep) {
   ListsDialog dialog;
   RunLists(dialog, [&](Driver& d) {
     ListState s = ReadList(d, dialog);
-    const Point down = s.bar.downArrow.Translated(s.bounds.x, s.bounds.y).Center();
+    const Point down = s.bar.forwardArrow.Translated(s.bounds.x, s.bounds.y).Center();
     Mouse(d, dialog, InputKind::MouseDown, down);
     EXPECT_EQ(ReadList(d, dialog).top, 1);
     d.AdvanceClock(milliseconds(HoldRepeat::kDelayMs - 1));
@@ -345,8 +349,8 @@ TEST(ListScrollingTest, HeldArrowsAndTrackRepeatTheirStep) {
     d.Click(kCombo);
     ComboState c = ReadCombo(d, dialog);
     ASSERT_TRUE(c.dropped);
-    const Point comboDown{c.bounds.x + c.bar.downArrow.Center().x,
-                          c.bounds.y + c.bar.downArrow.Center().y};
+    const Point comboDown{c.bounds.x + c.bar.forwardArrow.Center().x,
+                          c.bounds.y + c.bar.forwardArrow.Center().y};
     Mouse(d, dialog, InputKind::MouseDown, comboDown);
     d.AdvanceClock(milliseconds(HoldRepeat::kDelayMs + HoldRepeat::kIntervalMs * 2));
     EXPECT_EQ(ReadCombo(d, dialog).top, 4);

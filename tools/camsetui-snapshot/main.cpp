@@ -8,6 +8,8 @@
 // tabs and the formatting dialogs; a second pass shows the message boxes with
 // each icon. With --first-frame it stops after the main dialog's first frame
 // (for timing the start-up).
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -115,6 +117,8 @@ class Tour {
   static constexpr int kTabs = 1049;
   static constexpr int kFormat = 1062;
   static constexpr int kFormatOk = 1236;
+  static constexpr int kClose = 1048;
+  static constexpr int kOpenCurveFile = 1110;
   static constexpr int kParameters = 1253;
   static constexpr int kContrastSlider = 1255;
   static constexpr int kApplyToCamera = 1263;
@@ -170,6 +174,8 @@ class Tour {
       const std::string title = d_.ActiveTitle();
       if (title == "Personal Function Settings") {
         PersonalFunctionTabs();
+      } else if (title == "Parameters Settings") {
+        ParameterSets();
       } else if (!title.empty() && title != main) {
         Snap(FileName(title));
       }
@@ -187,6 +193,84 @@ class Tour {
       d_.ChooseItem(kTabs, tab);
       Snap("personal-functions-" + camera + "-tab" + std::to_string(tab + 1));
     }
+  }
+
+  // The parameter sets: the dialog, the confirmation of a changed set, the
+  // tone curve (with a file whose curves cross), and on kind 1 deleting and
+  // adding sets until none is left.
+  void ParameterSets() {
+    constexpr int kAddSet = 1114, kDeleteSet = 1115, kObjectList = 1119, kApplySet = 1175;
+    constexpr int kToneCurve = 1117, kYes = 6;
+    const bool kindOne = d_.Exists(kAddSet);
+    Snap(kindOne ? "parameters-settings" : "parameters-settings-fixed-sets");
+    if (kindOne) {
+      d_.ChooseItem(kObjectList, 4);
+      d_.Click(kApplySet);
+      if (d_.ActiveTitle() == "Confirm Settings") {
+        Snap("confirm-settings");
+        d_.PressKey(Key::Escape);
+      }
+    }
+    // Kind 4: the last set's own curve, which the camera does not hold.
+    if (!kindOne) d_.ChooseItem(kTabs, d_.ItemCount(kTabs) - 1);
+    d_.Click(kToneCurve);
+    if (d_.ActiveTitle() == "User-Defined Tone Curve") {
+      Snap(kindOne ? "user-defined-tone-curve" : "user-defined-tone-curve-not-registered");
+      if (kindOne) OpenCrossingCurves();
+      d_.Click(kClose);
+      if (d_.ActiveTitle() == "Confirm") d_.Click(kYes);
+    }
+    if (!kindOne) return;
+    // The last tab's set, then one added in its place, then the first set,
+    // which P.Fn-25 selects.
+    d_.ChooseItem(kTabs, d_.ItemCount(kTabs) - 1);
+    d_.Click(kDeleteSet);
+    if (d_.ActiveTitle() == "Set Deletion Confirmation") {
+      Snap("set-deletion-confirmation");
+      d_.Click(kYes);
+    }
+    d_.Click(kAddSet);
+    if (d_.ActiveTitle() == "Select Set to Add") {
+      Snap("select-set-to-add");
+      d_.PressKey(Key::Escape);
+    }
+    d_.ChooseItem(kTabs, 0);
+    d_.Click(kDeleteSet);
+    if (d_.ActiveTitle() == "Warning") {
+      Snap("set-deletion-personal-function");
+      d_.Click(kYes);
+    } else if (d_.ActiveTitle() == "Set Deletion Confirmation") {
+      d_.Click(kYes);
+    }
+    if (d_.ItemCount(kTabs) == 0) Snap("parameters-settings-no-set");
+  }
+
+  // Opens a tone-curve file whose three curves cross, written for the purpose.
+  void OpenCrossingCurves() {
+    // x, y for four points of red, green and blue, on the 16-bit scale.
+    static constexpr uint16_t kPoints[24] = {
+        3000, 14000, 10000, 16000, 25000, 52000, 50000, 58000,  // red: a step
+        3000, 2000,  10000, 30000, 25000, 34000, 50000, 62000,  // green: another
+        2000, 8000,  8000,  8000,  30000, 24000, 52000, 48000,  // blue: below both
+    };
+    char folder[] = "/tmp/camsetui-snapshot-XXXXXX";
+    if (!mkdtemp(folder)) return;
+    const std::string path = std::string(folder) + "/crossing.tcd";
+    unsigned char bytes[100] = {0, 0, 0, 1};  // version 1, then the points big-endian
+    for (int i = 0; i < 24; ++i) {
+      bytes[4 + 4 * i + 2] = static_cast<unsigned char>(kPoints[i] >> 8);
+      bytes[4 + 4 * i + 3] = static_cast<unsigned char>(kPoints[i] & 0xFF);
+    }
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+      const bool written = std::fwrite(bytes, 1, sizeof bytes, f) == sizeof bytes;
+      if (std::fclose(f) == 0 && written) {
+        d_.Click(kOpenCurveFile);
+        if (d_.ActiveTitle() == "Open") d_.Type(path + "\n");
+        if (d_.ActiveTitle() == "User-Defined Tone Curve") Snap("user-defined-tone-curve-file");
+      }
+    }
+    std::remove(path.c_str());
+    rmdir(folder);
   }
 
   // A changed caption, then another slot: the white-balance dialog asks

@@ -6,30 +6,11 @@
 #include "ui/controls/UpDown.h"
 #include "ui/core/Messaging.h"
 #include "ui/core/WindowTable.h"
+#include "ui/graphics/Utf8.h"
 
 namespace csu::ui {
 
 namespace {
-
-std::string EncodeUtf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
 
 bool IsContinuation(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -141,7 +122,7 @@ int Edit::LineOfOffset(std::size_t offset) const {
 
 int Edit::VisibleLineCount() const {
   int lh = TextLineHeight();
-  int inner = Bounds().height - ScaledPixels(4);
+  int inner = Bounds().height - ScaledPixels(4) - HorizontalBarHeight();
   return std::max(1, lh > 0 ? inner / lh : 1);
 }
 
@@ -164,28 +145,150 @@ void Edit::ScrollToCaret() {
   }
 }
 
-Rect Edit::VerticalScrollBarRect() const {
-  if (!IsMultiLine() || !HasVerticalScrollBar()) return {};
-  const int w = ScaledPixels(ScrollBarGeometry::kWidth);
-  const int b = HasStyle(style::Border) ? ScaledPixels(2) : 0;
-  return {Bounds().width - b - w, b, w, std::max(0, Bounds().height - 2 * b)};
+int Edit::BorderWidth() const {
+  return HasStyle(style::Border) ? ScaledPixels(2) : 0;
 }
 
+int Edit::VerticalBarWidth() const {
+  return IsMultiLine() && HasVerticalScrollBar() ? ScaledPixels(ScrollBarGeometry::kWidth) : 0;
+}
+
+int Edit::HorizontalBarHeight() const {
+  return IsMultiLine() && HasHorizontalScrollBar() ? ScaledPixels(ScrollBarGeometry::kWidth) : 0;
+}
+
+Rect Edit::VerticalScrollBarRect() const {
+  const int w = VerticalBarWidth();
+  if (w == 0) return {};
+  const int b = BorderWidth();
+  return {Bounds().width - b - w, b, w,
+          std::max(0, Bounds().height - 2 * b - HorizontalBarHeight())};
+}
+
+Rect Edit::HorizontalScrollBarRect() const {
+  const int h = HorizontalBarHeight();
+  if (h == 0) return {};
+  const int b = BorderWidth();
+  return {b, Bounds().height - b - h, std::max(0, Bounds().width - 2 * b - VerticalBarWidth()), h};
+}
+
+Rect Edit::ScrollBarCorner() const {
+  const int w = VerticalBarWidth();
+  const int h = HorizontalBarHeight();
+  if (w == 0 || h == 0) return {};
+  const int b = BorderWidth();
+  return {Bounds().width - b - w, Bounds().height - b - h, w, h};
+}
+
+Rect Edit::TextRect() const {
+  const int b = BorderWidth();
+  const int m = TextMargin(ScaledPixels(1));
+  return {b + m, b, std::max(0, Bounds().width - 2 * (b + m) - VerticalBarWidth()),
+          std::max(0, Bounds().height - 2 * b - HorizontalBarHeight())};
+}
+
+// The bars take the look of the control's own enabled state, as they are
+// painted; a control in a disabled tree gets no mouse to hit them with.
 ScrollBarGeometry Edit::ScrollBar() const {
   return ScrollBarGeometry::Vertical(VerticalScrollBarRect(), firstLine_, VisibleLineCount(),
-                                     LineCount(), IsEnabledInTree(), ScaledPixels(1));
+                                     LineCount(), IsEnabled(), ScaledPixels(1));
 }
 
-// A press on the scroll bar: arrows step a line, the track a page, the thumb
-// starts a drag; the mouse is held until released. False when p misses the bar.
+ScrollBarGeometry Edit::HorizontalScrollBar() const {
+  const int view = TextRect().width;
+  return ScrollBarGeometry::Horizontal(HorizontalScrollBarRect(), HorizontalOffset(), view,
+                                       view + MaxHorizontalOffset(), IsEnabled(), ScaledPixels(1));
+}
+
+int Edit::MaxHorizontalOffset() const {
+  if (!ScrollsSideways()) return 0;
+  const std::string& t = Text();
+  // The widest line, and how far it reaches past the text area with the caret after it.
+  std::string_view widest;
+  int width = 0;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = IsMultiLine() ? LineEnd(t, start) : t.size();
+    const std::string_view line = std::string_view(t).substr(start, end - start);
+    if (const int w = MeasureText(line); w > width) {
+      width = w;
+      widest = line;
+    }
+    const std::size_t nl = IsMultiLine() ? t.find('\n', end) : std::string::npos;
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  const int beyond = width + ScaledPixels(1) - TextRect().width;
+  if (beyond <= 0) return 0;
+  // Scrolled to its end, that line starts on a whole character.
+  std::size_t i = 0;
+  while (i < widest.size() && MeasureText(widest.substr(0, i)) < beyond) {
+    ++i;
+    while (i < widest.size() && IsContinuation(widest[i])) ++i;
+  }
+  return MeasureText(widest.substr(0, i));
+}
+
+int Edit::HorizontalOffset() const {
+  return scrollX_ == 0 ? 0 : std::min(scrollX_, MaxHorizontalOffset());
+}
+
+std::size_t Edit::FirstVisibleOffset() const {
+  const int offset = HorizontalOffset();
+  if (offset == 0 || IsMultiLine()) return 0;
+  const std::string& t = Text();
+  std::size_t i = 0;
+  while (i < t.size() && MeasureText(std::string_view(t).substr(0, i)) < offset) {
+    i = NextCharacter(t, i);
+  }
+  return i;
+}
+
+// Three characters of the dialog font.
+int Edit::SidewaysStep() const {
+  return std::max(1, MeasureText("nnn"));
+}
+
+void Edit::SetHorizontalOffset(int offset) {
+  const int most = MaxHorizontalOffset();
+  const int shown = std::min(scrollX_, most);
+  scrollX_ = std::clamp(offset, 0, most);
+  if (scrollX_ == shown) return;
+  Invalidate();
+  Send(Handle(), msg::Scroll, static_cast<WParam>(firstLine_));
+}
+
+void Edit::ScrollSideways(int pixels) {
+  SetHorizontalOffset(HorizontalOffset() + pixels);
+}
+
+// A press on a scroll bar: arrows step, the track pages, the thumb starts a
+// drag; the mouse is held until released. False when p misses both bars
+// and the corner between them.
 bool Edit::PressScrollBar(Point p) {
-  if (!VerticalScrollBarRect().Contains(p)) return false;
-  ScrollLines(press_.Press(Handle(), ScrollBar(), p, VisibleLineCount()));
+  if (VerticalScrollBarRect().Contains(p)) {
+    ScrollLines(press_.Press(Handle(), ScrollBar(), p, VisibleLineCount()));
+  } else if (HorizontalScrollBarRect().Contains(p)) {
+    ScrollSideways(
+        press_.Press(Handle(), HorizontalScrollBar(), p, TextRect().width, SidewaysStep()));
+  } else {
+    return ScrollBarCorner().Contains(p);
+  }
   if (press_.Part() != ScrollBarPart::None) {
     SetCapture(this);
     Invalidate();
   }
   return true;
+}
+
+void Edit::MoveScrollBarPress(Point p) {
+  if (press_.IsHorizontal()) {
+    const int view = TextRect().width;
+    if (auto first = press_.Move(HorizontalScrollBar(), p, view, view + MaxHorizontalOffset())) {
+      SetHorizontalOffset(*first);
+    }
+  } else if (auto first = press_.Move(ScrollBar(), p, VisibleLineCount(), LineCount())) {
+    ScrollLines(*first - firstLine_);
+  }
 }
 
 bool Edit::SetInputMethodEnabled(bool enabled) {
@@ -194,7 +297,7 @@ bool Edit::SetInputMethodEnabled(bool enabled) {
   return old;
 }
 
-bool Edit::WantsKey(Key key, Modifiers) const {
+bool Edit::WantsKey(Key key, Modifiers mods) const {
   switch (key) {
     case Key::Left:
     case Key::Right:
@@ -210,14 +313,15 @@ bool Edit::WantsKey(Key key, Modifiers) const {
     case Key::Enter:
       return IsMultiLine() && HasStyle(style::EditWantReturn);
     default:
-      return false;
+      return key == LetterKey('A') && mods == Modifiers::Control;
   }
 }
 
 void Edit::TypeCharacter(char32_t c) {
   if (IsReadOnly() || c < 0x20 || c == 0x7F) return;
   if (IsDigitsOnly() && (c < U'0' || c > U'9')) return;
-  std::string bytes = EncodeUtf8(c);
+  std::string bytes;
+  AppendUtf8(bytes, c);
   std::size_t selected = selection_.start > selection_.end ? selection_.start - selection_.end
                                                            : selection_.end - selection_.start;
   if (limit_ != 0 && Text().size() - selected + bytes.size() > limit_) return;
@@ -255,7 +359,11 @@ void Edit::HandleKey(Key key, Modifiers mods) {
   const std::string& t = Text();
   bool extend = HasModifier(mods, Modifiers::Shift);
   std::size_t caret = selection_.end;
-  auto moveTo = [&](std::size_t to) { SetSelection(extend ? selection_.start : to, to); };
+  // A move brings the caret into view, sideways and (multi-line) upright.
+  auto moveTo = [&](std::size_t to) {
+    SetSelection(extend ? selection_.start : to, to);
+    ScrollToCaret();
+  };
   switch (key) {
     case Key::Left: {
       std::size_t lo = std::min(selection_.start, selection_.end);
@@ -294,7 +402,6 @@ void Edit::HandleKey(Key key, Modifiers mods) {
           target = std::min(nextStart + column, LineEnd(t, nextStart));
         }
         moveTo(target);
-        ScrollToCaret();
       }
       break;
     case Key::Backspace:
@@ -318,38 +425,38 @@ void Edit::HandleKey(Key key, Modifiers mods) {
         ReplaceSelection("\r\n");
       break;
     default:
+      if (key == LetterKey('A') && mods == Modifiers::Control) {
+        SelectAll();
+        ScrollToCaret();
+      }
       break;
   }
-}
-
-int Edit::TextInset() const {
-  return (HasStyle(style::Border) ? ScaledPixels(2) : 0) + TextMargin(ScaledPixels(1));
 }
 
 void Edit::KeepCaretInView() {
   const std::string& t = Text();
   // Room for the text up to the caret, and for the caret itself.
-  const int room = Bounds().width - 2 * TextInset() - ScaledPixels(1);
+  const int room = TextRect().width - ScaledPixels(1);
   if (!ScrollsSideways() || room <= 0) {
-    scrollStart_ = 0;
+    SetHorizontalOffset(0);
     return;
   }
-  scrollStart_ = std::min(scrollStart_, t.size());
-  while (scrollStart_ > 0 && IsContinuation(t[scrollStart_])) --scrollStart_;
-  auto width = [&t](std::size_t from, std::size_t to) {
-    return MeasureText(std::string_view(t).substr(from, to - from));
-  };
   const std::size_t caret = std::min(selection_.end, t.size());
-  if (caret < scrollStart_) scrollStart_ = caret;
-  while (scrollStart_ < caret && width(scrollStart_, caret) > room) {
-    scrollStart_ = NextCharacter(t, scrollStart_);
+  const std::size_t start = IsMultiLine() ? LineStart(t, caret) : 0;
+  const std::string_view line = std::string_view(t).substr(start, caret - start);
+  auto x = [&line](std::size_t to) { return MeasureText(line.substr(0, to)); };
+  const int caretX = x(line.size());
+  int offset = HorizontalOffset();
+  if (caretX < offset) {
+    offset = caretX;
+  } else if (caretX - offset > room) {
+    // The first character from which the caret fits: the view starts on a character.
+    std::size_t from = 0;
+    while (from < line.size() && caretX - x(from) > room)
+      from = NextCharacter(t, start + from) - start;
+    offset = x(from);
   }
-  // Show as much as fits: after text was removed the view comes back.
-  while (scrollStart_ > 0) {
-    const std::size_t before = PreviousCharacter(t, scrollStart_);
-    if (width(before, t.size()) > room) break;
-    scrollStart_ = before;
-  }
+  SetHorizontalOffset(offset);
 }
 
 std::size_t Edit::OffsetAt(Point p) const {
@@ -366,14 +473,13 @@ std::size_t Edit::OffsetAt(Point p) const {
     }
     end = LineEnd(t, start);
   }
-  // The text starts where the painter puts it: inside the border and the
-  // margin, less what a long single line has scrolled out on the left.
-  const int inset = TextInset();
-  int x = p.x - inset;
-  if (ScrollsSideways()) x += MeasureText(std::string_view(t).substr(0, scrollStart_));
-  if (IsRightAligned())
-    x -= Bounds().width - 2 * inset - ScaledPixels(1) -
-         MeasureText(std::string_view(t).substr(start, end - start));
+  // The line starts where the painter puts it: in the text area, aligned,
+  // less what has scrolled out on the left.
+  const Rect area = TextRect();
+  const int width = MeasureText(std::string_view(t).substr(start, end - start));
+  int x = p.x - area.x + HorizontalOffset();
+  if (IsRightAligned()) x -= area.width - ScaledPixels(1) - width;
+  if (IsCentered()) x -= (area.width - width) / 2;
   std::size_t best = start;
   for (std::size_t i = start; i <= end; i = NextCharacter(t, i)) {
     int w = MeasureText(std::string_view(t).substr(start, i - start));
@@ -403,16 +509,21 @@ LResult Edit::HandleMessage(const Message& m) {
       return 0;
     case msg::MouseMove: {
       const Point p = UnpackPoint(m.lParam);
-      if (auto first = press_.Move(ScrollBar(), p, VisibleLineCount(), LineCount())) {
-        ScrollLines(*first - firstLine_);
-      }
+      MoveScrollBarPress(p);
       if (selecting_) SetSelection(selection_.start, OffsetAt(p));
       return 0;
     }
     case msg::Timer: {
-      const auto step = press_.Tick(Handle(), m.wParam, ScrollBar(), VisibleLineCount());
-      if (!step) return Window::HandleMessage(m);
-      ScrollLines(*step);
+      if (press_.IsHorizontal()) {
+        const auto step = press_.Tick(Handle(), m.wParam, HorizontalScrollBar(), TextRect().width,
+                                      SidewaysStep());
+        if (!step) return Window::HandleMessage(m);
+        ScrollSideways(*step);
+      } else {
+        const auto step = press_.Tick(Handle(), m.wParam, ScrollBar(), VisibleLineCount());
+        if (!step) return Window::HandleMessage(m);
+        ScrollLines(*step);
+      }
       return 0;
     }
     case msg::MouseUp:
@@ -432,6 +543,11 @@ LResult Edit::HandleMessage(const Message& m) {
     case msg::Wheel:
       if (!IsMultiLine()) return 0;
       ScrollLines(-3 * static_cast<int>(static_cast<LParam>(m.wParam)));
+      return 1;
+    case msg::WheelSideways:
+      // A notch goes about as far as the three lines of an upright one.
+      if (!IsMultiLine() || !ScrollsSideways()) return 0;
+      ScrollSideways(-2 * SidewaysStep() * static_cast<int>(static_cast<LParam>(m.wParam)));
       return 1;
     case msg::KeyDown:
       HandleKey(static_cast<Key>(m.wParam), static_cast<Modifiers>(m.lParam));

@@ -89,13 +89,40 @@ class Edit : public Window {
   // a page, its thumb drags, and a held arrow or track repeats.
   Rect VerticalScrollBarRect() const;
   ScrollBarGeometry ScrollBar() const;
-  // The part of the scroll bar held down by the mouse.
-  ScrollBarPart PressedScrollBarPart() const { return press_.Part(); }
+  // The part of the vertical scroll bar held down by the mouse.
+  ScrollBarPart PressedScrollBarPart() const {
+    return press_.IsHorizontal() ? ScrollBarPart::None : press_.Part();
+  }
 
-  // A single line that does not fit (left-aligned) scrolls sideways: the
-  // byte offset of its first character shown. The view follows the caret,
-  // moving only as far as needed to keep it in sight; 0 for other edits.
-  std::size_t FirstVisibleOffset() const { return scrollStart_; }
+  // Sideways scrolling. Lines never wrap. A left-aligned edit scrolls
+  // sideways when it is a single line, or a multi-line one with
+  // EditAutoHScroll or style::HorizontalScroll: the view follows the caret,
+  // moving only as far as needed to keep it in sight (to the start of a
+  // character), and comes back when text is removed. The offset is in
+  // pixels from the start of every line; 0 for other edits.
+  int HorizontalOffset() const;
+  // As far as the widest line, with the caret after it, needs to show its
+  // end (from the start of a character).
+  int MaxHorizontalOffset() const;
+  // Scrolls sideways by pixels (negative: left), clamped; sends msg::Scroll
+  // to itself when it moved.
+  void ScrollSideways(int pixels);
+  // A single line's offset as the byte offset of its first character shown.
+  std::size_t FirstVisibleOffset() const;
+  // The horizontal scroll bar of a multi-line edit (style::HorizontalScroll)
+  // along the bottom edge, inside the border, short of the vertical bar;
+  // empty without one. Its arrows step a few characters, its track the
+  // width of the text area, its thumb drags; the wheel with Shift scrolls
+  // sideways as well.
+  Rect HorizontalScrollBarRect() const;
+  ScrollBarGeometry HorizontalScrollBar() const;
+  ScrollBarPart PressedHorizontalScrollBarPart() const {
+    return press_.IsHorizontal() ? press_.Part() : ScrollBarPart::None;
+  }
+  // The square where both bars meet (empty unless there are both).
+  Rect ScrollBarCorner() const;
+  // Where the text is shown: inside the border, the margin and the bars.
+  Rect TextRect() const;
 
   // Pixels between the border (or the control's edge) and the text at this
   // scale: a bordered single line keeps the classic inner margin.
@@ -123,18 +150,28 @@ class Edit : public Window {
   void TypeCharacter(char32_t c);
   void HandleKey(Key key, Modifiers mods);
   std::size_t OffsetAt(Point p) const;
-  bool ScrollsSideways() const { return !IsMultiLine() && !IsRightAligned() && !IsCentered(); }
-  // Where the text starts: inside the border and the margin.
-  int TextInset() const;
+  bool ScrollsSideways() const {
+    return !IsRightAligned() && !IsCentered() &&
+           (!IsMultiLine() || HasStyle(style::EditAutoHScroll) || HasHorizontalScrollBar());
+  }
+  int BorderWidth() const;
+  // Breadth of each bar the edit has (0 without it).
+  int VerticalBarWidth() const;
+  int HorizontalBarHeight() const;
+  // How far the horizontal bar's arrows step.
+  int SidewaysStep() const;
+  void SetHorizontalOffset(int offset);
   void KeepCaretInView();
   bool PressScrollBar(Point p);
+  // Follows the mouse held on either bar.
+  void MoveScrollBarPress(Point p);
   std::size_t limit_ = 0;
   TextSelection selection_;
   std::string undoText_;
   TextSelection undoSelection_;
   bool canUndo_ = false;
   int firstLine_ = 0;
-  std::size_t scrollStart_ = 0;
+  int scrollX_ = 0;  // pixels scrolled out on the left
   bool inputMethod_ = true;
   bool selecting_ = false;
   WindowHandle upDown_ = 0;

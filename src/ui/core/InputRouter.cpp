@@ -59,13 +59,19 @@ void RouteMouse(Window* top, const InputEvent& e) {
       Send(target->Handle(), msg::MouseUp, buttons, PackPoint(local));
       break;
     case InputKind::Wheel: {
-      // The wheel scrolls the window under the pointer, or the nearest one above it that scrolls.
-      for (Window* w = target; w; w = w->IsTopLevel() ? nullptr : w->Parent()) {
-        if (Send(w->Handle(), msg::Wheel, static_cast<WParam>(static_cast<LParam>(e.wheel)),
-                 PackPoint(ToLocal(*w, e.position))) != 0) {
-          break;
+      // The wheel scrolls the window under the pointer, or the nearest one above it that scrolls;
+      // with Shift it scrolls sideways where something can, and upright elsewhere.
+      auto scroll = [&](uint32_t id) {
+        for (Window* w = target; w; w = w->IsTopLevel() ? nullptr : w->Parent()) {
+          if (Send(w->Handle(), id, static_cast<WParam>(static_cast<LParam>(e.wheel)),
+                   PackPoint(ToLocal(*w, e.position))) != 0) {
+            return true;
+          }
         }
-      }
+        return false;
+      };
+      if (!HasModifier(e.modifiers, Modifiers::Shift) || !scroll(msg::WheelSideways))
+        scroll(msg::Wheel);
       break;
     }
     case InputKind::MouseMove: {

@@ -44,6 +44,8 @@ inline constexpr uint32_t Scroll = 23;         // a control scrolled its content
 inline constexpr uint32_t Activate = 24;       // wParam: 1 activated, 0 deactivated
 inline constexpr uint32_t MouseLeave = 25;
 inline constexpr uint32_t Wheel = 26;  // wParam: notches (signed, > 0 up); lParam: PackPoint
+// The wheel turned with Shift held: as Wheel, sideways (> 0 towards the left).
+inline constexpr uint32_t WheelSideways = 27;
 inline constexpr uint32_t FirstApplication = 0x1000;
 inline constexpr uint32_t FirstRegistered = 0xC000;
 inline constexpr uint32_t LastRegistered = 0xFFFF;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace csu::ui {
@@ -20,5 +21,8 @@ class Utf8Decoder {
   std::string_view text_;
   std::size_t pos_ = 0;
 };
+
+// Appends a code point as UTF-8 (one to four bytes).
+void AppendUtf8(std::string& out, char32_t c);
 
 }  // namespace csu::ui

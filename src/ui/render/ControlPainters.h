@@ -35,12 +35,17 @@ void PaintUpDown(const UpDown& c, Painter& p, const PaintContext& ctx);
 void PaintTrackbar(const Trackbar& c, Painter& p, const PaintContext& ctx);
 void PaintTabControl(const TabControl& c, Painter& p, const PaintContext& ctx);
 
+// A scroll bar, vertical or horizontal, with its parts where g puts them
+// (the control's own geometry, so that it is hit where it is painted); the
+// pressed arrow is drawn pushed in.
+void PaintScrollBar(Painter& p, const ScrollBarGeometry& g, bool disabled, int scale,
+                    ScrollBarPart pressed = ScrollBarPart::None);
 // A vertical scroll bar in r: arrow buttons at both ends and a thumb showing
 // `visible` of `total` items from `first` on (ScrollBarGeometry places the
 // parts); the pressed arrow is drawn pushed in.
 void PaintVerticalScrollBar(Painter& p, const Rect& r, int first, int visible, int total,
                             bool disabled, int scale, ScrollBarPart pressed = ScrollBarPart::None);
-// Width of a vertical scroll bar at scale 1.
+// Breadth of a scroll bar at scale 1.
 inline constexpr int kScrollBarWidth = ScrollBarGeometry::kWidth;
 
 }  // namespace render

@@ -18,12 +18,13 @@ void ArrowButton(Painter& p, const Rect& r, Arrow arrow, bool pressed, bool disa
 
 }  // namespace
 
-void PaintVerticalScrollBar(Painter& p, const Rect& r, int first, int visible, int total,
-                            bool disabled, int s, ScrollBarPart pressed) {
-  if (r.IsEmpty()) return;
-  const ScrollBarGeometry g = ScrollBarGeometry::Vertical(r, first, visible, total, !disabled, s);
-  ArrowButton(p, g.upArrow, Arrow::Up, pressed == ScrollBarPart::UpArrow, disabled, s);
-  ArrowButton(p, g.downArrow, Arrow::Down, pressed == ScrollBarPart::DownArrow, disabled, s);
+void PaintScrollBar(Painter& p, const ScrollBarGeometry& g, bool disabled, int s,
+                    ScrollBarPart pressed) {
+  if (g.backArrow.IsEmpty() && g.track.IsEmpty()) return;
+  ArrowButton(p, g.backArrow, g.horizontal ? Arrow::Left : Arrow::Up,
+              pressed == ScrollBarPart::BackArrow, disabled, s);
+  ArrowButton(p, g.forwardArrow, g.horizontal ? Arrow::Right : Arrow::Down,
+              pressed == ScrollBarPart::ForwardArrow, disabled, s);
   // The track is a fine checkerboard of the face and light colours.
   const Painter::State saved = p.Save();
   p.ClipTo(g.track);
@@ -35,6 +36,13 @@ void PaintVerticalScrollBar(Painter& p, const Rect& r, int first, int visible, i
   }
   p.Restore(saved);
   if (!g.thumb.IsEmpty()) p.Fill(DrawEdge(p, g.thumb, Edge::Raised, s), Sys(SystemColor::Face));
+}
+
+void PaintVerticalScrollBar(Painter& p, const Rect& r, int first, int visible, int total,
+                            bool disabled, int s, ScrollBarPart pressed) {
+  if (r.IsEmpty()) return;
+  PaintScrollBar(p, ScrollBarGeometry::Vertical(r, first, visible, total, !disabled, s), disabled,
+                 s, pressed);
 }
 
 void PaintUpDown(const UpDown& c, Painter& p, const PaintContext& ctx) {

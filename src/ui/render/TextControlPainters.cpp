@@ -88,14 +88,12 @@ void PaintEdit(const Edit& c, Painter& p, const PaintContext& ctx, const Control
   if (c.HasStyle(style::Border)) r = DrawEdge(p, r, Edge::Sunken, s);
   p.Fill(r, background);
   const bool multiLine = c.IsMultiLine();
-  if (multiLine && c.HasVerticalScrollBar()) {
-    const Rect bar = c.VerticalScrollBarRect();
-    PaintVerticalScrollBar(p, bar, c.FirstVisibleLine(), c.VisibleLineCount(), c.LineCount(),
-                           disabled, s, c.PressedScrollBarPart());
-    r.width = std::max(0, bar.x - r.x);
-  }
-  const int margin = c.TextMargin(s);
-  const Rect area = {r.x + margin, r.y, std::max(0, r.width - 2 * margin), r.height};
+  // The bars where the edit hit-tests them, and the face-coloured square where both meet.
+  PaintScrollBar(p, c.ScrollBar(), disabled, s, c.PressedScrollBarPart());
+  PaintScrollBar(p, c.HorizontalScrollBar(), disabled, s, c.PressedHorizontalScrollBarPart());
+  p.Fill(c.ScrollBarCorner(), Sys(SystemColor::Face));
+  // The text, clipped to its area above and beside the bars.
+  const Rect area = c.TextRect();
   const Painter::State saved = p.Save();
   p.ClipTo(area);
 
@@ -110,7 +108,7 @@ void PaintEdit(const Edit& c, Painter& p, const PaintContext& ctx, const Control
       multiLine ? std::clamp(c.FirstVisibleLine(), 0, static_cast<int>(lines.size()) - 1) : 0;
   int y = multiLine ? 2 * s : r.y + (r.height - lineHeight) / 2;
 
-  for (std::size_t i = static_cast<std::size_t>(first); i < lines.size() && y < r.Bottom();
+  for (std::size_t i = static_cast<std::size_t>(first); i < lines.size() && y < area.Bottom();
        ++i, y += lineHeight) {
     const LineSpan line = lines[i];
     const std::string_view content =
@@ -122,8 +120,8 @@ void PaintEdit(const Edit& c, Painter& p, const PaintContext& ctx, const Control
     int x = area.x;
     if (c.IsRightAligned()) x = area.Right() - width - s;
     if (c.IsCentered()) x = area.x + (area.width - width) / 2;
-    // A single line longer than the field scrolls as the edit keeps it.
-    if (!multiLine && !c.IsRightAligned() && !c.IsCentered()) x -= xOf(c.FirstVisibleOffset());
+    // Lines longer than the field scroll sideways as the edit keeps them.
+    x -= c.HorizontalOffset();
     const bool hasSelection =
         focused && selFrom < selTo && selFrom <= line.end && selTo >= line.start;
     if (hasSelection) {

@@ -366,7 +366,7 @@ bool Driver::Hover(int controlId, Point point) {
   return ok && found;
 }
 
-bool Driver::Wheel(int controlId, int notches) {
+bool Driver::Wheel(int controlId, int notches, Modifiers mods) {
   bool found = false;
   bool ok = Invoke(
       [&] {
@@ -378,10 +378,37 @@ bool Driver::Wheel(int controlId, int notches) {
         e.window = c->TopLevel()->Handle();
         e.position = c->BoundsInTopLevel().Center();
         e.wheel = notches;
+        e.modifiers = mods;
         QueueInput(e);
       },
       true, "turn the wheel");
   if (ok && !found) Fail("no control " + std::to_string(controlId) + " to scroll");
+  return ok && found;
+}
+
+bool Driver::Drag(int controlId, Point from, Point to) {
+  bool found = false;
+  bool ok = Invoke(
+      [&] {
+        Window* c = FindControl(controlId);
+        if (!c) return;
+        found = true;
+        const Rect r = c->BoundsInTopLevel();
+        InputEvent e;
+        e.window = c->TopLevel()->Handle();
+        e.position = {r.x + from.x, r.y + from.y};
+        for (InputKind kind : {InputKind::MouseMove, InputKind::MouseDown}) {
+          e.kind = kind;
+          QueueInput(e);
+        }
+        e.position = {r.x + to.x, r.y + to.y};
+        for (InputKind kind : {InputKind::MouseMove, InputKind::MouseUp}) {
+          e.kind = kind;
+          QueueInput(e);
+        }
+      },
+      true, "drag");
+  if (ok && !found) Fail("no control " + std::to_string(controlId) + " to drag on");
   return ok && found;
 }
 

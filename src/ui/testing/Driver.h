@@ -64,8 +64,12 @@ class Driver {
   // Click at a point of the control (its own coordinates).
   bool ClickAt(int controlId, Point point);
   bool Hover(int controlId, Point point = {-1, -1});
-  // Turns the mouse wheel over the control (notches > 0: up).
-  bool Wheel(int controlId, int notches);
+  // Turns the mouse wheel over the control (notches > 0: up), with the keys
+  // held (Shift turns it sideways).
+  bool Wheel(int controlId, int notches, Modifiers mods = Modifiers::None);
+  // Presses the mouse at a point of the control, moves it to another (its
+  // own coordinates, which may lie outside it) and releases it there.
+  bool Drag(int controlId, Point from, Point to);
   // Characters to the focused window, one Char event each (UTF-8 text).
   bool Type(std::string_view text);
   // Key down and up, to the active window.

@@ -165,5 +165,13 @@ TEST(Utf8Test, MalformedBytesBecomeReplacementCharacters) {
   EXPECT_EQ(c, 0xFFFDu);
 }
 
+TEST(Utf8Test, EncodedCodePointsDecodeToThemselves) {
+  const std::string expected = "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x93\xB7";
+  std::string text;
+  for (char32_t c : {U'A', char32_t{0xE9}, char32_t{0x20AC}, char32_t{0x1F4F7}})
+    AppendUtf8(text, c);
+  EXPECT_EQ(text, expected);
+}
+
 }  // namespace
 }  // namespace csu::ui

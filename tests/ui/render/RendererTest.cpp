@@ -272,7 +272,7 @@ TEST_F(RendererTest, OpenListWithMoreItemsThanItShowsHasTheScrollBarLook) {
   EXPECT_EQ(CountColor(list, bar, selection), 0) << "the highlight stops at the bar";
   // Raised arrow buttons at both ends, the thumb at the end of the track.
   const ScrollBarGeometry g = combo->DropScrollBar();
-  const Rect up = g.upArrow.Translated(0, -combo->Bounds().height);
+  const Rect up = g.backArrow.Translated(0, -combo->Bounds().height);
   const Rect thumb = g.thumb.Translated(0, -combo->Bounds().height);
   EXPECT_EQ(list.At(up.x, up.y + 1), SystemColorValue(SystemColor::Highlight3d))
       << "light outer edge of a raised button";
@@ -343,6 +343,72 @@ TEST_F(RendererTest, SingleLineEditTextKeepsAnInnerMarginFromTheBorder) {
         if (!(frame.At(x, y) == paper)) firstInk = std::min(firstInk, x - r.x);
     EXPECT_GE(firstInk, 4 * scale) << "scale " << scale;
     EXPECT_LT(firstInk, r.width) << "scale " << scale;
+  }
+  SetDisplayScale(1);
+}
+
+// A multi-line edit with both bars: the horizontal one along the bottom,
+// the face-coloured square where the bars meet, the text clipped to the area
+// above the bar and moved by exactly the offset the edit scrolled to.
+TEST_F(RendererTest, HorizontalEditBarIsPaintedBelowTheTextWhichScrollsWithIt) {
+  const Color face = SystemColorValue(SystemColor::Face);
+  const Color light = SystemColorValue(SystemColor::Highlight3d);
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    TearDown();
+    SetDisplayScale(scale);
+    SetUp();
+    auto* e = dialog_.ControlAs<Edit>(kMulti);
+    e->ModifyStyle(0, HorizontalScroll);
+    std::string text;
+    for (int i = 1; i <= 6; ++i) text += "Line " + std::to_string(i) + " runs on past the edge\r\n";
+    e->SetText(text);
+    e->SetSelection(0, 0);
+    e->ScrollLines(-10);
+    const Bitmap before = Paint(scale);
+    const Rect at = RectOf(kMulti);
+    auto inFrame = [&](const Rect& r) { return r.Translated(at.x, at.y); };
+    const ScrollBarGeometry g = e->HorizontalScrollBar();
+    ASSERT_FALSE(g.thumb.IsEmpty());
+    ASSERT_EQ(g.thumb.x, g.track.x);
+
+    // Raised arrows at the bottom corners inside the border, short of the vertical bar.
+    const Rect back = inFrame(g.backArrow);
+    EXPECT_EQ(back.x, at.x + 2 * scale);
+    EXPECT_EQ(back.Bottom(), at.Bottom() - 2 * scale);
+    EXPECT_EQ(before.At(back.x, back.y + back.height / 2), light) << "light outer edge";
+    EXPECT_EQ(before.At(back.Right() - 1, back.Bottom() - 1),
+              SystemColorValue(SystemColor::DarkShadow));
+    EXPECT_EQ(inFrame(g.forwardArrow).Right(), inFrame(e->VerticalScrollBarRect()).x);
+    EXPECT_EQ(e->VerticalScrollBarRect().Bottom(), e->ScrollBarCorner().y);
+    const Rect corner = inFrame(e->ScrollBarCorner());
+    EXPECT_EQ(CountColor(before, corner, face), corner.width * corner.height);
+    // Beside the thumb the track shows its checkerboard only: no text runs over the bar.
+    const Rect thumb = inFrame(g.thumb);
+    const Rect track = inFrame(g.track);
+    const Rect rest{thumb.Right(), track.y, track.Right() - thumb.Right(), track.height};
+    ASSERT_GT(rest.width, 0);
+    EXPECT_EQ(CountColor(before, rest, light) + CountColor(before, rest, face),
+              rest.width * rest.height);
+    const Rect area = inFrame(e->TextRect());
+    EXPECT_EQ(area.Bottom(), track.y);
+    EXPECT_LT(CountColor(before, area, face), area.width * area.height) << "the text shows";
+
+    // Scrolled sideways, every pixel of the text moves left by the offset.
+    e->ScrollSideways(10 * scale);
+    const int by = e->HorizontalOffset();
+    ASSERT_GT(by, 0);
+    const Bitmap after = Paint(scale);
+    int moved = 0;
+    int differing = 0;
+    for (int y = area.y; y < area.Bottom(); ++y) {
+      for (int x = area.x; x < area.Right() - by; ++x) {
+        ++moved;
+        differing += after.At(x, y) == before.At(x + by, y) ? 0 : 1;
+      }
+    }
+    EXPECT_EQ(differing, 0) << "of " << moved;
+    EXPECT_FALSE(SameArea(before, after, area));
   }
   SetDisplayScale(1);
 }

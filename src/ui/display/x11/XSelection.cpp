@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/graphics/Utf8.h"
+
 #include <X11/Xatom.h>
 
 namespace csu::ui::x11 {
@@ -165,13 +167,8 @@ void XSelection::Receive(const XSelectionEvent& notify) {
     if (type == XA_STRING) {
       std::string utf8;
       for (unsigned long i = 0; i < count; ++i) {
-        const unsigned char c = data[i];
-        if (c < 0x80) {
-          utf8.push_back(static_cast<char>(c));
-        } else {
-          utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
-          utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
+        // STRING is Latin-1: each byte is the code point of its character.
+        AppendUtf8(utf8, static_cast<unsigned char>(data[i]));
       }
       text = std::move(utf8);
     } else if (type == a.utf8String || type == a.text) {
