@@ -229,6 +229,7 @@ bool XTopLevel::MakeSharedImage(int width, int height) {
   // even if the process dies.
   if (shm_.shmid >= 0) shmctl(shm_.shmid, IPC_RMID, nullptr);
   if (!attached) {
+    connection_.ShmRefused();
     if (shm_.shmaddr != reinterpret_cast<char*>(-1)) shmdt(shm_.shmaddr);
     image_->data = nullptr;
     XDestroyImage(image_);
