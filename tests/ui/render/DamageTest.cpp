@@ -199,7 +199,8 @@ TEST_F(DamageTest, ACheckBoxClickRepaintsTheBoxAlone) {
   d_.Click(kCheck);
   EXPECT_EQ(d_.Check(kCheck), CheckState::Checked);
   EXPECT_GE(Passes(), before + 1);
-  for (const Rect& r : LastDamage().Rects()) EXPECT_TRUE(AreaOf(kCheck).Encloses(r));
+  const DamageRegion damage = LastDamage();
+  for (const Rect& r : damage.Rects()) EXPECT_TRUE(AreaOf(kCheck).Encloses(r));
   ExpectWholeFrame();
 }
 
