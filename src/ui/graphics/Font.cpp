@@ -225,8 +225,7 @@ const Font::SizeMetrics& Font::MetricsFor(int scale) const {
   return sizes_.emplace(scale, metrics).first->second;
 }
 
-const Font::Glyph& Font::GlyphFor(char32_t c, int scale) const {
-  if (c < 128 && scale <= kFastScales && ascii_[scale][c]) return *ascii_[scale][c];
+const Font::Glyph& Font::FindGlyph(char32_t c, int scale) const {
   const uint64_t key = (static_cast<uint64_t>(scale) << 32) | c;
   auto it = glyphs_.find(key);
   if (it == glyphs_.end()) {

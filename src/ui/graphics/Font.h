@@ -86,8 +86,14 @@ class Font final : public TextMetrics {
   Font(std::unique_ptr<Face> face, bool embedded, std::string file = {});
   static std::unique_ptr<Font> OpenDialog();
   static std::unique_ptr<Font> FromMemory(std::span<const uint8_t> data);
-  // Caller holds mutex_.
-  const Glyph& GlyphFor(char32_t c, int scale) const;
+  // Caller holds mutex_. ASCII glyphs of the common scales come from a table.
+  const Glyph& GlyphFor(char32_t c, int scale) const {
+    if (c < 128 && scale <= kFastScales) {
+      if (const Glyph* g = ascii_[scale][c]) return *g;
+    }
+    return FindGlyph(c, scale);
+  }
+  const Glyph& FindGlyph(char32_t c, int scale) const;
   const SizeMetrics& MetricsFor(int scale) const;
   // Opens the face of file_ when it is not open yet (caller holds mutex_ or
   // owns the font alone); false when it cannot be opened.
