@@ -526,7 +526,7 @@ void X11Presenter::ShowWindow(WindowHandle handle) {
   if (it == windows_.end() || w == nullptr) return;
   Place(*w, *it->second);
   // The next painting pass paints the whole window (showing it invalidated
-  // it) and puts it; an exposure before that waits for it.
+  // it), maps it and puts the frame; an exposure before that waits for it.
   it->second->Show();
   if (ActiveWindow() == w) FocusWindow(*it->second);
 }
@@ -597,7 +597,9 @@ void X11Presenter::Paint(WindowHandle topLevel, const DamageRegion& damage) {
   if (Bitmap* frame = top.Frame(w->ClientRect().Extent())) {
     DamageRegion painted = damage;
     render::PaintTopLevel(*w, *frame, painted, top.Memory());
-    top.ShowParts(painted.Rects());
+    if (!top.ShowParts(painted.Rects())) top.ShowWithoutFrame();
+  } else {
+    top.ShowWithoutFrame();  // shown empty rather than not at all
   }
   UpdatePopup(*w);
   UpdateInputMethod(*w, it->second->Id());

@@ -187,10 +187,21 @@ void XTopLevel::SetBounds(const Rect& bounds) {
 
 void XTopLevel::Show() {
   if (connection_.IsLost()) return;
+  if (!hasFrame_) {
+    mapWithFrame_ = true;
+    return;
+  }
+  XMapRaised(connection_.Dpy(), window_);
+}
+
+void XTopLevel::ShowWithoutFrame() {
+  if (!mapWithFrame_ || connection_.IsLost()) return;
+  mapWithFrame_ = false;
   XMapRaised(connection_.Dpy(), window_);
 }
 
 void XTopLevel::Hide() {
+  mapWithFrame_ = false;
   if (connection_.IsLost()) return;
   XUnmapWindow(connection_.Dpy(), window_);
   mapped_ = false;
@@ -321,6 +332,12 @@ bool XTopLevel::ShowParts(std::span<const Rect> parts) {
   if (connection_.IsLost() || image_ == nullptr) return false;
   if (frame_.Width() != width_ || frame_.Height() != height_) return false;
   if (!usingShm_ && !converting_) image_->data = reinterpret_cast<char*>(frame_.Pixels().data());
+  // Mapped in the same flush as its first frame, before it: the server
+  // shows the window and its contents together.
+  if (mapWithFrame_) {
+    mapWithFrame_ = false;
+    XMapRaised(connection_.Dpy(), window_);
+  }
   const Rect all{0, 0, width_, height_};
   for (const Rect& part : parts) {
     const Rect area = part.Intersection(all);

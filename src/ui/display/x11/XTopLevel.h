@@ -52,7 +52,11 @@ class XTopLevel {
   void SetTitle(const std::string& utf8);
   // Moves and resizes; the size hints keep the window manager from resizing it.
   void SetBounds(const Rect& bounds);
+  // Maps the window; one without a frame yet is mapped with its first frame
+  // (ShowParts), so that it never appears empty.
   void Show();
+  // Maps a window whose map waits for a frame that cannot be made.
+  void ShowWithoutFrame();
   void Hide();
   void Raise();
 
@@ -90,6 +94,7 @@ class XTopLevel {
   bool usingShm_ = false;
   bool converting_ = false;  // the image has memory of its own in the server's format
   bool hasFrame_ = false;
+  bool mapWithFrame_ = false;  // Show came before the first frame
   int width_ = 0;
   int height_ = 0;
   Bitmap frame_;
