@@ -6,7 +6,8 @@
 #   scripts/measure-x11.sh [--runs N] DIR...  measures the given build folders
 #       as they are, in turn, N times each (default 5), and prints the median
 #       of every figure for each: builds compared in the same run, under the
-#       same load.
+#       same load, and by one measuring client (the last folder's), so that
+#       every build is measured the same way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=""
@@ -20,12 +21,13 @@ if [[ $# -eq 0 && -z "$runs" ]]; then
 fi
 dirs=("${@:-build}")
 runs=${runs:-5}
+client="${dirs[-1]}/tests/e2e/e2e_client"
 work=$(mktemp -d "${TMPDIR:-/tmp}/camsetui-measure.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 for ((i = 0; i < runs; ++i)); do
   for d in "${dirs[@]}"; do
     key=$(echo "$d" | tr '/' '_')
-    tests/e2e/run-e2e.sh measure "$d/tests/e2e/e2e_client" "$d/tools/camsetui-demo/camsetui-demo" \
+    tests/e2e/run-e2e.sh measure "$client" "$d/tools/camsetui-demo/camsetui-demo" \
       sim/profiles/alpha.json >"$work/out" 2>&1 || { cat "$work/out" >&2; exit 1; }
     sed -n 's/^first frame after start: \([0-9.]*\) ms$/\1/p' "$work/out" >>"$work/$key.first"
     sed -n 's/^input to repainted frame: median \([0-9.]*\) ms.*/\1/p' "$work/out" >>"$work/$key.input"
