@@ -165,8 +165,11 @@ BENCHMARK(BM_TextColdCache)->Unit(benchmark::kMicrosecond);
 void BM_FillFrame(benchmark::State& state) {
   Bitmap b(590, 440);
   Painter p(b);
+  // Two colours in turn: a painter skips a fill with the colour the area holds.
+  const Color colours[] = {SystemColorValue(SystemColor::Face), colors::White};
+  int i = 0;
   for (auto _ : state) {
-    p.FillAll(SystemColorValue(SystemColor::Face));
+    p.FillAll(colours[i ^= 1]);
     benchmark::DoNotOptimize(b.Pixels().data());
   }
 }

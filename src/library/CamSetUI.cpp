@@ -23,11 +23,15 @@ namespace {
 std::atomic<bool> sessionRunning{false};
 
 // While the dialogs are up, controls measure their texts with the font they
-// are painted in, and message boxes show the library's own icons.
+// are painted in, and message boxes show the library's own icons. Afterwards
+// the glyphs drawn are kept for the next session's start.
 class ScopedLook {
  public:
   ScopedLook() : services_({.icons = &icons_}) { ui::InstallTextMetrics(&ui::Font::Dialog()); }
-  ~ScopedLook() { ui::InstallTextMetrics(nullptr); }
+  ~ScopedLook() {
+    ui::InstallTextMetrics(nullptr);
+    ui::Font::Dialog().KeepGlyphs();
+  }
   ScopedLook(const ScopedLook&) = delete;
   ScopedLook& operator=(const ScopedLook&) = delete;
 
@@ -73,6 +77,9 @@ uint32_t RunCamSetUI(uint32_t cameraHandle, const CsuCameraFunction* functionTab
   struct EndOfSession {
     ~EndOfSession() { sessionRunning.store(false); }
   } endOfSession;
+  // The font is found while the camera is asked and the display opened;
+  // ScopedLook waits for it.
+  ui::Font::PrepareDialog();
   CameraPort port(functionTable, cameraHandle, notifyCallback);
   if (!RegisterMessages()) return CSU_RESULT_REGISTRATION_FAILED;
   ModelKind kind = ModelKind::Other;

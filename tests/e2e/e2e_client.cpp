@@ -214,16 +214,29 @@ int Measure(const std::string& demo, const std::string& profile, const std::stri
   const csu::e2e::DialogGeometry geometry;
 
   Child child;
+  const auto cancel = geometry.DialogControlCentre(1048);
   const auto start = Clock::now();
   if (!Spawn(child, demo, state)) return 2;
+  // The first frame: the window is looked for every 0.2 ms, and once it is
+  // on the screen a small area holding text (around "Cancel") is read until
+  // it shows more than one colour. Reading the whole window at each look, 5 ms
+  // apart, would add up to 8 ms of its own to the figure.
   std::optional<ScreenWindow> w;
-  while (!w && Since(start) < 15000) w = x.WaitFor(kTitle, 1ms);
-  if (!w) return 1;
-  const double firstFrame = Since(start);
+  double firstFrame = -1;
+  while (firstFrame < 0 && Since(start) < 15000) {
+    if (!w) w = x.Find(kTitle);
+    std::string rgb;
+    if (w && x.Grab({w->id, w->x + cancel.x - 20, w->y + cancel.y - 8, 40, 16}, rgb) &&
+        rgb.find_first_not_of(rgb.substr(0, 4)) != std::string::npos) {
+      firstFrame = Since(start);
+    } else {
+      std::this_thread::sleep_for(200us);
+    }
+  }
+  if (firstFrame < 0) return 1;
 
   // Press and release "Cancel" with the pointer moved off it in between: two
   // repaints (pressed, released) and no click.
-  const auto cancel = geometry.DialogControlCentre(1048);
   ScreenWindow button{w->id, w->x + cancel.x - 20, w->y + cancel.y - 8, 40, 16};
   std::vector<double> samples;
   for (int i = 0; i < 20; ++i) {

@@ -705,7 +705,7 @@ TEST_F(X11PresenterTest, DialogIsUsableWithMouseAndKeyboard) {
   EXPECT_EQ(dialog.presses, 1);
 }
 
-TEST(X11Frames, BitmapReachesTheScreenWithAndWithoutSharedMemory) {
+TEST(X11Frames, FirstFrameMapsTheWindowAndReachesTheScreenWithAndWithoutSharedMemory) {
   for (const bool shm : {true, false}) {
     if (shm) {
       unsetenv("CAMSETUI_NO_SHM");
@@ -721,11 +721,18 @@ TEST(X11Frames, BitmapReachesTheScreenWithAndWithoutSharedMemory) {
     }
     auto top = x11::XTopLevel::Create(*connection, {1, "Frame", {10, 10, 64, 32}});
     ASSERT_NE(top, nullptr);
+    const auto viewable = [&] {
+      XWindowAttributes a;
+      return XGetWindowAttributes(connection->Dpy(), top->Id(), &a) && a.map_state == IsViewable;
+    };
+    // Shown before its first frame: mapped only with that frame, never empty.
     top->Show();
     XSync(connection->Dpy(), False);
+    EXPECT_FALSE(viewable()) << "shm " << shm;
     Bitmap frame(64, 32, Color::Rgb(10, 20, 30));
     frame.Set(63, 31, Color::Rgb(250, 128, 1));
     ASSERT_TRUE(top->Present(frame));
+    EXPECT_TRUE(viewable()) << "shm " << shm;
     XImage* image = XGetImage(connection->Dpy(), top->Id(), 0, 0, 64, 32, AllPlanes, ZPixmap);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(XGetPixel(image, 0, 0), 0x0A141Eu) << "shm " << shm;
@@ -840,7 +847,7 @@ TEST(X11Connection, LostServerEndsTheDialogsOnceAndNeverExits) {
     EXPECT_TRUE(presenter.Connection().IsLost());
     // Everything after the loss is harmless: painting, titles, destroying.
     w->SetText("Still here");
-    presenter.Paint(w->Handle());
+    presenter.Paint(w->Handle(), DamageRegion(w->ClientRect()));
     presenter.PumpInput();
     DestroyWindow(w->Handle());
     // A window that could never be seen is not created.

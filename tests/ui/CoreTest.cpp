@@ -140,6 +140,7 @@ TEST_F(CoreTest, PostFromAnotherThreadAfterTheWindowDiedFails) {
 
 TEST_F(CoreTest, LoopTakesPostedThenInputThenTimersThenPainting) {
   RecordingWindow* w = testsupport::MakeTopLevel();
+  w->SetBounds({0, 0, 20, 10});
   w->Show(true);
   EventLoop::RunUntilIdle();
   w->received.clear();

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <new>
 #include <string>
 
@@ -95,8 +96,12 @@ class FramePresenter final : public Backend {
     poll(loopFds.data(), loopFds.size(), timeout ? static_cast<int>(timeout->count()) : -1);
   }
   void PumpInput() override {}
-  void Paint(WindowHandle topLevel) override {
-    if (Window* w = FromHandle(topLevel)) render::PaintTopLevel(*w, frame_);
+  void Paint(WindowHandle topLevel, const DamageRegion& damage) override {
+    if (Window* w = FromHandle(topLevel)) {
+      DamageRegion painted = damage;
+      Kept& kept = frames_[topLevel];
+      render::PaintTopLevel(*w, kept.frame, painted, kept.memory);
+    }
     ++frames;
     if (onFrame) onFrame(topLevel);
   }
@@ -106,7 +111,11 @@ class FramePresenter final : public Backend {
   std::function<void(WindowHandle)> onFrame;
 
  private:
-  Bitmap frame_;
+  struct Kept {
+    Bitmap frame;
+    render::FrameMemory memory;
+  };
+  std::map<WindowHandle, Kept> frames_;
 };
 
 struct Installed {

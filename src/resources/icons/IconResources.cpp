@@ -1,7 +1,10 @@
 #include "resources/icons/IconResources.h"
 
+#include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ui/core/Faults.h"
 #include "ui/graphics/Png.h"
@@ -49,7 +52,14 @@ std::shared_ptr<const ui::Bitmap> LoadIconBitmap(int id, int scale) {
   if (ui::ShouldFail(ui::Fault::IconLoad)) return nullptr;
   const auto png = FindIconPng(id, scale);
   if (png.empty()) return nullptr;
-  return DecodeIconPng(png);
+  // Decoded once: every dialog that opens shows the same few pictures.
+  static std::mutex mutex;
+  static auto* decoded =
+      new std::map<std::span<const uint8_t>::pointer, std::shared_ptr<const ui::Bitmap>>();
+  std::lock_guard lock(mutex);
+  auto& picture = (*decoded)[png.data()];
+  if (!picture) picture = DecodeIconPng(png);
+  return picture;
 }
 
 }  // namespace csu

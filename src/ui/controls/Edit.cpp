@@ -97,11 +97,16 @@ void Edit::Change(std::string text, TextSelection selection, bool notify, bool u
     undoSelection_ = selection_;
     canUndo_ = true;
   }
+  const bool sameText = text == Text();
+  const TextSelection oldSelection = selection_;
+  const int oldScroll = scrollX_;
   Window::SetText(text);
   selection_ = {std::min(selection.start, Text().size()), std::min(selection.end, Text().size())};
   KeepCaretInView();
   if (IsMultiLine() && HasStyle(style::EditAutoVScroll)) ScrollToCaret();
-  Invalidate();
+  // The same text, selection and view look the same (a clock that sets every
+  // field each minute repaints only the fields that change).
+  if (!sameText || selection_ != oldSelection || scrollX_ != oldScroll) Invalidate();
   if (notify) NotifyParent(Notification::EditChanged);
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "ui/core/Clock.h"
+#include "ui/core/Damage.h"
 #include "ui/core/Types.h"
 
 namespace csu::ui {
@@ -38,8 +39,9 @@ class Backend {
   virtual int InputDescriptor() const { return -1; }
   // Moves pending native events into the loop with QueueInput. Never blocks.
   virtual void PumpInput() = 0;
-  // Draws a top-level window (the painting pass).
-  virtual void Paint(WindowHandle topLevel) = 0;
+  // Draws the damaged parts of a top-level window (the painting pass); the
+  // damage lies inside its client area and is never empty.
+  virtual void Paint(WindowHandle topLevel, const DamageRegion& damage) = 0;
   // A top-level window changed (rectangle, title, visibility, ...).
   virtual void OnWindowEvent(WindowHandle topLevel, WindowEvent event) = 0;
 };

@@ -13,6 +13,7 @@
 
 #include "ui/core/Backend.h"
 #include "ui/core/Clock.h"
+#include "ui/core/Damage.h"
 #include "ui/core/Input.h"
 #include "ui/core/Message.h"
 #include "ui/core/Window.h"
@@ -23,6 +24,12 @@ struct PostedMessage {
   WindowHandle window;
   Message message;
   std::function<void()> task;  // set for PostTask; then window is 0
+};
+
+// A top-level window waiting for the painting pass, with what it must paint.
+struct PendingPaint {
+  WindowHandle window;
+  DamageRegion damage;
 };
 
 struct TimerEntry {
@@ -53,7 +60,7 @@ struct CoreState {
   int wakeFd = -1;
 
   std::deque<InputEvent> input;
-  std::vector<WindowHandle> dirty;
+  std::vector<PendingPaint> dirty;
   std::vector<TimerEntry> timers;
 };
 

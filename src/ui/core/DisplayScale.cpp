@@ -60,7 +60,9 @@ int ChooseDisplayScale(const char* camsetuiScale, const char* gdkScale, const ch
 int DisplayScale() {
   if (int s = overridden.load(); s != 0) return s;
   if (int s = VariablesScale(); s != 0) return s;
-  return ChooseDisplayScale(nullptr, nullptr, nullptr, desktopDpi.load());
+  // Asked for every control laid out and painted: the variables are read once.
+  const double dpi = desktopDpi.load();
+  return std::isfinite(dpi) && dpi > 0 ? WholeFactor(dpi / 96.0) : 1;
 }
 
 void SetDisplayScale(int s) {

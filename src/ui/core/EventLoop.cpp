@@ -73,13 +73,15 @@ bool HasPosted() {
 bool PaintDirty() {
   auto& dirty = detail::State().dirty;
   if (dirty.empty()) return false;
-  std::vector<WindowHandle> now;
+  std::vector<detail::PendingPaint> now;
   now.swap(dirty);
-  for (WindowHandle h : now) {
-    Window* w = FromHandle(h);
+  for (detail::PendingPaint& pending : now) {
+    Window* w = FromHandle(pending.window);
     if (!w || !w->IsVisible()) continue;
-    Send(h, msg::Paint);
-    if (Backend* b = InstalledBackend()) b->Paint(h);
+    pending.damage.Clip(w->ClientRect());
+    if (pending.damage.IsEmpty()) continue;
+    Send(pending.window, msg::Paint);
+    if (Backend* b = InstalledBackend()) b->Paint(pending.window, pending.damage);
   }
   return true;
 }
@@ -462,8 +464,19 @@ void QueueInput(const InputEvent& event) {
 }
 
 void RequestPaint(WindowHandle topLevel) {
+  if (Window* w = FromHandle(topLevel)) RequestPaint(topLevel, w->ClientRect());
+}
+
+void RequestPaint(WindowHandle topLevel, const Rect& area) {
+  if (area.IsEmpty()) return;
   auto& dirty = detail::State().dirty;
-  if (std::find(dirty.begin(), dirty.end(), topLevel) == dirty.end()) dirty.push_back(topLevel);
+  for (detail::PendingPaint& pending : dirty) {
+    if (pending.window == topLevel) {
+      pending.damage.Add(area);
+      return;
+    }
+  }
+  dirty.push_back({topLevel, DamageRegion(area)});
 }
 
 }  // namespace csu::ui

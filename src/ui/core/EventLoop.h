@@ -52,8 +52,10 @@ class EventLoop {
 // Delivers user input to the loop (UI thread; presenters and the test driver).
 void QueueInput(const InputEvent& event);
 
-// Marks a top-level window for painting (Window::Invalidate calls this).
+// Marks a part of a top-level window (client coordinates) for the painting
+// pass; without an area, the whole window. Window::Invalidate calls this.
 void RequestPaint(WindowHandle topLevel);
+void RequestPaint(WindowHandle topLevel, const Rect& area);
 
 // Whether a test driver is attached (then the layer may run without a display).
 void SetAutomationAttached(bool attached);

@@ -49,16 +49,24 @@ Window* Window::ChildById(int id) const {
 void Window::SetText(std::string_view text) {
   if (text_ == text) return;
   text_.assign(text);
-  if (IsTopLevel()) detail::NotifyBackend(*this, WindowEvent::TitleChanged);
-  Invalidate();
+  // A top-level window's text is its title, which the window system shows.
+  if (IsTopLevel()) {
+    detail::NotifyBackend(*this, WindowEvent::TitleChanged);
+  } else {
+    Invalidate();
+  }
 }
 
 void Window::SetBounds(const Rect& r) {
   if (r == bounds_) return;
+  const bool resized = r.width != bounds_.width || r.height != bounds_.height;
+  // A child repaints where it was and where it goes; a top-level window only
+  // when its size changes, as moving it changes nothing inside.
+  if (!IsTopLevel()) Invalidate();
   bounds_ = r;
   if (IsTopLevel()) detail::NotifyBackend(*this, WindowEvent::Moved);
   OnBoundsChanged();
-  Invalidate();
+  if (!IsTopLevel() || resized) Invalidate();
 }
 
 Point Window::OriginInTopLevel() const {
@@ -96,6 +104,7 @@ void Window::Enable(bool enabled) {
   if (IsTopLevel()) {
     detail::NotifyBackend(*this, enabled ? WindowEvent::Enabled : WindowEvent::Disabled);
   }
+  // All of it: a list view shows a disabled window around it as its own state.
   Invalidate();
 }
 
@@ -131,9 +140,21 @@ bool Window::IsVisibleInTree() const {
 }
 
 void Window::Invalidate() {
-  if (!handle_) return;
-  Window* top = TopLevel();
-  if (top->IsVisible()) RequestPaint(top->handle_);
+  Invalidate(ClientRect());
+}
+
+void Window::Invalidate(const Rect& area) {
+  if (!handle_ || !IsVisible()) return;
+  // Up to the top-level window: each ancestor clips, and a hidden one shows nothing.
+  Rect r = area.Intersection(ClientRect());
+  const Window* w = this;
+  while (!w->IsTopLevel()) {
+    const Window* parent = w->parent_;
+    if (!parent || !parent->IsVisible()) return;
+    r = r.Translated(w->bounds_.x, w->bounds_.y).Intersection(parent->ClientRect());
+    w = parent;
+  }
+  if (!r.IsEmpty()) RequestPaint(w->handle_, r);
 }
 
 LResult Window::Dispatch(const Message& m) {

@@ -72,8 +72,14 @@ class Window {
   // Visible, and every ancestor up to the top-level window visible too.
   bool IsVisibleInTree() const;
 
-  // Marks the top-level window for the painting pass of the event loop.
+  // Marks the window's area for the painting pass of the event loop: what
+  // changes the look of a window invalidates it, and only the invalidated
+  // parts of a top-level window are painted again and shown. Invalidate() on
+  // a top-level window repaints all of it. Hidden windows, and windows inside
+  // hidden ones, invalidate nothing.
   void Invalidate();
+  // A part of the window, in its client coordinates.
+  void Invalidate(const Rect& area);
 
   // Runs the window procedure: the message hook first (if one is set and it
   // answers), else HandleMessage.

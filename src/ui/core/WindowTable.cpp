@@ -46,12 +46,16 @@ class WindowTable {
     }
     if (w->IsTopLevel()) detail::NotifyBackend(*w, WindowEvent::Created);
     Send(w->handle_, msg::Create);
-    return IsWindow(w->handle_) ? w : nullptr;
+    if (!IsWindow(w->handle_)) return nullptr;
+    w->Invalidate();  // a window made visible shows from the next painting pass
+    return w;
   }
 
   static bool Destroy(WindowHandle h) {
     Window* w = FromHandle(h);
     if (!w || w->destroyed_) return false;
+    // What lay beneath a child shows again where it was.
+    if (!w->IsTopLevel()) w->Invalidate();
     SendDestroy(*w);
     Unregister(*w);
     std::unique_ptr<Window> holder = Detach(*w);
@@ -80,6 +84,9 @@ class WindowTable {
     WindowHandle old = s.focus;
     s.focus = next;
     if (w) w->TopLevel()->lastFocus_ = next;
+    // Both look different now, whatever their procedures do with the messages.
+    if (Window* was = FromHandle(old)) was->Invalidate();
+    if (w) w->Invalidate();
     if (old) Send(old, msg::KillFocus, next);
     if (next && s.focus == next) Send(next, msg::SetFocus, old);
   }

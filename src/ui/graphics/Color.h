@@ -1,16 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 namespace csu::ui {
 
-// One RGBA pixel, 8 bits per channel, not premultiplied. The byte layout
-// (r, g, b, a) is the layout of PNG rows, so a bitmap can be written as is.
+// One pixel, 8 bits per channel, not premultiplied, made from red, green,
+// blue and alpha in that order. In memory the bytes are blue, green, red,
+// alpha: the layout of a 32-bit pixel of an X server's true-colour visual on
+// this machine, so that a frame is painted straight into the image shown.
 struct Color {
-  uint8_t r = 0;
-  uint8_t g = 0;
   uint8_t b = 0;
+  uint8_t g = 0;
+  uint8_t r = 0;
   uint8_t a = 255;
+
+  constexpr Color() = default;
+  constexpr Color(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha = 255)
+      : b(blue), g(green), r(red), a(alpha) {}
 
   static constexpr Color Rgb(uint8_t red, uint8_t green, uint8_t blue) {
     return Color{red, green, blue, 255};
@@ -21,7 +28,7 @@ struct Color {
   constexpr bool SameRgb(Color other) const { return r == other.r && g == other.g && b == other.b; }
   friend constexpr bool operator==(Color, Color) = default;
 };
-static_assert(sizeof(Color) == 4);
+static_assert(sizeof(Color) == 4 && std::is_trivially_copyable_v<Color>);
 
 namespace colors {
 inline constexpr Color Black = Color::Rgb(0, 0, 0);

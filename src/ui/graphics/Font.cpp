@@ -1,75 +1,78 @@
 #include "ui/graphics/Font.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <future>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "ui/graphics/EmbeddedFont.h"
+#include "ui/graphics/FontLookup.h"
+#include "ui/graphics/RuntimeLibrary.h"
 #include "ui/graphics/Utf8.h"
 
 namespace csu::ui {
 
+namespace {
+
+// FreeType, opened when a glyph or size must be rendered.
+struct FreeTypeLibrary {
+  decltype(&::FT_Init_FreeType) Init_FreeType = nullptr;
+  decltype(&::FT_Done_FreeType) Done_FreeType = nullptr;
+  decltype(&::FT_New_Face) New_Face = nullptr;
+  decltype(&::FT_New_Memory_Face) New_Memory_Face = nullptr;
+  decltype(&::FT_Done_Face) Done_Face = nullptr;
+  decltype(&::FT_Set_Pixel_Sizes) Set_Pixel_Sizes = nullptr;
+  decltype(&::FT_Load_Char) Load_Char = nullptr;
+  std::string file;  // where it was opened from
+};
+
+const FreeTypeLibrary* FreeType() {
+  static const FreeTypeLibrary* const loaded = []() -> const FreeTypeLibrary* {
+    void* library = OpenRuntimeLibrary(CAMSETUI_FREETYPE_SONAME);
+    if (!library) return nullptr;
+    auto* ft = new FreeTypeLibrary();
+    const bool found = FindRuntimeFunction(library, ft->Init_FreeType, "FT_Init_FreeType") &&
+                       FindRuntimeFunction(library, ft->Done_FreeType, "FT_Done_FreeType") &&
+                       FindRuntimeFunction(library, ft->New_Face, "FT_New_Face") &&
+                       FindRuntimeFunction(library, ft->New_Memory_Face, "FT_New_Memory_Face") &&
+                       FindRuntimeFunction(library, ft->Done_Face, "FT_Done_Face") &&
+                       FindRuntimeFunction(library, ft->Set_Pixel_Sizes, "FT_Set_Pixel_Sizes") &&
+                       FindRuntimeFunction(library, ft->Load_Char, "FT_Load_Char");
+    if (!found) {
+      delete ft;
+      dlclose(library);
+      return nullptr;
+    }
+    ft->file = RuntimeLibraryFile(reinterpret_cast<void*>(ft->Init_FreeType));
+    return ft;  // kept, with the library, for the process's life
+  }();
+  return loaded;
+}
+
+}  // namespace
+
 struct Font::Face {
+  const FreeTypeLibrary* ft = FreeType();
   FT_Library library = nullptr;
   FT_Face face = nullptr;
+  // A library of its own, or nothing when FreeType cannot be opened.
+  bool Start() { return ft && ft->Init_FreeType(&library) == 0; }
   ~Face() {
-    if (face) FT_Done_Face(face);
-    if (library) FT_Done_FreeType(library);
+    if (face) ft->Done_Face(face);
+    if (library) ft->Done_FreeType(library);
   }
 };
 
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
-// The file fontconfig offers for the family, or empty when the best match it
-// offers belongs to another family.
-std::string FindFontFile(std::string_view family) {
-  if (!FcInit()) return {};
-  std::string path;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(std::string(family).c_str()));
-  if (!pattern) return {};
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  if (match && result == FcResultMatch) {
-    // A family such as "DejaVu Sans Condensed" may be listed as "DejaVu Sans"
-    // with the style "Condensed"; accept it under either name.
-    const std::string wanted = Lower(family);
-    std::string fullName;
-    bool familyMatches = false;
-    FcChar8* value = nullptr;
-    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
-      const std::string name = Lower(reinterpret_cast<const char*>(value));
-      if (name == wanted) familyMatches = true;
-      if (wanted.rfind(name, 0) == 0) fullName = name;
-    }
-    if (!familyMatches && !fullName.empty()) {
-      for (int i = 0; FcPatternGetString(match, FC_STYLE, i, &value) == FcResultMatch; ++i) {
-        const std::string style = Lower(reinterpret_cast<const char*>(value));
-        if (fullName + " " + style == wanted || wanted.find(style) != std::string::npos)
-          familyMatches = true;
-      }
-    }
-    if (familyMatches && FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch) {
-      path = reinterpret_cast<const char*>(value);
-    }
-  }
-  if (match) FcPatternDestroy(match);
-  FcPatternDestroy(pattern);
-  return path;
-}
 
 int ClampScale(int scale) {
   return std::clamp(scale, 1, 16);
@@ -103,16 +106,18 @@ inline Color BlendPacked(Color dstColor, uint32_t src, uint32_t a) {
 
 }  // namespace
 
-Font::Font(std::unique_ptr<Face> face, bool embedded)
-    : face_(std::move(face)), embedded_(embedded) {}
+Font::Font(std::unique_ptr<Face> face, bool embedded, std::string file)
+    : face_(std::move(face)), embedded_(embedded), file_(std::move(file)) {
+  faceTried_ = face_ != nullptr;
+}
 
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::FromMemory(std::span<const uint8_t> data) {
   auto face = std::make_unique<Face>();
-  if (FT_Init_FreeType(&face->library) != 0) return nullptr;
-  if (FT_New_Memory_Face(face->library, data.data(), static_cast<FT_Long>(data.size()), 0,
-                         &face->face) != 0) {
+  if (!face->Start()) return nullptr;
+  if (face->ft->New_Memory_Face(face->library, data.data(), static_cast<FT_Long>(data.size()), 0,
+                                &face->face) != 0) {
     return nullptr;
   }
   return std::unique_ptr<Font>(new Font(std::move(face), true));
@@ -125,29 +130,84 @@ std::unique_ptr<Font> Font::OpenEmbedded() {
 std::unique_ptr<Font> Font::Open(std::string_view family) {
   const std::string path = FindFontFile(family);
   if (!path.empty()) {
-    auto face = std::make_unique<Face>();
-    if (FT_Init_FreeType(&face->library) == 0 &&
-        FT_New_Face(face->library, path.c_str(), 0, &face->face) == 0 &&
-        FT_IS_SCALABLE(face->face)) {
-      return std::unique_ptr<Font>(new Font(std::move(face), false));
-    }
+    auto font = std::unique_ptr<Font>(new Font(nullptr, false, path));
+    // Kept glyphs were rendered from this very file: FreeType waits until needed.
+    if (font->ReadKeptGlyphs() || font->EnsureFace()) return font;
   }
   return OpenEmbedded();
 }
 
+bool Font::EnsureFace() const {
+  if (face_) return true;
+  if (faceTried_ || file_.empty()) return false;
+  faceTried_ = true;
+  auto face = std::make_unique<Face>();
+  if (!face->Start()) return false;
+  if (face->ft->New_Face(face->library, file_.c_str(), 0, &face->face) == 0 &&
+      FT_IS_SCALABLE(face->face)) {
+    face_ = std::move(face);
+    return true;
+  }
+  if (!keptRead_) return false;
+  // The file went away after its glyphs were kept: the compiled-in copy
+  // draws what is missing, and nothing is kept from it.
+  if (face->face) face->ft->Done_Face(face->face);
+  face->face = nullptr;
+  const auto data = EmbeddedFontData();
+  if (face->ft->New_Memory_Face(face->library, data.data(), static_cast<FT_Long>(data.size()), 0,
+                                &face->face) != 0) {
+    return false;
+  }
+  file_.clear();
+  keepable_ = false;
+  face_ = std::move(face);
+  return true;
+}
+
+bool Font::RendersGlyphs() const {
+  std::lock_guard lock(mutex_);
+  return face_ != nullptr;
+}
+
+namespace {
+
+std::once_flag dialogStarted;
+std::future<std::unique_ptr<Font>> dialogFont;  // set once, under dialogStarted
+
+void StartDialogFont(std::launch how, std::unique_ptr<Font> (*open)()) {
+  std::call_once(dialogStarted, [&] {
+    try {
+      dialogFont = std::async(how, open);
+    } catch (const std::system_error&) {
+      dialogFont = std::async(std::launch::deferred, open);  // no thread to spare
+    }
+  });
+}
+
+}  // namespace
+
+std::unique_ptr<Font> Font::OpenDialog() {
+  std::unique_ptr<Font> opened = Open();
+  // Only when FreeType itself cannot start: a font without glyphs that
+  // still measures text, so layout and painting go on.
+  return opened ? std::move(opened) : std::unique_ptr<Font>(new Font(nullptr, true));
+}
+
+void Font::PrepareDialog() {
+  StartDialogFont(std::launch::async, &Font::OpenDialog);
+}
+
 const Font& Font::Dialog() {
   static const std::unique_ptr<Font> font = [] {
-    std::unique_ptr<Font> opened = Open();
-    // Only when FreeType itself cannot start: a font without glyphs that
-    // still measures text, so layout and painting go on.
-    return opened ? std::move(opened) : std::unique_ptr<Font>(new Font(nullptr, true));
+    StartDialogFont(std::launch::deferred, &Font::OpenDialog);
+    return dialogFont.get();
   }();
   return *font;
 }
 
 void Font::SelectSize(int scale) const {
-  if (activeScale_ == scale || !face_) return;
-  FT_Set_Pixel_Sizes(face_->face, 0, static_cast<FT_UInt>(kPixelSize * scale));
+  if (activeScale_ == scale || !EnsureFace()) return;
+  face_->ft->Set_Pixel_Sizes(face_->face, 0, static_cast<FT_UInt>(kPixelSize * scale));
   activeScale_ = scale;
 }
 
@@ -155,6 +215,7 @@ const Font::SizeMetrics& Font::MetricsFor(int scale) const {
   auto it = sizes_.find(scale);
   if (it != sizes_.end()) return it->second;
   SelectSize(scale);
+  if (face_ && !file_.empty()) keepable_ = true;
   SizeMetrics metrics;
   metrics.ascent = kPixelSize * scale;
   if (face_) metrics.ascent = static_cast<int>((face_->face->size->metrics.ascender + 63) >> 6);
@@ -164,15 +225,16 @@ const Font::SizeMetrics& Font::MetricsFor(int scale) const {
   return sizes_.emplace(scale, metrics).first->second;
 }
 
-const Font::Glyph& Font::GlyphFor(char32_t c, int scale) const {
-  if (c < 128 && scale <= kFastScales && ascii_[scale][c]) return *ascii_[scale][c];
+const Font::Glyph& Font::FindGlyph(char32_t c, int scale) const {
   const uint64_t key = (static_cast<uint64_t>(scale) << 32) | c;
   auto it = glyphs_.find(key);
   if (it == glyphs_.end()) {
     auto glyph = std::make_unique<Glyph>();
     SelectSize(scale);
+    if (face_ && !file_.empty()) keepable_ = true;
     glyph->advance = 6 * scale;
-    if (face_ && FT_Load_Char(face_->face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
+    if (face_ &&
+        face_->ft->Load_Char(face_->face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
       const FT_GlyphSlot slot = face_->face->glyph;
       const FT_Bitmap& bm = slot->bitmap;
       glyph->advance = static_cast<int>((slot->advance.x + 32) >> 6);
@@ -193,6 +255,160 @@ const Font::Glyph& Font::GlyphFor(char32_t c, int scale) const {
   }
   if (c < 128 && scale <= kFastScales) ascii_[scale][c] = it->second.get();
   return *it->second;
+}
+
+// ---- The glyph file: glyphs and sizes rendered from one font file by one
+// FreeType, read back instead of rendered again.
+
+namespace {
+
+constexpr char kGlyphMagic[8] = {'C', 'S', 'U', 'G', 'L', 'Y', 'P', 'H'};
+constexpr uint32_t kGlyphVersion = 2;
+constexpr FT_Int32 kLoadFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL;
+
+// What the glyphs depend on: the font file and the FreeType library that
+// rendered them as they are (and what decides which FreeType a run loads:
+// the loader's cache and variables), FreeType's settings from the
+// environment, the size and the flags.
+std::string GlyphKey(const std::string& fontFile, const std::string& freeTypeFile) {
+  if (freeTypeFile.empty()) return {};
+  std::string key;
+  auto add = [&key](const FontInput& in) {
+    key += in.path + "\t" + std::to_string(in.mtimeNs) + "\t" + std::to_string(in.size) + "\t" +
+           std::to_string(in.inode) + "\n";
+  };
+  add(StateOf(fontFile));
+  add(StateOf(freeTypeFile));
+  add(StateOf("/etc/ld.so.cache"));
+  for (const char* name : {"FREETYPE_PROPERTIES", "LD_LIBRARY_PATH", "LD_PRELOAD"}) {
+    const char* value = std::getenv(name);
+    key += std::string(name) + "\t" + (value ? value : "") + "\n";
+  }
+  key += "size\t" + std::to_string(Font::kPixelSize) + "\tflags\t" + std::to_string(kLoadFlags);
+  return key;
+}
+
+void PutBytes(std::string& out, const void* data, std::size_t n) {
+  out.append(static_cast<const char*>(data), n);
+}
+template <class T>
+void Put(std::string& out, T value) {
+  PutBytes(out, &value, sizeof value);
+}
+
+// Reads values from the file's bytes; once anything is missing it stays failed.
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+  template <class T>
+  T Get() {
+    T value{};
+    if (!ok_ || bytes_.size() - at_ < sizeof value) {
+      ok_ = false;
+      return value;
+    }
+    std::memcpy(&value, bytes_.data() + at_, sizeof value);
+    at_ += sizeof value;
+    return value;
+  }
+  std::string_view Bytes(std::size_t n) {
+    if (!ok_ || bytes_.size() - at_ < n) {
+      ok_ = false;
+      return {};
+    }
+    const std::string_view out = bytes_.substr(at_, n);
+    at_ += n;
+    return out;
+  }
+  bool Ok() const { return ok_; }
+  bool AtEnd() const { return at_ == bytes_.size(); }
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+  bool ok_ = true;
+};
+
+}  // namespace
+
+bool Font::ReadKeptGlyphs() {
+  const std::string path = GlyphFilePath(file_);
+  if (path.empty()) return false;
+  const std::optional<std::string> bytes = ReadSmallFile(path, 8u << 20);
+  if (!bytes) return false;
+  Reader in(*bytes);
+  if (in.Bytes(sizeof kGlyphMagic) != std::string_view(kGlyphMagic, sizeof kGlyphMagic) ||
+      in.Get<uint32_t>() != kGlyphVersion) {
+    return false;
+  }
+  const std::string freeTypeFile(in.Bytes(in.Get<uint32_t>()));
+  const std::string key = GlyphKey(file_, freeTypeFile);
+  if (key.empty() || in.Bytes(in.Get<uint32_t>()) != key) return false;
+  std::unordered_map<int, SizeMetrics> sizes;
+  const auto sizeCount = in.Get<uint32_t>();
+  for (uint32_t i = 0; i < sizeCount && in.Ok(); ++i) {
+    const auto scale = in.Get<int32_t>();
+    SizeMetrics m;
+    m.ascent = in.Get<int32_t>();
+    m.lineHeight = 13 * scale;
+    if (scale < 1 || scale > 16) return false;
+    sizes[scale] = m;
+  }
+  std::unordered_map<uint64_t, std::unique_ptr<Glyph>> glyphs;
+  const auto glyphCount = in.Get<uint32_t>();
+  for (uint32_t i = 0; i < glyphCount && in.Ok(); ++i) {
+    const auto scale = in.Get<uint8_t>();
+    const auto codepoint = in.Get<uint32_t>();
+    auto g = std::make_unique<Glyph>();
+    g->left = in.Get<int16_t>();
+    g->top = in.Get<int16_t>();
+    g->width = in.Get<uint16_t>();
+    g->height = in.Get<uint16_t>();
+    g->advance = in.Get<int16_t>();
+    if (scale < 1 || scale > 16 || codepoint > 0x10FFFF || g->width > 1024 || g->height > 1024)
+      return false;
+    const std::string_view coverage = in.Bytes(static_cast<std::size_t>(g->width) * g->height);
+    g->coverage.assign(coverage.begin(), coverage.end());
+    glyphs[(static_cast<uint64_t>(scale) << 32) | codepoint] = std::move(g);
+  }
+  if (!in.Ok() || !in.AtEnd()) return false;
+  sizes_ = std::move(sizes);
+  glyphs_ = std::move(glyphs);
+  keptRead_ = true;
+  return true;
+}
+
+void Font::KeepGlyphs() const {
+  std::lock_guard lock(mutex_);
+  if (!keepable_ || file_.empty() || !face_) return;
+  const std::string& freeTypeFile = face_->ft->file;
+  const std::string key = GlyphKey(file_, freeTypeFile);
+  const std::string path = GlyphFilePath(file_);
+  if (key.empty() || path.empty()) return;
+  std::string out;
+  PutBytes(out, kGlyphMagic, sizeof kGlyphMagic);
+  Put<uint32_t>(out, kGlyphVersion);
+  Put<uint32_t>(out, static_cast<uint32_t>(freeTypeFile.size()));
+  out += freeTypeFile;
+  Put<uint32_t>(out, static_cast<uint32_t>(key.size()));
+  out += key;
+  Put<uint32_t>(out, static_cast<uint32_t>(sizes_.size()));
+  for (const auto& [scale, m] : sizes_) {
+    Put<int32_t>(out, scale);
+    Put<int32_t>(out, m.ascent);
+  }
+  Put<uint32_t>(out, static_cast<uint32_t>(glyphs_.size()));
+  for (const auto& [k, g] : glyphs_) {
+    Put<uint8_t>(out, static_cast<uint8_t>(k >> 32));
+    Put<uint32_t>(out, static_cast<uint32_t>(k));
+    Put<int16_t>(out, static_cast<int16_t>(g->left));
+    Put<int16_t>(out, static_cast<int16_t>(g->top));
+    Put<uint16_t>(out, static_cast<uint16_t>(g->width));
+    Put<uint16_t>(out, static_cast<uint16_t>(g->height));
+    Put<int16_t>(out, static_cast<int16_t>(g->advance));
+    PutBytes(out, g->coverage.data(), g->coverage.size());
+  }
+  if (WriteCacheFile(path, out)) keepable_ = false;
 }
 
 int Font::TextWidth(std::string_view text, int scale) const {
@@ -216,7 +432,7 @@ int Font::Ascent(int scale) const {
   return MetricsFor(scale).ascent;
 }
 
-void Font::Draw(Bitmap& target, const Rect& clipIn, int x, int y, std::string_view text, Color c,
+Rect Font::Draw(Bitmap& target, const Rect& clipIn, int x, int y, std::string_view text, Color c,
                 int scale) const {
   scale = ClampScale(scale);
   const Rect bounds{0, 0, target.Width(), target.Height()};
@@ -224,14 +440,23 @@ void Font::Draw(Bitmap& target, const Rect& clipIn, int x, int y, std::string_vi
   const int clipTop = std::max(clipIn.Top(), bounds.Top());
   const int clipRight = std::min(clipIn.Right(), bounds.Right());
   const int clipBottom = std::min(clipIn.Bottom(), bounds.Bottom());
-  if (clipRight <= clipLeft || clipBottom <= clipTop) return;
+  if (clipRight <= clipLeft || clipBottom <= clipTop) return {};
 
   std::lock_guard lock(mutex_);
   const bool opaque = c.a == 255;
-  const Color solid{c.r, c.g, c.b, 255};
+  const Color solid = Color::Rgb(c.r, c.g, c.b);
   const uint32_t ink = Pack(solid);
   const int baseline = y + MetricsFor(scale).ascent;
   int penX = x;
+  Rect touched;
+  // Text lies on one background, the colour at its corner: the ink's mixes
+  // with it are looked up rather than computed for every pixel.
+  const Mixes* mixes = nullptr;
+  if (opaque) {
+    const int cornerX = std::clamp(x, clipLeft, clipRight - 1);
+    const int cornerY = std::clamp(y, clipTop, clipBottom - 1);
+    mixes = &MixesFor(Pack(target.Row(cornerY)[cornerX]), ink);
+  }
   Utf8Decoder decoder(text);
   for (char32_t ch; decoder.Next(ch);) {
     const Glyph& g = GlyphFor(ch, scale);
@@ -243,16 +468,44 @@ void Font::Draw(Bitmap& target, const Rect& clipIn, int x, int y, std::string_vi
     const int x1 = std::min(gx + g.width, clipRight);
     const int y0 = std::max(gy, clipTop);
     const int y1 = std::min(gy + g.height, clipBottom);
+    if (x1 > x0 && y1 > y0) touched = touched.Union({x0, y0, x1 - x0, y1 - y0});
     for (int py = y0; py < y1; ++py) {
       const uint8_t* cov = g.coverage.data() + static_cast<std::ptrdiff_t>(py - gy) * g.width - gx;
       Color* row = target.Row(py);
+      if (!opaque) {
+        for (int px = x0; px < x1; ++px) {
+          const uint32_t a = Div255(cov[px] * c.a);
+          if (a != 0) row[px] = a == 255 ? solid : BlendPacked(row[px], ink, a);
+        }
+        continue;
+      }
       for (int px = x0; px < x1; ++px) {
-        const uint32_t a = opaque ? cov[px] : Div255(cov[px] * c.a);
+        const uint32_t a = cov[px];
         if (a == 0) continue;
-        row[px] = a == 255 ? solid : BlendPacked(row[px], ink, a);
+        if (a == 255) {
+          row[px] = solid;
+          continue;
+        }
+        const uint32_t under = Pack(row[px]);
+        row[px] = under == mixes->background ? mixes->mix[a] : BlendPacked(row[px], ink, a);
       }
     }
   }
+  return touched;
+}
+
+const Font::Mixes& Font::MixesFor(uint32_t background, uint32_t ink) const {
+  for (const Mixes& m : mixes_) {
+    if (m.filled && m.background == background && m.ink == ink) return m;
+  }
+  Mixes& m = mixes_[nextMixes_];
+  nextMixes_ = (nextMixes_ + 1) % mixes_.size();
+  m.filled = true;
+  m.background = background;
+  m.ink = ink;
+  const Color under = std::bit_cast<Color>(background);
+  for (uint32_t a = 0; a < 256; ++a) m.mix[a] = BlendPacked(under, ink, a);
+  return m;
 }
 
 }  // namespace csu::ui

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -18,7 +19,10 @@ namespace csu::ui {
 
 // The dialog font: DejaVu Sans Condensed at 11 pixels per scale step, which
 // fits the 6 x 13 pixel base units of the dialog grid. Glyphs are rendered
-// through FreeType once per size and kept in a cache.
+// through FreeType once per size and kept in a cache. For a font file, the
+// glyphs rendered in one run are kept in a glyph file in the user's cache
+// folder (KeepGlyphs); the next run of the same font file and FreeType reads
+// them back, and starts FreeType only for a glyph or size not kept.
 class Font final : public TextMetrics {
  public:
   static constexpr int kPixelSize = 11;
@@ -33,10 +37,19 @@ class Font final : public TextMetrics {
   static std::unique_ptr<Font> Open(std::string_view family = "DejaVu Sans Condensed");
   // The copy compiled into the library.
   static std::unique_ptr<Font> OpenEmbedded();
-  // The process-wide dialog font, opened on first use.
+  // The process-wide dialog font, opened on first use, or by PrepareDialog.
   static const Font& Dialog();
+  // Starts opening the dialog font on a thread of its own, so that finding it
+  // overlaps the caller's work; Dialog() waits for it. Does nothing once started.
+  static void PrepareDialog();
 
   bool IsEmbedded() const { return embedded_; }
+
+  // Writes the glyphs rendered so far to the glyph file, when any was
+  // rendered since it was read. Nothing for the compiled-in copy.
+  void KeepGlyphs() const;
+  // Whether FreeType was started (a glyph or size was missing from the glyph file).
+  bool RendersGlyphs() const;
 
   int TextWidth(std::string_view text, int scale) const override;
   int LineHeight(int scale) const override;
@@ -44,7 +57,8 @@ class Font final : public TextMetrics {
 
   // Draws one line of text with its top-left corner at (x, y) into target,
   // blending the glyphs' coverage with c, inside clip (bitmap coordinates).
-  void Draw(Bitmap& target, const Rect& clip, int x, int y, std::string_view text, Color c,
+  // Returns the box of the pixels it may have changed.
+  Rect Draw(Bitmap& target, const Rect& clip, int x, int y, std::string_view text, Color c,
             int scale) const;
 
  private:
@@ -56,27 +70,56 @@ class Font final : public TextMetrics {
     int advance = 0;
     std::vector<uint8_t> coverage;
   };
+  // The ink mixed into one background colour at every coverage.
+  struct Mixes {
+    bool filled = false;
+    uint32_t background = 0;
+    uint32_t ink = 0;
+    std::array<Color, 256> mix;
+  };
   struct SizeMetrics {
     int ascent = 0;
     int lineHeight = 0;
   };
   struct Face;
 
-  Font(std::unique_ptr<Face> face, bool embedded);
+  Font(std::unique_ptr<Face> face, bool embedded, std::string file = {});
+  static std::unique_ptr<Font> OpenDialog();
   static std::unique_ptr<Font> FromMemory(std::span<const uint8_t> data);
-  // Caller holds mutex_.
-  const Glyph& GlyphFor(char32_t c, int scale) const;
+  // Caller holds mutex_. ASCII glyphs of the common scales come from a table.
+  const Glyph& GlyphFor(char32_t c, int scale) const {
+    if (c < 128 && scale <= kFastScales) {
+      if (const Glyph* g = ascii_[scale][c]) return *g;
+    }
+    return FindGlyph(c, scale);
+  }
+  const Glyph& FindGlyph(char32_t c, int scale) const;
   const SizeMetrics& MetricsFor(int scale) const;
+  // Opens the face of file_ when it is not open yet (caller holds mutex_ or
+  // owns the font alone); false when it cannot be opened.
+  bool EnsureFace() const;
+  // Reads the glyph file of file_; false when it is missing, damaged or for
+  // another font file or FreeType.
+  bool ReadKeptGlyphs();
+  // Caller holds mutex_.
+  const Mixes& MixesFor(uint32_t background, uint32_t ink) const;
   void SelectSize(int scale) const;
 
-  std::unique_ptr<Face> face_;
+  mutable std::unique_ptr<Face> face_;
   bool embedded_;
+  mutable std::string file_;  // the font file; empty for the compiled-in copy
+  mutable bool faceTried_ = false;
+  bool keptRead_ = false;
+  mutable bool keepable_ = false;  // glyphs came from file_ only, and some are new
   mutable std::mutex mutex_;
   mutable int activeScale_ = 0;
   static constexpr int kFastScales = 4;
   mutable std::array<std::array<const Glyph*, 128>, kFastScales + 1> ascii_{};
   mutable std::unordered_map<uint64_t, std::unique_ptr<Glyph>> glyphs_;
   mutable std::unordered_map<int, SizeMetrics> sizes_;
+  // The last few backgrounds and inks text was drawn with.
+  mutable std::array<Mixes, 8> mixes_{};
+  mutable std::size_t nextMixes_ = 0;
 };
 
 }  // namespace csu::ui

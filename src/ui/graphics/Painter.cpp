@@ -43,19 +43,47 @@ void Painter::ClipTo(const Rect& r) {
   clip_ = Intersect(clip_, r.Translated(origin_.x, origin_.y));
 }
 
+void Painter::Touch(const Rect& area) {
+  if (!uniform_.Intersects(area)) return;
+  const Rect u = uniform_;
+  const Rect pieces[] = {
+      {u.x, u.y, area.x - u.x, u.height},                         // left of it
+      {area.Right(), u.y, u.Right() - area.Right(), u.height},    // right of it
+      {u.x, u.y, u.width, area.y - u.y},                          // above it
+      {u.x, area.Bottom(), u.width, u.Bottom() - area.Bottom()},  // below it
+  };
+  uniform_ = {};
+  for (const Rect& piece : pieces) {
+    if (piece.Area() > uniform_.Area()) uniform_ = piece;
+  }
+}
+
 void Painter::SetPixel(int x, int y, Color c) {
+  Touch(OnTarget({x, y, 1, 1}));
   Plot(x, y, c);
 }
 
 void Painter::Fill(const Rect& r, Color c) {
-  const Rect area = Intersect(clip_, r.Translated(origin_.x, origin_.y));
+  const Rect area = OnTarget(r);
   if (area.IsEmpty()) return;
-  // The first row pixel by pixel, every further row copied from it.
+  if (c == uniformColor_ && uniform_.Encloses(area)) return;  // it holds that colour already
+  // The first row by doubling what is filled already, every further row
+  // copied from it: a handful of wide copies instead of a loop over pixels.
   Color* first = target_.Row(area.Top()) + area.Left();
-  std::fill(first, first + area.width, c);
-  const std::size_t bytes = static_cast<std::size_t>(area.width) * sizeof(Color);
+  const auto width = static_cast<std::size_t>(area.width);
+  first[0] = c;
+  for (std::size_t done = 1; done < width;) {
+    const std::size_t n = std::min(done, width - done);
+    std::memcpy(first + done, first, n * sizeof(Color));
+    done += n;
+  }
   for (int y = area.Top() + 1; y < area.Bottom(); ++y)
-    std::memcpy(target_.Row(y) + area.Left(), first, bytes);
+    std::memcpy(target_.Row(y) + area.Left(), first, width * sizeof(Color));
+  Touch(area);
+  if (area.Area() >= uniform_.Area()) {
+    uniform_ = area;
+    uniformColor_ = c;
+  }
 }
 
 void Painter::FillAll(Color c) {
@@ -71,11 +99,14 @@ void Painter::FrameRect(const Rect& r, Color c) {
 }
 
 void Painter::Line(int x0, int y0, int x1, int y1) {
+  Touch(
+      OnTarget({std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0) + 1, std::abs(y1 - y0) + 1}));
   StepLine(x0, y0, x1, y1, [this](int x, int y) { Plot(x, y, pen_); });
 }
 
 void Painter::Ellipse(int left, int top, int right, int bottom) {
   if (right <= left || bottom <= top) return;
+  Touch(OnTarget({left, top, right - left, bottom - top}));
   // A pixel belongs to the ellipse when its centre lies inside the ellipse
   // inscribed in the box; computed in doubled coordinates to stay in integers.
   const long long w = right - left;
@@ -101,6 +132,7 @@ void Painter::DrawImage(const Bitmap& image, int x, int y, int imageScale) {
   const Rect dest =
       Intersect(clip_, Rect{x + origin_.x, y + origin_.y, image.Width() * k, image.Height() * k});
   if (dest.IsEmpty()) return;
+  Touch(dest);
   const int baseX = x + origin_.x;
   const int baseY = y + origin_.y;
   for (int ty = dest.Top(); ty < dest.Bottom(); ++ty) {
@@ -115,6 +147,7 @@ void Painter::DrawImageStretched(const Bitmap& image, const Rect& r) {
   if (image.IsEmpty() || r.IsEmpty()) return;
   const Rect target = r.Translated(origin_.x, origin_.y);
   const Rect dest = Intersect(clip_, target);
+  Touch(dest);
   for (int ty = dest.Top(); ty < dest.Bottom(); ++ty) {
     const Color* src = image.Row((ty - target.Top()) * image.Height() / target.height);
     Color* row = target_.Row(ty);
@@ -126,6 +159,7 @@ void Painter::DrawImageStretched(const Bitmap& image, const Rect& r) {
 
 void Painter::DottedFrame(const Rect& r, Color c) {
   if (r.IsEmpty()) return;
+  Touch(OnTarget(r));
   // Every other pixel, counted along the frame, so that corners stay regular.
   for (int x = r.Left(); x < r.Right(); x += 2) Plot(x, r.Top(), c);
   for (int x = r.Left() + ((r.height - 1) & 1); x < r.Right(); x += 2) Plot(x, r.Bottom() - 1, c);
@@ -134,7 +168,7 @@ void Painter::DottedFrame(const Rect& r, Color c) {
 }
 
 void Painter::DrawTextLine(const Font& font, int x, int y, std::string_view text, Color c) {
-  font.Draw(target_, clip_, x + origin_.x, y + origin_.y, text, c, scale_);
+  Touch(font.Draw(target_, clip_, x + origin_.x, y + origin_.y, text, c, scale_));
 }
 
 void Painter::DrawText(const Font& font, const Rect& r, std::string_view text, Color c,

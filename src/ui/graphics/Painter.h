@@ -25,6 +25,12 @@ struct TextLayoutOptions {
 // are pixels relative to the current origin; everything is clipped to the
 // current clip rectangle (never beyond the bitmap). Pens are solid and one
 // pixel wide. Rectangles and ellipse boxes leave out their right and bottom edges.
+//
+// The painter remembers one rectangle it knows to hold a single colour (what
+// it filled last, less what it drew over since), so that filling a part of it
+// with that colour again (a page's face on the dialog's face) costs nothing.
+// Code that writes into the target other than through this painter must use
+// Target(), which forgets it.
 class Painter {
  public:
   // The origin and clip rectangle, saved and restored around a child's painting.
@@ -35,7 +41,10 @@ class Painter {
 
   explicit Painter(Bitmap& target, int scale = 1);
 
-  Bitmap& Target() { return target_; }
+  Bitmap& Target() {
+    uniform_ = {};
+    return target_;
+  }
   int Scale() const { return scale_; }
 
   State Save() const { return {origin_, clip_}; }
@@ -82,11 +91,20 @@ class Painter {
     x += origin_.x, y += origin_.y;
     if (clip_.Contains({x, y})) target_.Set(x, y, c);
   }
+  // Something was drawn inside area (bitmap coordinates): the single-colour
+  // rectangle keeps only its largest part outside it.
+  void Touch(const Rect& area);
+  // The bitmap rectangle of an area given relative to the origin, inside the clip.
+  Rect OnTarget(const Rect& r) const {
+    return clip_.Intersection(r.Translated(origin_.x, origin_.y));
+  }
 
   Bitmap& target_;
   int scale_;
   Point origin_;
   Rect clip_;
+  Rect uniform_;  // in bitmap coordinates; empty: none known
+  Color uniformColor_;
   Color pen_ = colors::Black;
   Color brush_ = colors::Black;
 };

@@ -2,7 +2,7 @@
 
 namespace csu::ui {
 
-bool Utf8Decoder::Next(char32_t& c) {
+bool Utf8Decoder::NextOther(char32_t& c) {
   if (pos_ >= text_.size()) return false;
   const auto lead = static_cast<unsigned char>(text_[pos_]);
   int extra = 0;

@@ -13,11 +13,20 @@ class Utf8Decoder {
   explicit Utf8Decoder(std::string_view text) : text_(text) {}
 
   // Stores the next code point in c; false at the end of the text.
-  bool Next(char32_t& c);
+  bool Next(char32_t& c) {
+    // ASCII, most of every text, without a call.
+    if (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) < 0x80) {
+      c = static_cast<unsigned char>(text_[pos_++]);
+      return true;
+    }
+    return NextOther(c);
+  }
   // Byte offset of the next code point.
   std::size_t Offset() const { return pos_; }
 
  private:
+  bool NextOther(char32_t& c);
+
   std::string_view text_;
   std::size_t pos_ = 0;
 };

@@ -1,5 +1,10 @@
 #include "ui/render/Renderer.h"
 
+#include <cstdint>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
 #include "ui/controls/Button.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/Edit.h"
@@ -21,18 +26,73 @@ namespace csu::ui::render {
 
 namespace {
 
+// Which painter a window's class takes. Found with dynamic_cast once per class
+// and remembered by the class's type, since a pass asks for every window.
+enum class Kind : uint8_t {
+  Other,
+  Button,
+  Static,
+  Edit,
+  ComboBox,
+  ListBox,
+  ListView,
+  UpDown,
+  Trackbar,
+  TabControl,
+  Dialog
+};
+
+Kind FindKind(const Window& w) {
+  if (dynamic_cast<const Button*>(&w)) return Kind::Button;
+  if (dynamic_cast<const Static*>(&w)) return Kind::Static;
+  if (dynamic_cast<const Edit*>(&w)) return Kind::Edit;
+  if (dynamic_cast<const ComboBox*>(&w)) return Kind::ComboBox;
+  if (dynamic_cast<const ListBox*>(&w)) return Kind::ListBox;
+  if (dynamic_cast<const ListView*>(&w)) return Kind::ListView;
+  if (dynamic_cast<const UpDown*>(&w)) return Kind::UpDown;
+  if (dynamic_cast<const Trackbar*>(&w)) return Kind::Trackbar;
+  if (dynamic_cast<const TabControl*>(&w)) return Kind::TabControl;
+  if (dynamic_cast<const DialogWindow*>(&w)) return Kind::Dialog;
+  return Kind::Other;
+}
+
+Kind KindOf(const Window& w) {
+  thread_local std::vector<std::pair<const std::type_info*, Kind>> known;
+  const std::type_info* type = &typeid(w);
+  for (const auto& [t, kind] : known) {
+    if (t == type) return kind;
+  }
+  const Kind kind = FindKind(w);
+  known.emplace_back(type, kind);
+  return kind;
+}
+
 void PaintOne(Window& w, Painter& p, const PaintContext& ctx) {
-  if (auto* b = dynamic_cast<Button*>(&w)) return PaintButton(*b, p, ctx);
-  if (auto* st = dynamic_cast<Static*>(&w)) return PaintStatic(*st, p, ctx, w.QueryColors());
-  if (auto* e = dynamic_cast<Edit*>(&w)) return PaintEdit(*e, p, ctx, w.QueryColors());
-  if (auto* cb = dynamic_cast<ComboBox*>(&w)) return PaintComboBox(*cb, p, ctx);
-  if (auto* lb = dynamic_cast<ListBox*>(&w)) return PaintListBox(*lb, p, ctx);
-  if (auto* lv = dynamic_cast<ListView*>(&w)) return PaintListView(*lv, p, ctx);
-  if (auto* ud = dynamic_cast<UpDown*>(&w)) return PaintUpDown(*ud, p, ctx);
-  if (auto* tb = dynamic_cast<Trackbar*>(&w)) return PaintTrackbar(*tb, p, ctx);
-  if (auto* tc = dynamic_cast<TabControl*>(&w)) return PaintTabControl(*tc, p, ctx);
-  // Dialogs and pages show the face colour; other windows paint nothing of their own.
-  if (dynamic_cast<DialogWindow*>(&w)) p.FillAll(Sys(SystemColor::Face));
+  switch (KindOf(w)) {
+    case Kind::Button:
+      return PaintButton(static_cast<Button&>(w), p, ctx);
+    case Kind::Static:
+      return PaintStatic(static_cast<Static&>(w), p, ctx, w.QueryColors());
+    case Kind::Edit:
+      return PaintEdit(static_cast<Edit&>(w), p, ctx, w.QueryColors());
+    case Kind::ComboBox:
+      return PaintComboBox(static_cast<ComboBox&>(w), p, ctx);
+    case Kind::ListBox:
+      return PaintListBox(static_cast<ListBox&>(w), p, ctx);
+    case Kind::ListView:
+      return PaintListView(static_cast<ListView&>(w), p, ctx);
+    case Kind::UpDown:
+      return PaintUpDown(static_cast<UpDown&>(w), p, ctx);
+    case Kind::Trackbar:
+      return PaintTrackbar(static_cast<Trackbar&>(w), p, ctx);
+    case Kind::TabControl:
+      return PaintTabControl(static_cast<TabControl&>(w), p, ctx);
+    case Kind::Dialog:
+      // Dialogs and pages show the face colour.
+      return p.FillAll(Sys(SystemColor::Face));
+    case Kind::Other:
+      return;  // other windows paint nothing of their own
+  }
 }
 
 void PaintChildren(Window& parent, Painter& p, const PaintContext& ctx) {
@@ -50,8 +110,8 @@ void PaintChildren(Window& parent, Painter& p, const PaintContext& ctx) {
   // The sunken edge of a bordered edit stays whole even where fields laid on
   // it reach its edge (the date and time fields on their frames).
   for (Window* child : parent.Children()) {
-    auto* edit = dynamic_cast<Edit*>(child);
-    if (!edit || !edit->IsVisible() || !edit->HasStyle(style::Border)) continue;
+    if (!child->IsVisible() || !child->HasStyle(style::Border) || KindOf(*child) != Kind::Edit)
+      continue;
     const Painter::State saved = p.Save();
     p.Translate(child->Bounds().x, child->Bounds().y);
     p.ClipTo(child->ClientRect());
@@ -63,14 +123,18 @@ void PaintChildren(Window& parent, Painter& p, const PaintContext& ctx) {
 // The push button that shows the default look: a focused push button, else
 // the dialog's default push button.
 const Button* FindDefault(Window& w, const Window* focus) {
-  if (auto* b = dynamic_cast<const Button*>(focus); b && b->IsPushButton()) return b;
+  if (focus && KindOf(*focus) == Kind::Button) {
+    if (auto* b = static_cast<const Button*>(focus); b->IsPushButton()) return b;
+  }
   const Button* found = nullptr;
   auto visit = [&](auto&& self, Window& node) -> void {
     for (Window* child : node.Children()) {
       if (found || !child->IsVisible()) continue;
-      if (auto* b = dynamic_cast<Button*>(child); b && b->Kind() == ButtonKind::DefaultPush) {
-        found = b;
-        return;
+      if (KindOf(*child) == Kind::Button) {
+        if (auto* b = static_cast<Button*>(child); b->Kind() == ButtonKind::DefaultPush) {
+          found = b;
+          return;
+        }
       }
       self(self, *child);
     }
@@ -79,13 +143,49 @@ const Button* FindDefault(Window& w, const Window* focus) {
   return found;
 }
 
+// An open drop-down list holds the mouse capture while it is open.
 ComboBox* FindDropped(Window& w) {
-  for (Window* child : w.Children()) {
-    if (!child->IsVisible()) continue;
-    if (auto* c = dynamic_cast<ComboBox*>(child); c && c->IsDropped()) return c;
-    if (ComboBox* inner = FindDropped(*child)) return inner;
+  Window* capture = CaptureWindow();
+  if (!capture || KindOf(*capture) != Kind::ComboBox || !capture->IsDescendantOf(&w))
+    return nullptr;
+  for (const Window* v = capture; v != &w; v = v->Parent()) {
+    if (!v->IsVisible()) return nullptr;
   }
-  return nullptr;
+  auto* combo = static_cast<ComboBox*>(capture);
+  return combo->IsDropped() ? combo : nullptr;
+}
+
+Window* FocusIn(Window& topLevel) {
+  Window* focus = FocusedWindow();
+  return focus && focus->IsDescendantOf(&topLevel) ? focus : nullptr;
+}
+
+// Paints the part `area` of the window: the face, the controls that reach
+// into it and the open list, everything clipped to it.
+void PaintArea(Window& topLevel, Bitmap& frame, const Rect& area, const PaintContext& ctx,
+               ComboBox* dropped) {
+  Painter p(frame, ctx.scale);
+  p.ClipTo(area);
+  if (p.ClipRect().IsEmpty()) return;
+  p.FillAll(Sys(SystemColor::Face));
+  PaintChildren(topLevel, p, ctx);
+  if (dropped) {
+    const Rect list = DropListRect(*dropped);
+    p.Translate(list.x, list.y);
+    p.ClipTo({0, 0, list.width, list.height});
+    if (!p.ClipRect().IsEmpty()) PaintComboList(*dropped, p, ctx, list.Extent());
+  }
+}
+
+// The window's area in its top-level window, when it is shown there.
+Rect AreaOf(WindowHandle handle, const Window& topLevel) {
+  const Window* w = FromHandle(handle);
+  if (!w || w->TopLevel() != &topLevel || !w->IsVisibleInTree()) return {};
+  return w->BoundsInTopLevel();
+}
+
+WindowHandle HandleOf(const Window* w) {
+  return w ? w->Handle() : 0;
 }
 
 }  // namespace
@@ -98,20 +198,48 @@ void PaintTopLevel(Window& topLevel, Bitmap& frame, int scale, const Font& font)
   const Rect client = topLevel.ClientRect();
   if (frame.Width() != client.width || frame.Height() != client.height)
     frame.Reset(client.width, client.height);
-  Painter p(frame, scale);
-  p.FillAll(Sys(SystemColor::Face));
-  Window* focus = FocusedWindow();
-  if (focus && !focus->IsDescendantOf(&topLevel)) focus = nullptr;
+  Window* focus = FocusIn(topLevel);
   const PaintContext ctx{font, scale, focus, FindDefault(topLevel, focus)};
-  PaintChildren(topLevel, p, ctx);
-  if (ComboBox* dropped = FindDropped(topLevel)) {
-    const Rect list = DropListRect(*dropped);
-    const Painter::State saved = p.Save();
-    p.Translate(list.x, list.y);
-    p.ClipTo({0, 0, list.width, list.height});
-    PaintComboList(*dropped, p, ctx, list.Extent());
-    p.Restore(saved);
+  PaintArea(topLevel, frame, client, ctx, FindDropped(topLevel));
+}
+
+void PaintTopLevel(Window& topLevel, Bitmap& frame, DamageRegion& damage, FrameMemory& memory) {
+  const Rect client = topLevel.ClientRect();
+  const int scale = DisplayScale();
+  if (frame.Width() != client.width || frame.Height() != client.height)
+    frame.Reset(client.width, client.height);
+  if (!memory.complete || memory.scale != scale || frame.Width() != client.width ||
+      frame.Height() != client.height) {
+    memory = {};
+    damage = DamageRegion(client);
   }
+  Window* focus = FocusIn(topLevel);
+  const Button* defaultButton = FindDefault(topLevel, focus);
+  ComboBox* dropped = FindDropped(topLevel);
+  const Rect list = dropped ? DropListRect(*dropped) : Rect{};
+  if (HandleOf(focus) != memory.focus) {
+    damage.Add(AreaOf(memory.focus, topLevel));
+    damage.Add(AreaOf(HandleOf(focus), topLevel));
+  }
+  if (HandleOf(defaultButton) != memory.defaultButton) {
+    damage.Add(AreaOf(memory.defaultButton, topLevel));
+    damage.Add(AreaOf(HandleOf(defaultButton), topLevel));
+  }
+  if (list != memory.dropList) {
+    damage.Add(memory.dropList);
+    damage.Add(list);
+  } else if (dropped && damage.Intersects(dropped->BoundsInTopLevel())) {
+    damage.Add(list);  // the list shows the box's state: its selection and hot item
+  }
+  damage.Clip(client);
+
+  const PaintContext ctx{Font::Dialog(), scale, focus, defaultButton};
+  for (const Rect& area : damage.Rects()) PaintArea(topLevel, frame, area, ctx, dropped);
+  memory.complete = true;
+  memory.scale = scale;
+  memory.focus = HandleOf(focus);
+  memory.defaultButton = HandleOf(defaultButton);
+  memory.dropList = list;
 }
 
 Rect DropListRect(const ComboBox& combo) {

@@ -1,12 +1,15 @@
 #include "ui/testing/Driver.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/Edit.h"
 #include "ui/controls/ListBox.h"
 #include "ui/controls/ListView.h"
 #include "ui/controls/TabControl.h"
+#include "ui/core/Backend.h"
 #include "ui/core/EventLoop.h"
 #include "ui/core/Timer.h"
 #include "ui/core/WindowTable.h"
@@ -69,6 +72,12 @@ std::vector<char32_t> DecodeUtf8(std::string_view s) {
 }  // namespace
 
 Driver::Driver(std::chrono::milliseconds timeout) : timeout_(timeout) {
+  // The damage check also covers dialogs a test runs without a presenter.
+  const char* check = std::getenv("CAMSETUI_CHECK_DAMAGE");
+  if (check && std::strcmp(check, "1") == 0 && !InstalledBackend()) {
+    checkingPresenter_ = std::make_unique<HeadlessPresenter>();
+    InstallBackend(checkingPresenter_.get());
+  }
   previousClock_ = InstallClock(&clock_);
   previousHook_ = EventLoop::SetIdleHook([this] { return IdleHook(); });
   SetAutomationAttached(true);
@@ -77,6 +86,7 @@ Driver::Driver(std::chrono::milliseconds timeout) : timeout_(timeout) {
 Driver::~Driver() {
   EventLoop::SetIdleHook(std::move(previousHook_));
   InstallClock(previousClock_);
+  if (checkingPresenter_ && InstalledBackend() == checkingPresenter_.get()) InstallBackend(nullptr);
   SetAutomationAttached(false);
   EventLoop::ClearEndAll();
 }

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "ui/core/Clock.h"
 #include "ui/core/Input.h"
 #include "ui/core/Types.h"
+#include "ui/display/HeadlessPresenter.h"
 #include "ui/graphics/Bitmap.h"
 
 namespace csu::ui::testing {
@@ -138,6 +140,7 @@ class Driver {
   bool endAllRequested_ = false;
   bool uiFinished_ = false;
   std::vector<std::string> failures_;
+  std::unique_ptr<HeadlessPresenter> checkingPresenter_;
 };
 
 // Whether `shot` shows `picture` with the picture's top-left corner at `at`:

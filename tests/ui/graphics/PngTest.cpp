@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "ui/graphics/Png.h"
 
@@ -61,6 +66,47 @@ TEST(PngTest, DamagedDataGivesNoImage) {
   EXPECT_FALSE(ReadPngFile("/nonexistent/dir/none.png").has_value());
   EXPECT_FALSE(WritePngFile(Sample(), "/nonexistent/dir/none.png"));
   EXPECT_TRUE(EncodePng(Bitmap()).empty());
+}
+
+// The same file with a private chunk after its header: a chunk only libpng
+// knows to pass over, so that the copy is read the general way.
+std::vector<uint8_t> WithPrivateChunk(const std::vector<uint8_t>& png) {
+  const std::vector<uint8_t> chunk = {0, 0, 0, 1, 'c', 's', 'U', 't', 42};
+  const uLong crc = crc32(crc32(0L, nullptr, 0), chunk.data() + 4, 5);
+  std::vector<uint8_t> out = png;
+  std::vector<uint8_t> inserted = chunk;
+  for (int shift : {24, 16, 8, 0}) inserted.push_back(static_cast<uint8_t>(crc >> shift));
+  out.insert(out.begin() + 33, inserted.begin(), inserted.end());  // after signature and header
+  return out;
+}
+
+// The shipped pictures are read without libpng; every pixel must be what
+// libpng reads, alpha and the colour of transparent pixels included.
+TEST(PngTest, ThePicturesTheLibraryShipsReadAsLibpngReadsThem) {
+  int read = 0;
+  for (const char* folder : {"src/resources/icons", "src/ui/render/pictures"}) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(CAMSETUI_SOURCE_DIR) / folder)) {
+      if (entry.path().extension() != ".png") continue;
+      SCOPED_TRACE(entry.path().filename().string());
+      std::ifstream in(entry.path(), std::ios::binary);
+      const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), {});
+      const auto plain = DecodePng(png);
+      const auto general = DecodePng(WithPrivateChunk(png));
+      ASSERT_TRUE(plain.has_value());
+      ASSERT_TRUE(general.has_value());
+      EXPECT_TRUE(*plain == *general);
+      ++read;
+    }
+  }
+  EXPECT_GT(read, 20);
+
+  // A written frame (opaque) reads back the same both ways too.
+  Bitmap frame(40, 30, Color::Rgb(212, 208, 200));
+  for (int i = 0; i < 30; ++i) frame.Set(i, i, Color::Rgb(static_cast<uint8_t>(8 * i), 0, 255));
+  const auto bytes = EncodePng(frame);
+  EXPECT_TRUE(*DecodePng(bytes) == frame);
+  EXPECT_TRUE(*DecodePng(WithPrivateChunk(bytes)) == frame);
 }
 
 }  // namespace

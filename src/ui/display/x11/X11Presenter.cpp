@@ -414,14 +414,16 @@ void X11Presenter::OnClientMessage(const XClientMessageEvent& event) {
 }
 
 void X11Presenter::OnExpose(const XExposeEvent& event) {
+  const Rect area{event.x, event.y, event.width, event.height};
   if (popup_ && popup_->window && popup_->window->Id() == event.window) {
-    popup_->window->Repaint({event.x, event.y, event.width, event.height});
+    popup_->window->Repaint(area);
     return;
   }
   auto it = byXWindow_.find(event.window);
   if (it == byXWindow_.end()) return;
   auto top = windows_.find(it->second);
-  if (top != windows_.end()) top->second->Repaint({event.x, event.y, event.width, event.height});
+  // Before its first frame the window is painted by the next pass.
+  if (top != windows_.end() && !top->second->Repaint(area)) RequestPaint(it->second, area);
 }
 
 void X11Presenter::OnMap(::Window window) {
@@ -523,8 +525,8 @@ void X11Presenter::ShowWindow(WindowHandle handle) {
   Window* w = FromHandle(handle);
   if (it == windows_.end() || w == nullptr) return;
   Place(*w, *it->second);
-  // Paint before mapping, so that the first exposure shows the dialog at once.
-  Paint(handle);
+  // The next painting pass paints the whole window (showing it invalidated
+  // it), maps it and puts the frame; an exposure before that waits for it.
   it->second->Show();
   if (ActiveWindow() == w) FocusWindow(*it->second);
 }
@@ -586,13 +588,19 @@ void X11Presenter::OnWindowEvent(WindowHandle topLevel, WindowEvent event) {
   }
 }
 
-void X11Presenter::Paint(WindowHandle topLevel) {
+void X11Presenter::Paint(WindowHandle topLevel, const DamageRegion& damage) {
   if (connection_->IsLost()) return;
   auto it = windows_.find(topLevel);
   Window* w = FromHandle(topLevel);
   if (it == windows_.end() || w == nullptr || !w->IsVisible()) return;
-  render::PaintTopLevel(*w, frame_);
-  it->second->Present(frame_);
+  XTopLevel& top = *it->second;
+  if (Bitmap* frame = top.Frame(w->ClientRect().Extent())) {
+    DamageRegion painted = damage;
+    render::PaintTopLevel(*w, *frame, painted, top.Memory());
+    if (!top.ShowParts(painted.Rects())) top.ShowWithoutFrame();
+  } else {
+    top.ShowWithoutFrame();  // shown empty rather than not at all
+  }
   UpdatePopup(*w);
   UpdateInputMethod(*w, it->second->Id());
 }
@@ -680,8 +688,7 @@ void X11Presenter::UpdatePopup(Window& topLevel) {
     auto window = XTopLevel::Create(*connection_, params);
     if (!window) return;  // the list stays painted inside the dialog
     popup_ = Popup{topLevel.Handle(), combo->Handle(), list.Origin(), std::move(window)};
-    render::PaintDropList(*combo, frame_);
-    popup_->window->Present(frame_);
+    PaintPopup(*combo);
     popup_->window->Show();
     // Clicks outside our windows come to the popup, so the list closes as
     // the user expects; over our windows they go where they are.
@@ -694,8 +701,15 @@ void X11Presenter::UpdatePopup(Window& topLevel) {
     popup_->offset = list.Origin();
     popup_->window->SetBounds(screen);
   }
-  render::PaintDropList(*combo, frame_);
-  popup_->window->Present(frame_);
+  PaintPopup(*combo);
+}
+
+void X11Presenter::PaintPopup(const ComboBox& combo) {
+  Bitmap* frame = popup_->window->Frame(render::DropListRect(combo).Extent());
+  if (frame == nullptr) return;
+  render::PaintDropList(combo, *frame);
+  const Rect all{0, 0, frame->Width(), frame->Height()};
+  popup_->window->ShowParts({&all, 1});
 }
 
 void X11Presenter::ClosePopup() {

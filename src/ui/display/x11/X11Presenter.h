@@ -40,7 +40,7 @@ class X11Presenter final : public Presenter {
   void Wait(std::optional<Milliseconds> timeout, std::span<pollfd> loopFds) override;
   int InputDescriptor() const override;
   void PumpInput() override;
-  void Paint(WindowHandle topLevel) override;
+  void Paint(WindowHandle topLevel, const DamageRegion& damage) override;
   void OnWindowEvent(WindowHandle topLevel, WindowEvent event) override;
 
   XConnection& Connection() { return *connection_; }
@@ -83,6 +83,7 @@ class X11Presenter final : public Presenter {
   bool HandleClipboardKey(const XKeyEvent& event, Key key);
   void UpdatePopup(Window& topLevel);
   void UpdateInputMethod(Window& topLevel, ::Window xwindow);
+  void PaintPopup(const ComboBox& combo);
   void ClosePopup();
   void OnLost();
 
@@ -93,7 +94,6 @@ class X11Presenter final : public Presenter {
   std::map<WindowHandle, std::unique_ptr<XTopLevel>> windows_;
   std::map<::Window, WindowHandle> byXWindow_;
   std::optional<Popup> popup_;
-  Bitmap frame_;
   std::vector<pollfd> waitFds_;
   WindowHandle pendingFocus_ = 0;
   bool placing_ = false;

@@ -154,27 +154,10 @@ void XConnection::DetectShm() {
   Bool pixmaps = False;
   if (!XShmQueryVersion(display_, &major, &minor, &pixmaps)) return;
   // The extension may be present while the server cannot reach our memory
-  // (another machine, another namespace): try one small segment.
-  XShmSegmentInfo info{};
-  info.shmid = shmget(IPC_PRIVATE, 4096, IPC_CREAT | 0600);
-  if (info.shmid < 0) return;
-  info.shmaddr = static_cast<char*>(shmat(info.shmid, nullptr, 0));
-  if (info.shmaddr == reinterpret_cast<char*>(-1)) {
-    shmctl(info.shmid, IPC_RMID, nullptr);
-    return;
-  }
-  info.readOnly = False;
-  BeginTrap();
-  const Bool attached = XShmAttach(display_, &info);
-  const int error = EndTrap();
-  if (attached && error == Success) {
-    hasShm_ = true;
-    shmCompletion_ = XShmGetEventBase(display_) + ShmCompletion;
-    XShmDetach(display_, &info);
-    XSync(display_, False);
-  }
-  shmdt(info.shmaddr);
-  shmctl(info.shmid, IPC_RMID, nullptr);
+  // (another machine, another namespace); the first window's image finds
+  // out (ShmRefused), which spares every start two round trips.
+  hasShm_ = true;
+  shmCompletion_ = XShmGetEventBase(display_) + ShmCompletion;
 }
 
 void XConnection::BeginTrap() {

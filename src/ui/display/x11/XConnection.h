@@ -52,9 +52,11 @@ class XConnection {
   int ScreenHeight() const;
   const XAtoms& Atoms() const { return atoms_; }
 
-  // The server has the shared-memory extension and attaching a segment works
-  // (it does not for a server on another machine).
+  // The server has the shared-memory extension, and attaching a segment has
+  // not failed yet (it does for a server on another machine).
   bool HasShm() const { return hasShm_; }
+  // Attaching a segment failed: images use the connection from now on.
+  void ShmRefused() { hasShm_ = false; }
   int ShmCompletionEvent() const { return shmCompletion_; }
 
   // True once the connection broke; every later X call is skipped.

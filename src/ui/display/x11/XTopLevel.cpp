@@ -187,10 +187,21 @@ void XTopLevel::SetBounds(const Rect& bounds) {
 
 void XTopLevel::Show() {
   if (connection_.IsLost()) return;
+  if (!hasFrame_) {
+    mapWithFrame_ = true;
+    return;
+  }
+  XMapRaised(connection_.Dpy(), window_);
+}
+
+void XTopLevel::ShowWithoutFrame() {
+  if (!mapWithFrame_ || connection_.IsLost()) return;
+  mapWithFrame_ = false;
   XMapRaised(connection_.Dpy(), window_);
 }
 
 void XTopLevel::Hide() {
+  mapWithFrame_ = false;
   if (connection_.IsLost()) return;
   XUnmapWindow(connection_.Dpy(), window_);
   mapped_ = false;
@@ -201,60 +212,86 @@ void XTopLevel::Raise() {
   XRaiseWindow(connection_.Dpy(), window_);
 }
 
+bool XTopLevel::IsNativeFormat(const XImage& image, int width) const {
+  // Color's bytes are blue, green, red, alpha: a little-endian 0x00RRGGBB pixel.
+  return image.bits_per_pixel == 32 && image.bytes_per_line == width * 4 &&
+         image.byte_order == LSBFirst && image.red_mask == 0xFF0000 && image.green_mask == 0xFF00 &&
+         image.blue_mask == 0xFF;
+}
+
+bool XTopLevel::MakeSharedImage(int width, int height) {
+  Display* d = connection_.Dpy();
+  image_ = XShmCreateImage(d, connection_.ScreenVisual(),
+                           static_cast<unsigned>(connection_.Depth()), ZPixmap, nullptr, &shm_,
+                           static_cast<unsigned>(width), static_cast<unsigned>(height));
+  if (image_ == nullptr) return false;
+  shm_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * height,
+                      IPC_CREAT | 0600);
+  shm_.shmaddr = shm_.shmid >= 0 ? static_cast<char*>(shmat(shm_.shmid, nullptr, 0))
+                                 : reinterpret_cast<char*>(-1);
+  bool attached = false;
+  if (shm_.shmaddr != reinterpret_cast<char*>(-1)) {
+    image_->data = shm_.shmaddr;
+    shm_.readOnly = False;
+    XErrorTrap trap(connection_);
+    attached = XShmAttach(d, &shm_) && trap.Result() == Success;
+  }
+  // Marked for removal at once: the segment goes when both sides detach,
+  // even if the process dies.
+  if (shm_.shmid >= 0) shmctl(shm_.shmid, IPC_RMID, nullptr);
+  if (!attached) {
+    connection_.ShmRefused();
+    if (shm_.shmaddr != reinterpret_cast<char*>(-1)) shmdt(shm_.shmaddr);
+    image_->data = nullptr;
+    XDestroyImage(image_);
+    image_ = nullptr;
+    return false;
+  }
+  usingShm_ = true;
+  converting_ = !IsNativeFormat(*image_, width);
+  if (converting_) {
+    frame_.Reset(width, height);
+  } else {
+    frame_ = Bitmap::Over(reinterpret_cast<Color*>(shm_.shmaddr), width, height);
+  }
+  return true;
+}
+
 bool XTopLevel::EnsureImage(int width, int height) {
   if (image_ != nullptr && width_ == width && height_ == height) return true;
   FreeImage();
-  Display* d = connection_.Dpy();
-  if (connection_.HasShm()) {
-    image_ = XShmCreateImage(d, connection_.ScreenVisual(),
-                             static_cast<unsigned>(connection_.Depth()), ZPixmap, nullptr, &shm_,
-                             static_cast<unsigned>(width), static_cast<unsigned>(height));
-    if (image_ != nullptr) {
-      shm_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * height,
-                          IPC_CREAT | 0600);
-      shm_.shmaddr = shm_.shmid >= 0 ? static_cast<char*>(shmat(shm_.shmid, nullptr, 0))
-                                     : reinterpret_cast<char*>(-1);
-      bool attached = false;
-      if (shm_.shmaddr != reinterpret_cast<char*>(-1)) {
-        image_->data = shm_.shmaddr;
-        shm_.readOnly = False;
-        XErrorTrap trap(connection_);
-        attached = XShmAttach(d, &shm_) && trap.Result() == Success;
-      }
-      // Marked for removal at once: the segment goes when both sides detach,
-      // even if the process dies.
-      if (shm_.shmid >= 0) shmctl(shm_.shmid, IPC_RMID, nullptr);
-      if (attached) {
-        usingShm_ = true;
-      } else {
-        if (shm_.shmaddr != reinterpret_cast<char*>(-1)) shmdt(shm_.shmaddr);
-        image_->data = nullptr;
-        XDestroyImage(image_);
-        image_ = nullptr;
-      }
-    }
-  }
-  if (image_ == nullptr) {
+  if (width <= 0 || height <= 0) return false;
+  if (!connection_.HasShm() || !MakeSharedImage(width, height)) {
+    Display* d = connection_.Dpy();
     image_ = XCreateImage(d, connection_.ScreenVisual(), static_cast<unsigned>(connection_.Depth()),
                           ZPixmap, 0, nullptr, static_cast<unsigned>(width),
                           static_cast<unsigned>(height), 32, 0);
     if (image_ == nullptr) return false;
-    image_->data =
-        static_cast<char*>(std::calloc(static_cast<std::size_t>(image_->bytes_per_line), height));
+    converting_ = !IsNativeFormat(*image_, width);
+    frame_.Reset(width, height);
+    if (converting_) {
+      image_->data =
+          static_cast<char*>(std::calloc(static_cast<std::size_t>(image_->bytes_per_line), height));
+    } else {
+      image_->data = reinterpret_cast<char*>(frame_.Pixels().data());
+    }
     if (image_->data == nullptr) {
       XDestroyImage(image_);
       image_ = nullptr;
+      frame_ = Bitmap();
       return false;
     }
   }
   width_ = width;
   height_ = height;
   hasFrame_ = false;
+  memory_ = {};
   return true;
 }
 
 void XTopLevel::FreeImage() {
   if (image_ == nullptr) return;
+  frame_ = Bitmap();  // lets go of the image's memory first
   if (usingShm_) {
     if (!connection_.IsLost()) {
       XShmDetach(connection_.Dpy(), &shm_);
@@ -263,68 +300,85 @@ void XTopLevel::FreeImage() {
     shmdt(shm_.shmaddr);
     image_->data = nullptr;
     usingShm_ = false;
+  } else if (!converting_) {
+    image_->data = nullptr;  // the frame's memory, gone with it
   }
   XDestroyImage(image_);  // frees calloc'd data too
   image_ = nullptr;
+  converting_ = false;
   width_ = height_ = 0;
   hasFrame_ = false;
+  memory_ = {};
 }
 
-bool XTopLevel::Present(const Bitmap& frame) {
-  if (connection_.IsLost() || frame.IsEmpty()) return false;
-  if (!EnsureImage(frame.Width(), frame.Height())) return false;
+Bitmap* XTopLevel::Frame(Size size) {
+  if (connection_.IsLost() || !EnsureImage(size.width, size.height)) return nullptr;
+  return &frame_;
+}
+
+void XTopLevel::Convert(const Rect& area) {
   const Channel red = ChannelOf(image_->red_mask);
   const Channel green = ChannelOf(image_->green_mask);
   const Channel blue = ChannelOf(image_->blue_mask);
-  const bool native32 =
-      image_->bits_per_pixel == 32 &&
-      image_->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
-  for (int y = 0; y < height_; ++y) {
-    const Color* src = frame.Row(y);
-    if (native32) {
-      auto* dst = reinterpret_cast<uint32_t*>(image_->data +
-                                              static_cast<std::size_t>(y) * image_->bytes_per_line);
-      if (red.shift == 16 && green.shift == 8 && blue.shift == 0 && red.bits == 8) {
-        for (int x = 0; x < width_; ++x) {
-          dst[x] = (static_cast<uint32_t>(src[x].r) << 16) |
-                   (static_cast<uint32_t>(src[x].g) << 8) | src[x].b;
-        }
-      } else {
-        for (int x = 0; x < width_; ++x)
-          dst[x] = Pack(src[x].r, red) | Pack(src[x].g, green) | Pack(src[x].b, blue);
-      }
-    } else {
-      for (int x = 0; x < width_; ++x) {
-        XPutPixel(image_, x, y, Pack(src[x].r, red) | Pack(src[x].g, green) | Pack(src[x].b, blue));
-      }
+  for (int y = area.Top(); y < area.Bottom(); ++y) {
+    const Color* src = frame_.Row(y);
+    for (int x = area.Left(); x < area.Right(); ++x) {
+      XPutPixel(image_, x, y, Pack(src[x].r, red) | Pack(src[x].g, green) | Pack(src[x].b, blue));
     }
   }
+}
+
+bool XTopLevel::ShowParts(std::span<const Rect> parts) {
+  if (connection_.IsLost() || image_ == nullptr) return false;
+  if (frame_.Width() != width_ || frame_.Height() != height_) return false;
+  if (!usingShm_ && !converting_) image_->data = reinterpret_cast<char*>(frame_.Pixels().data());
+  // Mapped in the same flush as its first frame, before it: the server
+  // shows the window and its contents together.
+  if (mapWithFrame_) {
+    mapWithFrame_ = false;
+    XMapRaised(connection_.Dpy(), window_);
+  }
+  const Rect all{0, 0, width_, height_};
+  for (const Rect& part : parts) {
+    const Rect area = part.Intersection(all);
+    if (area.IsEmpty()) continue;
+    if (converting_) Convert(area);
+    Put(area);
+  }
   hasFrame_ = true;
-  Put(0, 0, width_, height_);
+  // No wait for the server: a later pass may change the shared image before
+  // the server read it, but it puts what it changed again, so the window
+  // always ends up showing the last frame.
+  XFlush(connection_.Dpy());
   return true;
 }
 
-void XTopLevel::Repaint(const Rect& area) {
-  if (!hasFrame_ || connection_.IsLost()) return;
-  const int x = std::max(0, area.x);
-  const int y = std::max(0, area.y);
-  const int right = std::min(width_, area.Right());
-  const int bottom = std::min(height_, area.Bottom());
-  if (right > x && bottom > y) Put(x, y, right - x, bottom - y);
+bool XTopLevel::Present(const Bitmap& picture) {
+  if (connection_.IsLost() || picture.IsEmpty()) return false;
+  if (!EnsureImage(picture.Width(), picture.Height())) return false;
+  std::copy(picture.Pixels().begin(), picture.Pixels().end(), frame_.Pixels().begin());
+  const Rect all{0, 0, width_, height_};
+  return ShowParts({&all, 1});
 }
 
-void XTopLevel::Put(int x, int y, int width, int height) {
+bool XTopLevel::Repaint(const Rect& area) {
+  if (!hasFrame_ || connection_.IsLost()) return false;
+  const Rect part = area.Intersection({0, 0, width_, height_});
+  if (!part.IsEmpty()) {
+    Put(part);
+    XFlush(connection_.Dpy());
+  }
+  return true;
+}
+
+void XTopLevel::Put(const Rect& area) {
   Display* d = connection_.Dpy();
+  const auto width = static_cast<unsigned>(area.width);
+  const auto height = static_cast<unsigned>(area.height);
   if (usingShm_) {
-    XShmPutImage(d, window_, gc_, image_, x, y, x, y, static_cast<unsigned>(width),
-                 static_cast<unsigned>(height), False);
-    // The server reads the segment after the request; waiting here keeps the
-    // next frame from overwriting it too early.
-    XSync(d, False);
+    XShmPutImage(d, window_, gc_, image_, area.x, area.y, area.x, area.y, width, height, False);
   } else {
-    XPutImage(d, window_, gc_, image_, x, y, x, y, static_cast<unsigned>(width),
-              static_cast<unsigned>(height));
-    XFlush(d);
+    XPutImage(d, window_, gc_, image_, area.x, area.y, area.x, area.y, width, height);
   }
 }
 

@@ -3,11 +3,13 @@
 // The UI layer's headers come before Xlib's, whose macros (None) would clash.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "ui/core/Types.h"
 #include "ui/display/x11/XConnection.h"
 #include "ui/graphics/Bitmap.h"
+#include "ui/render/Renderer.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -26,8 +28,12 @@ struct XTopLevelParams {
 };
 
 // One X top-level window with the properties a window manager reads, and the
-// image the dialog was last painted into, which repaints exposed parts without
-// painting the dialog again.
+// frame the dialog is painted into, kept between passes: a pass paints only
+// the damaged parts and puts only those, and an exposure is shown from the
+// frame without painting. On a 32-bit true-colour visual of this machine's
+// byte order the frame is the image itself (in shared memory when the server
+// can reach it), so nothing is converted or copied; on other visuals the
+// damaged parts are converted into an image of the server's format.
 class XTopLevel {
  public:
   // Null when the server refused the window.
@@ -46,21 +52,35 @@ class XTopLevel {
   void SetTitle(const std::string& utf8);
   // Moves and resizes; the size hints keep the window manager from resizing it.
   void SetBounds(const Rect& bounds);
+  // Maps the window; one without a frame yet is mapped with its first frame
+  // (ShowParts), so that it never appears empty.
   void Show();
+  // Maps a window whose map waits for a frame that cannot be made.
+  void ShowWithoutFrame();
   void Hide();
   void Raise();
 
-  // Converts the bitmap to the server's pixel format and shows it. The bitmap
-  // is clipped to the window.
-  bool Present(const Bitmap& frame);
-  // Shows an exposed part from the last frame.
-  void Repaint(const Rect& area);
+  // The frame for a window of this size, made anew (and the memory cleared)
+  // when the size changes; null when no image can be made.
+  Bitmap* Frame(Size size);
+  // What the renderer keeps with the frame.
+  render::FrameMemory& Memory() { return memory_; }
+  // Shows these parts of the frame (converted first when the server's format
+  // differs); false when nothing could be shown.
+  bool ShowParts(std::span<const Rect> parts);
+  // Copies a whole picture into the frame and shows it (a drop-down list's popup).
+  bool Present(const Bitmap& picture);
+  // Shows an exposed part from the frame; false when no frame was shown yet.
+  bool Repaint(const Rect& area);
 
  private:
   XTopLevel(XConnection& connection, ::Window window, const XTopLevelParams& params);
   bool EnsureImage(int width, int height);
+  bool MakeSharedImage(int width, int height);
   void FreeImage();
-  void Put(int x, int y, int width, int height);
+  bool IsNativeFormat(const XImage& image, int width) const;
+  void Convert(const Rect& area);
+  void Put(const Rect& area);
   void SetSizeHints(const Rect& bounds);
 
   XConnection& connection_;
@@ -72,9 +92,13 @@ class XTopLevel {
   XImage* image_ = nullptr;
   XShmSegmentInfo shm_{};
   bool usingShm_ = false;
+  bool converting_ = false;  // the image has memory of its own in the server's format
   bool hasFrame_ = false;
+  bool mapWithFrame_ = false;  // Show came before the first frame
   int width_ = 0;
   int height_ = 0;
+  Bitmap frame_;
+  render::FrameMemory memory_;
 };
 
 }  // namespace csu::ui::x11
