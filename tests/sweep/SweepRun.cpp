@@ -132,6 +132,10 @@ class Script {
       const bool ends =
           plan_.kind == Plan::Kind::Disconnect || plan_.kind == Plan::Kind::BadBattery;
       if (plan_.step == s && ends) {
+        // While the user waits for a format, its call was made before the
+        // notification whatever the threads' timing: it is let reach the
+        // camera first, so that only what the dialogs do afterwards counts.
+        if (step.act == Act::Worker) WaitForFormatWorkers();
         out_.callsAtNotification = camera_.CallCount();
         out_.notificationPosted =
             (plan_.kind == Plan::Kind::Disconnect ? camera_.PostDisconnect()
