@@ -6,6 +6,7 @@
 
 #include "UiTestSupport.h"
 #include "ui/core/Clock.h"
+#include "ui/core/CoreState.h"
 #include "ui/core/DisplayScale.h"
 #include "ui/core/EventLoop.h"
 #include "ui/core/Faults.h"
@@ -30,19 +31,26 @@ class CoreTest : public ::testing::Test {
   ScopedClock scopedClock_{clock_};
 };
 
-TEST_F(CoreTest, HandlesAreNeverReusedAndDeadHandlesAreHarmless) {
+TEST_F(CoreTest, DeadHandlesStayDeadAndTheTableKeepsToTheWindowsAlive) {
   std::set<WindowHandle> seen;
-  for (int i = 0; i < 50; ++i) {
+  WindowHandle first = 0;
+  std::size_t tableSize = 0;
+  for (int i = 0; i < 6000; ++i) {
+    // After a warm-up, making and destroying windows no longer grows the table.
+    if (i == 2000) tableSize = detail::State().slots.size();
     RecordingWindow* w = testsupport::MakeTopLevel();
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(seen.insert(w->Handle()).second);
-    WindowHandle h = w->Handle();
+    const WindowHandle h = w->Handle();
+    ASSERT_TRUE(seen.insert(h).second) << "handle " << h << " given twice";
+    if (i == 0) first = h;
     EXPECT_TRUE(DestroyWindow(h));
     EXPECT_FALSE(IsWindow(h));
     EXPECT_EQ(Send(h, kPing), 0);
     EXPECT_FALSE(Post(h, kPing));
     EXPECT_FALSE(DestroyWindow(h));
+    EXPECT_FALSE(IsWindow(first));
   }
+  EXPECT_EQ(detail::State().slots.size(), tableSize);
   EXPECT_EQ(Send(0, kPing), 0);
   EXPECT_FALSE(Post(0, kPing));
 }

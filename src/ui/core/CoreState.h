@@ -39,11 +39,26 @@ struct TimerEntry {
   Milliseconds deadline;
 };
 
+// A place in the window table. A handle names a slot (its low bits, plus
+// one) and the slot's generation when its window was made (its high bits).
+// A freed slot is used again only after many others were freed, and under a
+// new generation, so that a handle kept after its window died names no other
+// window, and the table stays as large as the most windows alive at once.
+struct WindowSlot {
+  Window* window = nullptr;
+  uint32_t generation = 0;
+};
+constexpr unsigned kSlotBits = 20;
+constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
+constexpr uint32_t kGenerationMask = (1u << (32 - kSlotBits)) - 1;
+constexpr std::size_t kFreedSlotsKept = 1024;  // freed slots waiting before their reuse
+
 struct CoreState {
-  // Window table: slot h-1 holds the window of handle h while it lives. Written
-  // on the UI thread under tableMutex; other threads read it under the mutex.
+  // Window table, written on the UI thread under tableMutex; other threads
+  // read it under the mutex.
   std::mutex tableMutex;
-  std::vector<Window*> byHandle;
+  std::vector<WindowSlot> slots;
+  std::deque<uint32_t> freedSlots;  // indexes, the longest freed first
   std::vector<std::unique_ptr<Window>> roots;
   std::vector<std::unique_ptr<Window>> graveyard;
   std::size_t liveCount = 0;
@@ -65,6 +80,14 @@ struct CoreState {
 };
 
 CoreState& State();
+
+// The window of a handle while it lives, or null.
+inline Window* LookUp(const CoreState& s, WindowHandle handle) {
+  const uint32_t index = handle & kSlotMask;
+  if (index == 0 || index > s.slots.size()) return nullptr;
+  const WindowSlot& slot = s.slots[index - 1];
+  return slot.generation == handle >> kSlotBits ? slot.window : nullptr;
+}
 // Runs the routing of one input event.
 void RouteInput(const InputEvent& event);
 // Removes every timer of the window.

@@ -21,7 +21,7 @@ bool Post(WindowHandle window, const Message& m) {
   {
     // Checked under the table lock so that a window dying on the UI thread is seen.
     std::lock_guard tableLock(s.tableMutex);
-    if (window == 0 || window > s.byHandle.size() || !s.byHandle[window - 1]) return false;
+    if (!detail::LookUp(s, window)) return false;
     std::lock_guard lock(s.postMutex);
     s.posted.push_back({window, m, {}});
   }

@@ -32,8 +32,20 @@ class WindowTable {
     Window* w = window.get();
     {
       std::lock_guard lock(s.tableMutex);
-      s.byHandle.push_back(w);
-      w->handle_ = static_cast<WindowHandle>(s.byHandle.size());
+      uint32_t index = 0;
+      if (s.freedSlots.size() > detail::kFreedSlotsKept) {
+        index = s.freedSlots.front();
+        s.freedSlots.pop_front();
+      } else if (s.slots.size() < detail::kSlotMask) {
+        index = static_cast<uint32_t>(s.slots.size());
+        s.slots.emplace_back();
+      } else {
+        return nullptr;  // a million windows alive at once
+      }
+      detail::WindowSlot& slot = s.slots[index];
+      slot.generation = (slot.generation + 1) & detail::kGenerationMask;
+      slot.window = w;
+      w->handle_ = slot.generation << detail::kSlotBits | (index + 1);
       ++s.liveCount;
     }
     w->parent_ = parent;
@@ -143,7 +155,9 @@ class WindowTable {
     if (s.active == w.handle_) s.active = 0;
     if (w.IsTopLevel()) detail::NotifyBackend(w, WindowEvent::Destroyed);
     std::lock_guard lock(s.tableMutex);
-    s.byHandle[w.handle_ - 1] = nullptr;
+    const uint32_t index = (w.handle_ & detail::kSlotMask) - 1;
+    s.slots[index].window = nullptr;
+    s.freedSlots.push_back(index);
     --s.liveCount;
   }
 
@@ -180,14 +194,13 @@ void CollectDestroyedWindows() {
 Window* FromHandle(WindowHandle handle) {
   // The table only changes on the UI thread, so the UI thread reads it unlocked.
   auto& s = detail::State();
-  if (handle == 0 || handle > s.byHandle.size()) return nullptr;
-  return s.byHandle[handle - 1];
+  return detail::LookUp(s, handle);
 }
 
 bool IsWindow(WindowHandle handle) {
   auto& s = detail::State();
   std::lock_guard lock(s.tableMutex);
-  return handle != 0 && handle <= s.byHandle.size() && s.byHandle[handle - 1] != nullptr;
+  return detail::LookUp(s, handle) != nullptr;
 }
 
 namespace {
