@@ -4,7 +4,8 @@
 
 namespace csu::ui {
 
-// 0 means "no window". Handles count up and are never reused while the process lives.
+// 0 means "no window". A handle kept after its window died names no other
+// window: see the window table.
 using WindowHandle = uint32_t;
 using WParam = uintptr_t;
 using LParam = intptr_t;
