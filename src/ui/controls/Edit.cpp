@@ -219,13 +219,17 @@ int Edit::MaxHorizontalOffset() const {
   }
   const int beyond = width + ScaledPixels(1) - TextRect().width;
   if (beyond <= 0) return 0;
-  // Scrolled to its end, that line starts on a whole character.
+  // Scrolled to its end, that line starts on a whole character: the widths
+  // of its first characters add up until they pass what lies beyond.
   std::size_t i = 0;
-  while (i < widest.size() && MeasureText(widest.substr(0, i)) < beyond) {
-    ++i;
-    while (i < widest.size() && IsContinuation(widest[i])) ++i;
+  int skipped = 0;
+  while (i < widest.size() && skipped < beyond) {
+    std::size_t next = i + 1;
+    while (next < widest.size() && IsContinuation(widest[next])) ++next;
+    skipped += MeasureText(widest.substr(i, next - i));
+    i = next;
   }
-  return MeasureText(widest.substr(0, i));
+  return skipped;
 }
 
 int Edit::HorizontalOffset() const {
