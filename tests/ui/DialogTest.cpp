@@ -155,6 +155,43 @@ TEST(DialogTest, NestedModalIsOwnedByTheActiveDialogWhichIsDisabledMeanwhile) {
   EXPECT_EQ(outer.Handle(), 0u);
 }
 
+TEST(DialogTest, AModalDialogKeepsTheMouseAndTheKeysFromTheWindowsBelowIt) {
+  Driver d;
+  FormDialog outer;
+  FormDialog inner;
+  LResult innerResult = 0;
+  // The owner still holds a press when the modal dialog opens, and asks for
+  // the focus while it is open (a check run on leaving a field, say).
+  outer.onPush = [&] {
+    SetCapture(outer.Control(kEditB));
+    innerResult =
+        inner.RunModal(DialogTemplate{2, "Inner", {0, 0, 100, 50}, 0, FormTemplate().controls});
+  };
+  inner.init = [&] {
+    SetFocus(outer.Control(kEditA));
+    return true;
+  };
+  bool ok = d.RunScenario([&] { outer.RunModal(FormTemplate()); },
+                          [&](Driver& d) {
+                            d.WaitForWindow("Form");
+                            d.Click(kPush);
+                            EXPECT_EQ(d.ActiveTitle(), "Inner");
+                            EXPECT_NE(d.FocusedId(), 0);  // a control of Inner has the keys
+                            d.Type("x");
+                            d.Click(kPush);  // reaches Inner, not the owner below it
+                            EXPECT_EQ(d.ActiveTitle(), "Inner");
+                            d.PressKey(Key::Escape);
+                            EXPECT_EQ(d.ActiveTitle(), "Form");
+                            EXPECT_EQ(d.FocusedId(), kEditA);  // asked for under Inner
+                            d.Click(1);
+                          });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(innerResult, 2);
+  EXPECT_EQ(outer.log, (std::vector<std::string>{"push", "accept"}))
+      << "the owner took none of the clicks meant for Inner";
+  EXPECT_EQ(inner.log, (std::vector<std::string>{"push", "command 2"}));
+}
+
 TEST(DialogTest, MessagePostedToTheParentBeforeEndIsHandledAfterTheChildIsGone) {
   constexpr uint32_t kDone = msg::FirstApplication + 7;
   Driver d;

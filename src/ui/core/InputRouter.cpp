@@ -50,7 +50,7 @@ void RouteMouse(Window* top, const InputEvent& e) {
   WParam buttons = PackMouse(e.button, e.modifiers);
   switch (e.kind) {
     case InputKind::MouseDown:
-      if (ActiveWindow() != top) Activate(top);
+      if (ActiveWindow() != top && top->IsEnabled()) Activate(top);
       if (!IsWindow(target->Handle())) return;
       Send(target->Handle(), e.clickCount >= 2 ? msg::DoubleClick : msg::MouseDown, buttons,
            PackPoint(local));

@@ -89,6 +89,16 @@ class WindowTable {
     }
   }
 
+  // A window under a modal dialog (its top level disabled) cannot take the
+  // keys now: it is where the focus goes back when its window is active again.
+  static void RequestFocus(Window* w) {
+    if (w && !w->TopLevel()->IsEnabled()) {
+      w->TopLevel()->lastFocus_ = w->handle_;
+      return;
+    }
+    SetFocusTo(w);
+  }
+
   static void SetFocusTo(Window* w) {
     auto& s = detail::State();
     WindowHandle next = w ? w->handle_ : 0;
@@ -221,7 +231,7 @@ std::size_t WindowCount() {
 }
 
 void SetFocus(Window* window) {
-  WindowTable::SetFocusTo(window);
+  WindowTable::RequestFocus(window);
 }
 Window* FocusedWindow() {
   return FromHandle(detail::State().focus);

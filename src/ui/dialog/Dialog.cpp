@@ -82,6 +82,9 @@ LResult Dialog::RunModal(const DialogTemplate& t) {
   frame_ = &frame;
   bool ownerWasEnabled = owner && owner->IsEnabled();
   if (owner) owner->Enable(false);
+  // A press held elsewhere (a button whose click opened this dialog, say)
+  // ends here: the mouse belongs to the modal dialog now.
+  if (Window* held = CaptureWindow(); held && !held->IsDescendantOf(window_)) ReleaseCapture();
   // Also when an exception leaves the dialog: its window goes and the owner
   // takes input again.
   auto finish = [&] {
