@@ -306,9 +306,25 @@ class User {
     if (++idle_ > kMaxIdle) {
       // Neither the steps nor Escape ended the session: a hang.
       std::fprintf(stderr, "the dialogs did not close after %d idle turns\n", kMaxIdle);
+      for (Window* w : csu::ui::TopLevelWindows()) {
+        std::fprintf(stderr, "  %s \"%s\"%s%s%s\n", std::string(w->ClassName()).c_str(),
+                     w->Text().c_str(), w->IsVisible() ? "" : " (hidden)",
+                     w->IsEnabled() ? "" : " (disabled)",
+                     w == csu::ui::ActiveWindow() ? " (active)" : "");
+      }
+      if (Window* f = csu::ui::FocusedWindow()) {
+        std::fprintf(stderr, "  focus: %s %d in \"%s\"\n", std::string(f->ClassName()).c_str(),
+                     f->Id(), f->TopLevel()->Text().c_str());
+      }
       std::abort();
     }
     Window* top = csu::ui::ActiveWindow();
+    if (Tracing()) {
+      std::string now = top ? top->Text() : std::string("(none)");
+      for (Window* w : csu::ui::TopLevelWindows()) now += " | " + w->Text();
+      if (now != traced_) std::fprintf(stderr, "step %d: %s\n", steps_, now.c_str());
+      traced_ = now;
+    }
     if (!top) return Tick(1000);
     if (steps_ < kMaxSteps && input->remaining_bytes() > 0) {
       ++steps_;
@@ -326,7 +342,9 @@ class User {
   static constexpr int kMaxIdle = 4000;
 
   void Choose(Window& top) {
-    switch (input->ConsumeIntegralInRange<int>(0, 12)) {
+    const int choice = input->ConsumeIntegralInRange<int>(0, 12);
+    if (Tracing()) std::fprintf(stderr, "  action %d in \"%s\"\n", choice, top.Text().c_str());
+    switch (choice) {
       case 0:
       case 1:
       case 2:
@@ -412,6 +430,9 @@ class User {
     Collect(top, controls);
     if (controls.empty()) return;
     Window* c = controls[input->ConsumeIntegralInRange<size_t>(0, controls.size() - 1)];
+    if (Tracing())
+      std::fprintf(stderr, "  click %s %d \"%s\"\n", std::string(c->ClassName()).c_str(), c->Id(),
+                   c->Text().c_str());
     const csu::ui::Rect r = c->BoundsInTopLevel();
     ClickAt(top,
             input->ConsumeBool()
@@ -478,7 +499,14 @@ class User {
     if (notifyWindow) CsuPostMessage(notifyWindow, message, wParam, lParam);
   }
 
+  // CAMSETUI_FUZZ_TRACE=1: each change of the active window and the open ones.
+  static bool Tracing() {
+    static const bool on = std::getenv("CAMSETUI_FUZZ_TRACE") != nullptr;
+    return on;
+  }
+
   csu::ui::VirtualClock& clock_;
+  std::string traced_;
   int steps_ = 0;
   int closing_ = 0;
   int idle_ = 0;

@@ -134,7 +134,13 @@ ui::LResult CameraDialog::HandleMessage(const ui::Message& m) {
     case ui::msg::Timer:
     case ui::msg::Help:
     case ui::msg::Close:
-      if (IsEnding()) return 0;
+      if (IsEnding()) {
+        // A modal dialog left open above dialogs that have ended (a second
+        // message box of the same owner, say) would take no answer: it ends.
+        if (IsModal() && !IsEnded())
+          EndWith(static_cast<ui::LResult>(DialogResult::EndedByMessage));
+        return 0;
+      }
       break;
     default:
       break;
