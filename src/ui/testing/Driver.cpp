@@ -172,7 +172,8 @@ bool Driver::Invoke(const std::function<void()>& action, bool waitIdleAfter, std
   std::unique_lock lock(mutex_);
   if (uiFinished_) {
     lock.unlock();
-    Fail("the UI code had returned before: " + std::string(what));
+    // A wait that the UI code's return answers may find it returned already.
+    if (!uiMayReturn) Fail("the UI code had returned before: " + std::string(what));
     return false;
   }
   pending_ = action;
