@@ -158,14 +158,14 @@ void SetDescriptorInput(int fd) {
 void ArmDescriptorTimer(std::optional<Milliseconds> in) {
   LoopDescriptorState& d = LoopDescriptors();
   if (d.timer < 0) return;
-  itimerspec spec{};
+  itimerspec due{};
   if (in) {
     const int64_t ms = std::max<int64_t>(in->count(), 0);
-    spec.it_value.tv_sec = static_cast<time_t>(ms / 1000);
+    due.it_value.tv_sec = static_cast<time_t>(ms / 1000);
     // Zero would disarm it; a deadline already passed fires at once.
-    spec.it_value.tv_nsec = ms == 0 ? 1 : static_cast<long>(ms % 1000) * 1000000;
+    due.it_value.tv_nsec = ms == 0 ? 1 : static_cast<long>(ms % 1000) * 1000000;
   }
-  timerfd_settime(d.timer, 0, &spec, nullptr);
+  timerfd_settime(d.timer, 0, &due, nullptr);
   if (!in) {
     uint64_t ticks;
     [[maybe_unused]] auto n = read(d.timer, &ticks, sizeof ticks);

@@ -1,4 +1,4 @@
-// The file dialog's parts: name order, file types and patterns, paths, the
+// The file dialog's pieces: name order, file types and patterns, paths, the
 // folder listing with its stats on demand, and the folder listings of the
 // file services.
 #include <gtest/gtest.h>
