@@ -309,33 +309,40 @@ WindowHandle Driver::ActiveWindowHandle() {
   return h;
 }
 
-bool Driver::ClickControl(int controlId, std::optional<Point> point, int clickCount,
-                          std::string_view what) {
+bool Driver::OnControl(int controlId, std::string_view what, std::string_view purpose,
+                       const std::function<void(Window&)>& act) {
   bool found = false;
-  bool ok = Invoke(
+  const bool ok = Invoke(
       [&] {
-        Window* c = FindControl(controlId);
-        if (!c) return;
-        found = true;
-        Rect r = c->BoundsInTopLevel();
-        Point p = point ? Point{r.x + point->x, r.y + point->y} : r.Center();
-        WindowHandle top = c->TopLevel()->Handle();
-        InputEvent e;
-        e.window = top;
-        e.position = p;
-        e.kind = InputKind::MouseMove;
-        QueueInput(e);
-        for (int i = 1; i <= clickCount; ++i) {
-          e.kind = InputKind::MouseDown;
-          e.clickCount = i;
-          QueueInput(e);
-          e.kind = InputKind::MouseUp;
-          QueueInput(e);
+        if (Window* c = FindControl(controlId)) {
+          found = true;
+          act(*c);
         }
       },
       true, what);
-  if (ok && !found) Fail("no control " + std::to_string(controlId) + " to " + std::string(what));
+  if (ok && !found) Fail("no control " + std::to_string(controlId) + " to " + std::string(purpose));
   return ok && found;
+}
+
+bool Driver::ClickControl(int controlId, std::optional<Point> point, int clickCount,
+                          std::string_view what) {
+  return OnControl(controlId, what, what, [&](Window& c) {
+    Rect r = c.BoundsInTopLevel();
+    Point p = point ? Point{r.x + point->x, r.y + point->y} : r.Center();
+    WindowHandle top = c.TopLevel()->Handle();
+    InputEvent e;
+    e.window = top;
+    e.position = p;
+    e.kind = InputKind::MouseMove;
+    QueueInput(e);
+    for (int i = 1; i <= clickCount; ++i) {
+      e.kind = InputKind::MouseDown;
+      e.clickCount = i;
+      QueueInput(e);
+      e.kind = InputKind::MouseUp;
+      QueueInput(e);
+    }
+  });
 }
 
 bool Driver::Click(int controlId) {
@@ -349,68 +356,44 @@ bool Driver::ClickAt(int controlId, Point point) {
 }
 
 bool Driver::Hover(int controlId, Point point) {
-  bool found = false;
-  bool ok = Invoke(
-      [&] {
-        Window* c = FindControl(controlId);
-        if (!c) return;
-        found = true;
-        Rect r = c->BoundsInTopLevel();
-        InputEvent e;
-        e.kind = InputKind::MouseMove;
-        e.window = c->TopLevel()->Handle();
-        e.position = point.x < 0 ? r.Center() : Point{r.x + point.x, r.y + point.y};
-        QueueInput(e);
-      },
-      true, "hover");
-  if (ok && !found) Fail("no control " + std::to_string(controlId) + " to hover");
-  return ok && found;
+  return OnControl(controlId, "hover", "hover", [&](Window& c) {
+    Rect r = c.BoundsInTopLevel();
+    InputEvent e;
+    e.kind = InputKind::MouseMove;
+    e.window = c.TopLevel()->Handle();
+    e.position = point.x < 0 ? r.Center() : Point{r.x + point.x, r.y + point.y};
+    QueueInput(e);
+  });
 }
 
 bool Driver::Wheel(int controlId, int notches, Modifiers mods) {
-  bool found = false;
-  bool ok = Invoke(
-      [&] {
-        Window* c = FindControl(controlId);
-        if (!c) return;
-        found = true;
-        InputEvent e;
-        e.kind = InputKind::Wheel;
-        e.window = c->TopLevel()->Handle();
-        e.position = c->BoundsInTopLevel().Center();
-        e.wheel = notches;
-        e.modifiers = mods;
-        QueueInput(e);
-      },
-      true, "turn the wheel");
-  if (ok && !found) Fail("no control " + std::to_string(controlId) + " to scroll");
-  return ok && found;
+  return OnControl(controlId, "turn the wheel", "scroll", [&](Window& c) {
+    InputEvent e;
+    e.kind = InputKind::Wheel;
+    e.window = c.TopLevel()->Handle();
+    e.position = c.BoundsInTopLevel().Center();
+    e.wheel = notches;
+    e.modifiers = mods;
+    QueueInput(e);
+  });
 }
 
 bool Driver::Drag(int controlId, Point from, Point to) {
-  bool found = false;
-  bool ok = Invoke(
-      [&] {
-        Window* c = FindControl(controlId);
-        if (!c) return;
-        found = true;
-        const Rect r = c->BoundsInTopLevel();
-        InputEvent e;
-        e.window = c->TopLevel()->Handle();
-        e.position = {r.x + from.x, r.y + from.y};
-        for (InputKind kind : {InputKind::MouseMove, InputKind::MouseDown}) {
-          e.kind = kind;
-          QueueInput(e);
-        }
-        e.position = {r.x + to.x, r.y + to.y};
-        for (InputKind kind : {InputKind::MouseMove, InputKind::MouseUp}) {
-          e.kind = kind;
-          QueueInput(e);
-        }
-      },
-      true, "drag");
-  if (ok && !found) Fail("no control " + std::to_string(controlId) + " to drag on");
-  return ok && found;
+  return OnControl(controlId, "drag", "drag on", [&](Window& c) {
+    const Rect r = c.BoundsInTopLevel();
+    InputEvent e;
+    e.window = c.TopLevel()->Handle();
+    e.position = {r.x + from.x, r.y + from.y};
+    for (InputKind kind : {InputKind::MouseMove, InputKind::MouseDown}) {
+      e.kind = kind;
+      QueueInput(e);
+    }
+    e.position = {r.x + to.x, r.y + to.y};
+    for (InputKind kind : {InputKind::MouseMove, InputKind::MouseUp}) {
+      e.kind = kind;
+      QueueInput(e);
+    }
+  });
 }
 
 bool Driver::Type(std::string_view text) {
@@ -502,23 +485,15 @@ bool Driver::CloseActiveWindow() {
 }
 
 bool Driver::Focus(int controlId) {
-  bool found = false;
-  bool ok = Invoke(
-      [&] {
-        Window* c = FindControl(controlId);
-        if (!c) return;
-        found = true;
-        // Run from the loop, not from here: losing the focus may open a modal dialog.
-        EventLoop::PostTask([h = c->Handle()] {
-          Window* w = FromHandle(h);
-          if (!w) return;
-          SetFocus(w);
-          if (auto* e = dynamic_cast<Edit*>(w)) e->SelectAll();
-        });
-      },
-      true, "focus");
-  if (ok && !found) Fail("no control " + std::to_string(controlId) + " to focus");
-  return ok && found;
+  return OnControl(controlId, "focus", "focus", [&](Window& c) {
+    // Run from the loop, not from here: losing the focus may open a modal dialog.
+    EventLoop::PostTask([h = c.Handle()] {
+      Window* w = FromHandle(h);
+      if (!w) return;
+      SetFocus(w);
+      if (auto* e = dynamic_cast<Edit*>(w)) e->SelectAll();
+    });
+  });
 }
 
 bool Driver::AdvanceClock(std::chrono::milliseconds by) {

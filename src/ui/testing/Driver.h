@@ -116,6 +116,10 @@ class Driver {
   bool Invoke(const std::function<void()>& action, bool waitIdleAfter, std::string_view what,
               bool uiMayReturn = false);
   bool IdleHook();
+  // Runs act on the UI thread with the control (`what` names the action);
+  // a missing control fails "no control N to <purpose>".
+  bool OnControl(int controlId, std::string_view what, std::string_view purpose,
+                 const std::function<void(Window&)>& act);
   // Queues a mouse down and up at a point of the control (its coordinates; centre when unset).
   bool ClickControl(int controlId, std::optional<Point> point, int clickCount,
                     std::string_view what);
