@@ -36,25 +36,18 @@ struct FreeTypeLibrary {
 };
 
 const FreeTypeLibrary* FreeType() {
-  static const FreeTypeLibrary* const loaded = []() -> const FreeTypeLibrary* {
-    void* library = OpenRuntimeLibrary(CAMSETUI_FREETYPE_SONAME);
-    if (!library) return nullptr;
-    auto* ft = new FreeTypeLibrary();
-    const bool found = FindRuntimeFunction(library, ft->Init_FreeType, "FT_Init_FreeType") &&
-                       FindRuntimeFunction(library, ft->Done_FreeType, "FT_Done_FreeType") &&
-                       FindRuntimeFunction(library, ft->New_Face, "FT_New_Face") &&
-                       FindRuntimeFunction(library, ft->New_Memory_Face, "FT_New_Memory_Face") &&
-                       FindRuntimeFunction(library, ft->Done_Face, "FT_Done_Face") &&
-                       FindRuntimeFunction(library, ft->Set_Pixel_Sizes, "FT_Set_Pixel_Sizes") &&
-                       FindRuntimeFunction(library, ft->Load_Char, "FT_Load_Char");
-    if (!found) {
-      delete ft;
-      dlclose(library);
-      return nullptr;
-    }
-    ft->file = RuntimeLibraryFile(reinterpret_cast<void*>(ft->Init_FreeType));
-    return ft;  // kept, with the library, for the process's life
-  }();
+  static const FreeTypeLibrary* const loaded = LoadRuntimeLibrary<FreeTypeLibrary>(
+      CAMSETUI_FREETYPE_SONAME, [](void* library, FreeTypeLibrary& ft) {
+        const bool found = FindRuntimeFunction(library, ft.Init_FreeType, "FT_Init_FreeType") &&
+                           FindRuntimeFunction(library, ft.Done_FreeType, "FT_Done_FreeType") &&
+                           FindRuntimeFunction(library, ft.New_Face, "FT_New_Face") &&
+                           FindRuntimeFunction(library, ft.New_Memory_Face, "FT_New_Memory_Face") &&
+                           FindRuntimeFunction(library, ft.Done_Face, "FT_Done_Face") &&
+                           FindRuntimeFunction(library, ft.Set_Pixel_Sizes, "FT_Set_Pixel_Sizes") &&
+                           FindRuntimeFunction(library, ft.Load_Char, "FT_Load_Char");
+        if (found) ft.file = RuntimeLibraryFile(reinterpret_cast<void*>(ft.Init_FreeType));
+        return found;
+      });
   return loaded;
 }
 

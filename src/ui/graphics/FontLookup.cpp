@@ -94,35 +94,28 @@ struct Fontconfig {
 };
 
 const Fontconfig* LoadFontconfig() {
-  static const Fontconfig* const loaded = []() -> const Fontconfig* {
-    void* library = OpenRuntimeLibrary(CAMSETUI_FONTCONFIG_SONAME);
-    if (!library) return nullptr;
-    auto* fc = new Fontconfig();
-    bool found = true;
-    auto find = [&](auto& function, const char* name) {
-      found = FindRuntimeFunction(library, function, name) && found;
-    };
-    find(fc->InitLoadConfigAndFonts, "FcInitLoadConfigAndFonts");
-    find(fc->ConfigDestroy, "FcConfigDestroy");
-    find(fc->NameParse, "FcNameParse");
-    find(fc->ConfigSubstitute, "FcConfigSubstitute");
-    find(fc->DefaultSubstitute, "FcDefaultSubstitute");
-    find(fc->FontMatch, "FcFontMatch");
-    find(fc->PatternGetString, "FcPatternGetString");
-    find(fc->PatternDestroy, "FcPatternDestroy");
-    find(fc->ConfigGetConfigFiles, "FcConfigGetConfigFiles");
-    find(fc->ConfigGetConfigDirs, "FcConfigGetConfigDirs");
-    find(fc->ConfigGetFontDirs, "FcConfigGetFontDirs");
-    find(fc->ConfigGetCacheDirs, "FcConfigGetCacheDirs");
-    find(fc->StrListNext, "FcStrListNext");
-    find(fc->StrListDone, "FcStrListDone");
-    if (!found) {
-      delete fc;
-      dlclose(library);
-      return nullptr;
-    }
-    return fc;  // kept, with the library, for the process's life
-  }();
+  static const Fontconfig* const loaded =
+      LoadRuntimeLibrary<Fontconfig>(CAMSETUI_FONTCONFIG_SONAME, [](void* library, Fontconfig& fc) {
+        bool found = true;
+        auto find = [&](auto& function, const char* name) {
+          found = FindRuntimeFunction(library, function, name) && found;
+        };
+        find(fc.InitLoadConfigAndFonts, "FcInitLoadConfigAndFonts");
+        find(fc.ConfigDestroy, "FcConfigDestroy");
+        find(fc.NameParse, "FcNameParse");
+        find(fc.ConfigSubstitute, "FcConfigSubstitute");
+        find(fc.DefaultSubstitute, "FcDefaultSubstitute");
+        find(fc.FontMatch, "FcFontMatch");
+        find(fc.PatternGetString, "FcPatternGetString");
+        find(fc.PatternDestroy, "FcPatternDestroy");
+        find(fc.ConfigGetConfigFiles, "FcConfigGetConfigFiles");
+        find(fc.ConfigGetConfigDirs, "FcConfigGetConfigDirs");
+        find(fc.ConfigGetFontDirs, "FcConfigGetFontDirs");
+        find(fc.ConfigGetCacheDirs, "FcConfigGetCacheDirs");
+        find(fc.StrListNext, "FcStrListNext");
+        find(fc.StrListDone, "FcStrListDone");
+        return found;
+      });
   return loaded;
 }
 

@@ -141,23 +141,14 @@ struct PngLibrary {
 };
 
 const PngLibrary* Libpng() {
-  static const PngLibrary* const loaded = []() -> const PngLibrary* {
-    void* library = OpenRuntimeLibrary(CAMSETUI_PNG_SONAME);
-    if (!library) return nullptr;
-    auto* png = new PngLibrary();
-    const bool found =
-        FindRuntimeFunction(library, png->image_begin_read_from_memory,
-                            "png_image_begin_read_from_memory") &&
-        FindRuntimeFunction(library, png->image_finish_read, "png_image_finish_read") &&
-        FindRuntimeFunction(library, png->image_free, "png_image_free") &&
-        FindRuntimeFunction(library, png->image_write_to_memory, "png_image_write_to_memory");
-    if (!found) {
-      delete png;
-      dlclose(library);
-      return nullptr;
-    }
-    return png;  // kept, with the library, for the process's life
-  }();
+  static const PngLibrary* const loaded =
+      LoadRuntimeLibrary<PngLibrary>(CAMSETUI_PNG_SONAME, [](void* library, PngLibrary& png) {
+        return FindRuntimeFunction(library, png.image_begin_read_from_memory,
+                                   "png_image_begin_read_from_memory") &&
+               FindRuntimeFunction(library, png.image_finish_read, "png_image_finish_read") &&
+               FindRuntimeFunction(library, png.image_free, "png_image_free") &&
+               FindRuntimeFunction(library, png.image_write_to_memory, "png_image_write_to_memory");
+      });
   return loaded;
 }
 

@@ -24,6 +24,22 @@ bool FindRuntimeFunction(void* library, F& function, const char* name) {
   return function != nullptr;
 }
 
+// Opens the library and binds the functions of a T with bind(library, t),
+// false when one is missing. The bound T, kept with the library for the
+// process's life, or null (the library is closed again).
+template <class T, class Bind>
+const T* LoadRuntimeLibrary(const char* soname, Bind bind) {
+  void* library = OpenRuntimeLibrary(soname);
+  if (!library) return nullptr;
+  auto* functions = new T();
+  if (!bind(library, *functions)) {
+    delete functions;
+    dlclose(library);
+    return nullptr;
+  }
+  return functions;
+}
+
 // The file a loaded function came from; empty when it cannot be told.
 inline std::string RuntimeLibraryFile(void* function) {
   Dl_info info{};
