@@ -265,7 +265,7 @@ TEST_F(X11PresenterTest, WindowCarriesTitleTypeOwnerAndCloseProtocol) {
   dialog->SetText("Renamed");
   EXPECT_TRUE(PumpUntil([&] { return Property(outside_, x, "_NET_WM_NAME") == "Renamed"; }));
   DestroyWindow(dialog->Handle());
-  XSync(presenter_->Connection().Dpy(), False);
+  presenter_->Connection().Sync();
   const auto left = RootChildren();
   EXPECT_EQ(std::count(left.begin(), left.end(), x), 0) << "the X window is destroyed";
 }
@@ -421,7 +421,7 @@ TEST_F(HostWindowTest, DialogBelongsToTheHostWindowWhichGetsNoPointerOrKeyboardW
   // Once the dialog has gone the host has its input back, and the keyboard.
   DestroyWindow(dialog->Handle());
   EventLoop::RunUntilIdle();
-  XSync(presenter_->Connection().Dpy(), False);
+  presenter_->Connection().Sync();
   ClickAt(host_, 10, 10);
   EXPECT_TRUE(HostPressed());
   ::Window focus = 0;
@@ -455,7 +455,7 @@ TEST_F(HostWindowTest, HostWindowThatDoesNotExistOrGoesIsHarmless) {
       PumpUntil([&] { return Property(outside_, XOf(dialog), "_NET_WM_NAME") == "Still here"; }));
   DestroyWindow(dialog->Handle());
   EventLoop::RunUntilIdle();
-  XSync(presenter_->Connection().Dpy(), False);
+  presenter_->Connection().Sync();
   EXPECT_EQ(presenter_->Connection().LastUntrappedError(), Success);
 }
 
@@ -714,6 +714,8 @@ TEST(X11Frames, FirstFrameMapsTheWindowAndReachesTheScreenWithAndWithoutSharedMe
     }
     auto connection = XConnection::Open();
     ASSERT_NE(connection, nullptr);
+    Display* outside = XOpenDisplay(nullptr);
+    ASSERT_NE(outside, nullptr);
     if (shm) {
       EXPECT_TRUE(connection->HasShm()) << "the virtual server offers shared memory";
     } else {
@@ -723,21 +725,24 @@ TEST(X11Frames, FirstFrameMapsTheWindowAndReachesTheScreenWithAndWithoutSharedMe
     ASSERT_NE(top, nullptr);
     const auto viewable = [&] {
       XWindowAttributes a;
-      return XGetWindowAttributes(connection->Dpy(), top->Id(), &a) && a.map_state == IsViewable;
+      return XGetWindowAttributes(outside, top->Id(), &a) && a.map_state == IsViewable;
     };
     // Shown before its first frame: mapped only with that frame, never empty.
     top->Show();
-    XSync(connection->Dpy(), False);
+    connection->Sync();
     EXPECT_FALSE(viewable()) << "shm " << shm;
     Bitmap frame(64, 32, Color::Rgb(10, 20, 30));
     frame.Set(63, 31, Color::Rgb(250, 128, 1));
     ASSERT_TRUE(top->Present(frame));
+    connection->Sync();
     EXPECT_TRUE(viewable()) << "shm " << shm;
-    XImage* image = XGetImage(connection->Dpy(), top->Id(), 0, 0, 64, 32, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(outside, top->Id(), 0, 0, 64, 32, AllPlanes, ZPixmap);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(XGetPixel(image, 0, 0), 0x0A141Eu) << "shm " << shm;
     EXPECT_EQ(XGetPixel(image, 63, 31), 0xFA8001u) << "shm " << shm;
     XDestroyImage(image);
+    top.reset();
+    XCloseDisplay(outside);
   }
   unsetenv("CAMSETUI_NO_SHM");
 }
@@ -746,11 +751,15 @@ TEST(X11Connection, RefusedRequestsAreReportedAndNotFatal) {
   auto connection = XConnection::Open();
   ASSERT_NE(connection, nullptr);
   connection->BeginTrap();
-  XMapWindow(connection->Dpy(), 0x7FFFFFF);  // no such window
+  xcb_map_window(connection->Conn(), 0x7FFFFFF);  // no such window
   EXPECT_EQ(connection->EndTrap(), BadWindow);
   connection->BeginTrap();
-  XSync(connection->Dpy(), False);
+  connection->Sync();
   EXPECT_EQ(connection->EndTrap(), Success);
+  // Outside a trap the refusal is noted, not fatal.
+  xcb_map_window(connection->Conn(), 0x7FFFFFF);
+  connection->Sync();
+  EXPECT_EQ(connection->LastUntrappedError(), BadWindow);
   EXPECT_FALSE(connection->IsLost());
 }
 
@@ -770,12 +779,8 @@ TEST(X11Connection, CopiedTextReachesAnotherClient) {
   const auto end = std::chrono::steady_clock::now() + 3s;
   while (!done && std::chrono::steady_clock::now() < end) {
     for (XConnection* c : {a.get(), b.get()}) {
-      XSync(c->Dpy(), False);
-      while (XPending(c->Dpy()) > 0) {
-        XEvent e;
-        XNextEvent(c->Dpy(), &e);
-        (c == a.get() ? owner : reader).HandleEvent(e);
-      }
+      c->Sync();
+      while (auto e = c->NextEvent()) (c == a.get() ? owner : reader).HandleEvent(*e);
     }
   }
   ASSERT_TRUE(done);
@@ -869,13 +874,16 @@ TEST(X11Frames, SixteenBitScreenGetsItsOwnPixelFormat) {
   auto top = x11::XTopLevel::Create(*connection, {1, "Frame", {0, 0, 8, 8}});
   ASSERT_NE(top, nullptr);
   top->Show();
-  XSync(connection->Dpy(), False);
   ASSERT_TRUE(top->Present(Bitmap(8, 8, Color::Rgb(10, 20, 30))));
-  XImage* image = XGetImage(connection->Dpy(), top->Id(), 0, 0, 8, 8, AllPlanes, ZPixmap);
+  connection->Sync();
+  Display* outside = XOpenDisplay(server.display.c_str());
+  ASSERT_NE(outside, nullptr);
+  XImage* image = XGetImage(outside, top->Id(), 0, 0, 8, 8, AllPlanes, ZPixmap);
   ASSERT_NE(image, nullptr);
   // 5-6-5 bits: the top bits of each channel.
   EXPECT_EQ(XGetPixel(image, 7, 7), (1u << 11) | (5u << 5) | 3u);
   XDestroyImage(image);
+  XCloseDisplay(outside);
 }
 
 }  // namespace
