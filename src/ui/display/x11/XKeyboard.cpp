@@ -188,7 +188,7 @@ KeySymbol ChooseKeysym(std::span<const KeySymbol> symbols, unsigned int state,
     lower = first;
   }
   const bool shift = (state & XCB_MOD_MASK_SHIFT) != 0;
-  const bool lock = (state & XCB_MOD_MASK_LOCK) != 0 && modes.lock != KeyboardModes::Lock::None;
+  const bool lock = (state & XCB_MOD_MASK_LOCK) != 0 && modes.lock != KeyboardModes::Lock::Off;
   const bool capsLock = lock && modes.lock == KeyboardModes::Lock::Caps;
   const bool shiftLock = lock && modes.lock == KeyboardModes::Lock::Shift;
   KeySymbol chosen = 0;
@@ -247,7 +247,7 @@ void XKeyboardMap::Load() {
   }
   modes_.lock = caps        ? KeyboardModes::Lock::Caps
                 : shiftLock ? KeyboardModes::Lock::Shift
-                            : KeyboardModes::Lock::None;
+                            : KeyboardModes::Lock::Off;
   std::free(reply);
 }
 

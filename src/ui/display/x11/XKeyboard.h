@@ -35,7 +35,7 @@ KeyTranslation TranslateKeysym(KeySymbol keysym, unsigned int state);
 // What the modifier map makes of the modifier bits: which bits are Num Lock
 // and Mode switch, and whether Lock is Caps Lock, Shift Lock or nothing.
 struct KeyboardModes {
-  enum class Lock { None, Caps, Shift };
+  enum class Lock { Off, Caps, Shift };  // Off: Lock is bound to neither
   uint16_t numLock = 0;
   uint16_t modeSwitch = 0;
   Lock lock = Lock::Caps;
@@ -55,8 +55,9 @@ class XKeyboardMap {
   explicit XKeyboardMap(XConnection& connection) : connection_(connection) {}
   // The key symbol of a key event's code and state.
   KeySymbol Lookup(xcb_keycode_t code, unsigned int state);
-  // A MappingNotify event: the maps are read again at the next key.
-  void Changed() { loaded_ = false; }
+  // A MappingNotify event: the maps are read again now, while the keys
+  // that follow it are likely still to have the new meaning.
+  void Changed() { Load(); }
 
  private:
   void Load();
