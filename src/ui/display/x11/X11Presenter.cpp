@@ -112,6 +112,9 @@ void X11Presenter::PumpInput() {
 
 void X11Presenter::DrainInputMethod(bool readSocket) {
   inputMethod_->Drain(readSocket, [this](const XCommittedKey& key) {
+    WindowHandle handle = 0;
+    Point offset;
+    if (!Route(key.window, handle, offset) || !AcceptsInput(handle)) return;
     DeliverKey(key.window, key.state, key.time, true, key.keysym, &key.utf8);
   });
 }

@@ -60,8 +60,8 @@ class X11Presenter final : public Presenter {
   void OnMotion(const xcb_motion_notify_event_t& event);
   void OnCrossing(const xcb_leave_notify_event_t& event);
   void OnKey(const xcb_key_press_event_t& event, bool press);
-  // A key press or release with what it gives: from the input method when
-  // lookedUp, else from the keyboard map.
+  // A key press or release of a window of ours and the key symbol it gives;
+  // typed is the input method's text for it (null: the key symbol's character).
   void DeliverKey(xcb_window_t window, unsigned int state, xcb_timestamp_t time, bool press,
                   KeySymbol keysym, const std::string* typed);
   void OnFocusIn(const xcb_focus_in_event_t& event);
