@@ -97,10 +97,9 @@ class XConnection {
   void ShmRefused() { hasShm_ = false; }
   int ShmCompletionEvent() const { return shmCompletion_; }
 
-  // True once the connection broke; every later X call is skipped.
+  // True once the connection broke (libxcb found it while reading or
+  // writing); every later X call is skipped.
   bool IsLost() const;
-  // Notes a loss the connection has found since; true when it is lost.
-  bool CheckClosed() { return IsLost(); }
 
   // Sends what is buffered.
   void Flush();
