@@ -397,6 +397,16 @@ TEST_F(X11PresenterTest, ClicksKeysAndDoubleClicksArriveInClientCoordinates) {
   const auto ch = std::find_if(w->got.begin(), w->got.end(),
                                [](const Message& m) { return m.id == msg::Char; });
   EXPECT_EQ(ch->wParam, static_cast<WParam>(U'q'));
+
+  // Two taps of one key in one burst share the server's moment: both
+  // releases still arrive, as a check box or button pressed twice needs.
+  const KeyCode space = XKeysymToKeycode(outside_, XK_space);
+  for (int i = 0; i < 2; ++i) {
+    XTestFakeKeyEvent(outside_, space, True, CurrentTime);
+    XTestFakeKeyEvent(outside_, space, False, CurrentTime);
+  }
+  XFlush(outside_);
+  EXPECT_TRUE(PumpUntil([&] { return w->Count(msg::KeyUp) == 3; }));
 }
 
 TEST_F(X11PresenterTest, CloseButtonIsTheCloseCommandOnlyWithACloseBox) {

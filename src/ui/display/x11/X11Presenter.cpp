@@ -156,13 +156,14 @@ void X11Presenter::HandleEvent(const xcb_generic_event_t& event) {
       break;
     case XCB_KEY_RELEASE: {
       // A held key repeats as a release and a press of the same moment;
-      // the UI sees the presses only.
+      // the UI sees the presses only. Two quick taps (a script's) can share
+      // a moment too: the key is then up already, and the release counts.
       const auto& release = reinterpret_cast<const xcb_key_release_event_t&>(event);
       const xcb_generic_event_t* next = connection_->PeekEvent();
       if (next != nullptr && EventType(*next) == XCB_KEY_PRESS) {
         const auto& press = reinterpret_cast<const xcb_key_press_event_t&>(*next);
         if (press.detail == release.detail && press.time == release.time &&
-            press.event == release.event)
+            press.event == release.event && connection_->KeyIsDown(release.detail))
           break;
       }
       OnKey(release, false);

@@ -204,6 +204,15 @@ bool XConnection::HasQueuedEvent() {
   return PeekEvent() != nullptr;
 }
 
+bool XConnection::KeyIsDown(xcb_keycode_t code) {
+  if (IsLost()) return false;
+  xcb_query_keymap_reply_t* reply = xcb_query_keymap_reply(conn_, xcb_query_keymap(conn_), nullptr);
+  if (reply == nullptr) return false;
+  const bool down = ((reply->keys[code / 8] >> (code % 8)) & 1) != 0;
+  std::free(reply);
+  return down;
+}
+
 void XConnection::BeginTrap() {
   if (trapDepth_++ == 0) {
     trapError_ = kSuccess;

@@ -113,6 +113,8 @@ class XConnection {
   const xcb_generic_event_t* PeekEvent();
   // Whether an event has been read and waits to be taken.
   bool HasQueuedEvent();
+  // Whether the key is held down now, as the server sees it (a round trip).
+  bool KeyIsDown(xcb_keycode_t code);
 
   // Error trap: between Begin and End, refused requests are recorded instead of
   // being reported as untrapped. End waits for the server's answers and returns
