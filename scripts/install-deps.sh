@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra
-  libx11-dev libxext-dev libxtst-dev
+  libxcb1-dev libxcb-shm0-dev libx11-dev libxtst-dev
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -31,6 +31,7 @@
 #include "ui/dialog/DialogTemplate.h"
 #include "ui/display/x11/X11Presenter.h"
 #include "ui/display/x11/XKeyboard.h"
+#include "ui/display/x11/XResources.h"
 #include "ui/display/x11/XTopLevel.h"
 #include "ui/graphics/Bitmap.h"
 
@@ -50,8 +51,8 @@ using x11::X11Presenter;
 using x11::XConnection;
 
 // The test's own clients look at windows that may go at any moment; that is
-// not fatal for them. Installed before any connection of the presenter, which
-// passes errors of other clients on to this handler.
+// not fatal for them. Installed before the input method's Xlib connection,
+// whose handler passes errors of other clients on to this one.
 int IgnoreError(Display*, XErrorEvent*) {
   return 0;
 }
@@ -227,6 +228,85 @@ TEST(X11Keyboard, KeySymbolsBecomeUiKeysAndCharacters) {
   }
 }
 
+TEST(X11Keyboard, KeySymbolIsChosenFromTheKeysListByGroupShiftLockAndNumLock) {
+  using Lock = x11::KeyboardModes::Lock;
+  constexpr unsigned kShift = ShiftMask, kLock = LockMask, kNum = Mod2Mask, kMode = Mod5Mask;
+  const x11::KeyboardModes caps{.numLock = Mod2Mask, .modeSwitch = Mod5Mask, .lock = Lock::Caps};
+  const x11::KeyboardModes shiftLock{
+      .numLock = Mod2Mask, .modeSwitch = Mod5Mask, .lock = Lock::Shift};
+  const x11::KeyboardModes noLock{.numLock = Mod2Mask, .modeSwitch = Mod5Mask, .lock = Lock::Off};
+  struct Case {
+    std::vector<x11::KeySymbol> symbols;
+    unsigned state;
+    x11::KeyboardModes modes;
+    x11::KeySymbol chosen;
+  };
+  const Case cases[] = {
+      {{XK_a, XK_A}, 0, caps, XK_a},
+      {{XK_a, XK_A}, kShift, caps, XK_A},
+      {{XK_a, XK_A}, kLock, caps, XK_A},                 // Caps Lock: upper case
+      {{XK_a, XK_A}, kShift | kLock, caps, XK_A},        // Shift with Caps Lock stays upper
+      {{XK_1, XK_exclam}, kLock, caps, XK_1},            // Caps Lock leaves digits alone
+      {{XK_1, XK_exclam}, kLock, shiftLock, XK_exclam},  // Shift Lock does not
+      {{XK_1, XK_exclam}, kLock, noLock, XK_1},          // a Lock bound to nothing means nothing
+      {{XK_a}, 0, caps, XK_a},                           // one symbol with two cases gives both
+      {{XK_a}, kShift, caps, XK_A},
+      {{XK_A}, 0, caps, XK_a},
+      {{XK_eacute}, kShift, caps, XK_Eacute},
+      {{0x01000436}, kLock, caps, 0x01000416},  // Unicode letters have cases too
+      {{XK_Tab, XK_ISO_Left_Tab}, kShift, caps, XK_ISO_Left_Tab},
+      {{XK_KP_Home, XK_KP_7}, 0, caps, XK_KP_Home},
+      {{XK_KP_Home, XK_KP_7}, kNum, caps, XK_KP_7},  // Num Lock: the keypad symbol
+      {{XK_KP_Home, XK_KP_7}, kNum | kShift, caps, XK_KP_Home},
+      {{XK_KP_Home, XK_KP_7}, kNum | kLock, shiftLock, XK_KP_Home},
+      {{XK_KP_Home, XK_KP_7}, kNum | kLock, caps, XK_KP_7},
+      {{XK_a, XK_A, XK_aring, XK_Aring}, kMode, caps, XK_aring},  // Mode switch: second group
+      {{XK_a, XK_A, XK_aring, XK_Aring}, kMode | kShift, caps, XK_Aring},
+      {{XK_a, XK_A, 0, 0}, kMode, caps, XK_a},  // no second group: the first
+      {{XK_a, XK_A, XK_oslash}, kMode | kShift, caps, XK_Ooblique},
+      {{}, 0, caps, 0},
+      {{XK_VoidSymbol}, 0, caps, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(x11::ChooseKeysym(c.symbols, c.state, c.modes), c.chosen)
+        << std::hex << (c.symbols.empty() ? 0 : c.symbols[0]) << " state " << c.state;
+  }
+}
+
+TEST(X11Resources, FontResolutionIsReadFromTheResourceText) {
+  struct Case {
+    const char* text;
+    double dpi;
+  };
+  const Case cases[] = {
+      {"Xft.antialias:\t1\nXft.dpi:\t192\n", 192},
+      {"Xft.dpi: 120", 120},
+      {"*dpi: 144\n", 144},
+      {"Xft.dpi: 192\n*dpi: 96\n", 192},  // the exact name beats a wildcard after it
+      {"! Xft.dpi: 192\nXcursor.size: 24\n", 0},
+      {"Xft.dpi: -5\n", 0},
+      {"Other.dpi: 200\n", 0},
+      {"", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(x11::FontDpiFromResources(c.text), c.dpi) << c.text;
+}
+
+TEST(X11Frames, PlainPutsAreCutToTheLongestRequest) {
+  // 100 rows of 1000 pixels (4000 bytes a row) in requests of 24 + 40000 bytes.
+  auto pieces = x11::PutPieces({5, 10, 1000, 100}, 32, 32, 40024);
+  ASSERT_EQ(pieces.size(), 10u);
+  EXPECT_EQ(pieces[0], (Rect{5, 10, 1000, 10}));
+  EXPECT_EQ(pieces[9], (Rect{5, 100, 1000, 10}));
+  // Rows of a 16-bit image are padded to 32 bits: 3 pixels take 8 bytes.
+  pieces = x11::PutPieces({0, 0, 3, 5}, 16, 32, 24 + 17);
+  ASSERT_EQ(pieces.size(), 3u);
+  EXPECT_EQ(pieces[2], (Rect{0, 4, 3, 1}));
+  // A row longer than a request goes in parts.
+  pieces = x11::PutPieces({0, 0, 25, 2}, 32, 32, 24 + 40);
+  ASSERT_EQ(pieces.size(), 6u);
+  EXPECT_EQ(pieces[2], (Rect{20, 0, 5, 1}));
+}
+
 TEST_F(X11PresenterTest, WindowCarriesTitleTypeOwnerAndCloseProtocol) {
   Probe* owner = ShowWindow("Owner", {0, 0, 400, 300}, style::CloseBox);
   ASSERT_NE(owner, nullptr);
@@ -265,7 +345,7 @@ TEST_F(X11PresenterTest, WindowCarriesTitleTypeOwnerAndCloseProtocol) {
   dialog->SetText("Renamed");
   EXPECT_TRUE(PumpUntil([&] { return Property(outside_, x, "_NET_WM_NAME") == "Renamed"; }));
   DestroyWindow(dialog->Handle());
-  XSync(presenter_->Connection().Dpy(), False);
+  presenter_->Connection().Sync();
   const auto left = RootChildren();
   EXPECT_EQ(std::count(left.begin(), left.end(), x), 0) << "the X window is destroyed";
 }
@@ -317,6 +397,16 @@ TEST_F(X11PresenterTest, ClicksKeysAndDoubleClicksArriveInClientCoordinates) {
   const auto ch = std::find_if(w->got.begin(), w->got.end(),
                                [](const Message& m) { return m.id == msg::Char; });
   EXPECT_EQ(ch->wParam, static_cast<WParam>(U'q'));
+
+  // Two taps of one key in one burst share the server's moment: both
+  // releases still arrive, as a check box or button pressed twice needs.
+  const KeyCode space = XKeysymToKeycode(outside_, XK_space);
+  for (int i = 0; i < 2; ++i) {
+    XTestFakeKeyEvent(outside_, space, True, CurrentTime);
+    XTestFakeKeyEvent(outside_, space, False, CurrentTime);
+  }
+  XFlush(outside_);
+  EXPECT_TRUE(PumpUntil([&] { return w->Count(msg::KeyUp) == 3; }));
 }
 
 TEST_F(X11PresenterTest, CloseButtonIsTheCloseCommandOnlyWithACloseBox) {
@@ -421,7 +511,7 @@ TEST_F(HostWindowTest, DialogBelongsToTheHostWindowWhichGetsNoPointerOrKeyboardW
   // Once the dialog has gone the host has its input back, and the keyboard.
   DestroyWindow(dialog->Handle());
   EventLoop::RunUntilIdle();
-  XSync(presenter_->Connection().Dpy(), False);
+  presenter_->Connection().Sync();
   ClickAt(host_, 10, 10);
   EXPECT_TRUE(HostPressed());
   ::Window focus = 0;
@@ -455,7 +545,7 @@ TEST_F(HostWindowTest, HostWindowThatDoesNotExistOrGoesIsHarmless) {
       PumpUntil([&] { return Property(outside_, XOf(dialog), "_NET_WM_NAME") == "Still here"; }));
   DestroyWindow(dialog->Handle());
   EventLoop::RunUntilIdle();
-  XSync(presenter_->Connection().Dpy(), False);
+  presenter_->Connection().Sync();
   EXPECT_EQ(presenter_->Connection().LastUntrappedError(), Success);
 }
 
@@ -705,6 +795,74 @@ TEST_F(X11PresenterTest, DialogIsUsableWithMouseAndKeyboard) {
   EXPECT_EQ(dialog.presses, 1);
 }
 
+TEST_F(X11PresenterTest, ComposeSequenceTypesOneCharacterThroughTheInputMethod) {
+  ScreenDialog dialog;
+  std::thread script([&] {
+    Display* d = XOpenDisplay(nullptr);
+    ::Window w = 0;
+    for (int i = 0; i < 300 && w == 0; ++i) {
+      ::Window root = 0, parent = 0, *kids = nullptr;
+      unsigned int count = 0;
+      XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &count);
+      for (unsigned int k = 0; k < count; ++k) {
+        char* name = nullptr;
+        XWindowAttributes a;
+        if (XGetWindowAttributes(d, kids[k], &a) && a.map_state == IsViewable &&
+            XFetchName(d, kids[k], &name) && name != nullptr && std::string(name) == "On Screen")
+          w = kids[k];
+        if (name != nullptr) XFree(name);
+      }
+      if (kids != nullptr) XFree(kids);
+      if (w == 0) std::this_thread::sleep_for(10ms);
+    }
+    // A spare key becomes the compose key.
+    int low = 0, high = 0;
+    XDisplayKeycodes(d, &low, &high);
+    KeyCode compose = 0;
+    for (int code = high; code >= low && compose == 0; --code) {
+      if (XkbKeycodeToKeysym(d, static_cast<KeyCode>(code), 0, 0) == NoSymbol)
+        compose = static_cast<KeyCode>(code);
+    }
+    if (w != 0 && compose != 0) {
+      KeySym multi = XK_Multi_key;
+      XChangeKeyboardMapping(d, compose, 1, &multi, 1);
+      XSync(d, False);
+      std::this_thread::sleep_for(100ms);
+      ::Window child = 0;
+      int rx = 0, ry = 0;
+      XTranslateCoordinates(d, w, DefaultRootWindow(d), 20 * 6 / 4, 16 * 13 / 8, &rx, &ry, &child);
+      XTestFakeMotionEvent(d, -1, rx, ry, CurrentTime);
+      XTestFakeButtonEvent(d, Button1, True, CurrentTime);
+      XTestFakeButtonEvent(d, Button1, False, CurrentTime);
+      XSync(d, False);
+      std::this_thread::sleep_for(100ms);
+      for (KeyCode code : {compose, XKeysymToKeycode(d, XK_apostrophe), XKeysymToKeycode(d, XK_e),
+                           XKeysymToKeycode(d, XK_x), XKeysymToKeycode(d, XK_Escape)}) {
+        XTestFakeKeyEvent(d, code, True, CurrentTime);
+        XTestFakeKeyEvent(d, code, False, CurrentTime);
+        XSync(d, False);
+        std::this_thread::sleep_for(30ms);
+      }
+      KeySym none = NoSymbol;
+      XChangeKeyboardMapping(d, compose, 1, &none, 1);
+    }
+    XCloseDisplay(d);
+  });
+  std::atomic<bool> finished{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 200 && !finished; ++i) std::this_thread::sleep_for(50ms);
+    if (!finished) EventLoop::EndAll();
+  });
+  const LResult result = dialog.RunModal(ScreenTemplate());
+  finished = true;
+  script.join();
+  watchdog.join();
+  EventLoop::ClearEndAll();
+  EXPECT_EQ(result, 2) << "Escape ends the dialog";
+  // Compose, apostrophe, e: one character, and the key after it in its place.
+  EXPECT_EQ(dialog.typed, "\u00E9x");
+}
+
 TEST(X11Frames, FirstFrameMapsTheWindowAndReachesTheScreenWithAndWithoutSharedMemory) {
   for (const bool shm : {true, false}) {
     if (shm) {
@@ -714,6 +872,8 @@ TEST(X11Frames, FirstFrameMapsTheWindowAndReachesTheScreenWithAndWithoutSharedMe
     }
     auto connection = XConnection::Open();
     ASSERT_NE(connection, nullptr);
+    Display* outside = XOpenDisplay(nullptr);
+    ASSERT_NE(outside, nullptr);
     if (shm) {
       EXPECT_TRUE(connection->HasShm()) << "the virtual server offers shared memory";
     } else {
@@ -723,21 +883,24 @@ TEST(X11Frames, FirstFrameMapsTheWindowAndReachesTheScreenWithAndWithoutSharedMe
     ASSERT_NE(top, nullptr);
     const auto viewable = [&] {
       XWindowAttributes a;
-      return XGetWindowAttributes(connection->Dpy(), top->Id(), &a) && a.map_state == IsViewable;
+      return XGetWindowAttributes(outside, top->Id(), &a) && a.map_state == IsViewable;
     };
     // Shown before its first frame: mapped only with that frame, never empty.
     top->Show();
-    XSync(connection->Dpy(), False);
+    connection->Sync();
     EXPECT_FALSE(viewable()) << "shm " << shm;
     Bitmap frame(64, 32, Color::Rgb(10, 20, 30));
     frame.Set(63, 31, Color::Rgb(250, 128, 1));
     ASSERT_TRUE(top->Present(frame));
+    connection->Sync();
     EXPECT_TRUE(viewable()) << "shm " << shm;
-    XImage* image = XGetImage(connection->Dpy(), top->Id(), 0, 0, 64, 32, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(outside, top->Id(), 0, 0, 64, 32, AllPlanes, ZPixmap);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(XGetPixel(image, 0, 0), 0x0A141Eu) << "shm " << shm;
     EXPECT_EQ(XGetPixel(image, 63, 31), 0xFA8001u) << "shm " << shm;
     XDestroyImage(image);
+    top.reset();
+    XCloseDisplay(outside);
   }
   unsetenv("CAMSETUI_NO_SHM");
 }
@@ -746,11 +909,15 @@ TEST(X11Connection, RefusedRequestsAreReportedAndNotFatal) {
   auto connection = XConnection::Open();
   ASSERT_NE(connection, nullptr);
   connection->BeginTrap();
-  XMapWindow(connection->Dpy(), 0x7FFFFFF);  // no such window
+  xcb_map_window(connection->Conn(), 0x7FFFFFF);  // no such window
   EXPECT_EQ(connection->EndTrap(), BadWindow);
   connection->BeginTrap();
-  XSync(connection->Dpy(), False);
+  connection->Sync();
   EXPECT_EQ(connection->EndTrap(), Success);
+  // Outside a trap the refusal is noted, not fatal.
+  xcb_map_window(connection->Conn(), 0x7FFFFFF);
+  connection->Sync();
+  EXPECT_EQ(connection->LastUntrappedError(), BadWindow);
   EXPECT_FALSE(connection->IsLost());
 }
 
@@ -770,12 +937,8 @@ TEST(X11Connection, CopiedTextReachesAnotherClient) {
   const auto end = std::chrono::steady_clock::now() + 3s;
   while (!done && std::chrono::steady_clock::now() < end) {
     for (XConnection* c : {a.get(), b.get()}) {
-      XSync(c->Dpy(), False);
-      while (XPending(c->Dpy()) > 0) {
-        XEvent e;
-        XNextEvent(c->Dpy(), &e);
-        (c == a.get() ? owner : reader).HandleEvent(e);
-      }
+      c->Sync();
+      while (auto e = c->NextEvent()) (c == a.get() ? owner : reader).HandleEvent(*e);
     }
   }
   ASSERT_TRUE(done);
@@ -786,13 +949,15 @@ TEST(X11Connection, CopiedTextReachesAnotherClient) {
 struct PrivateServer {
   pid_t pid = -1;
   std::string display;
-  explicit PrivateServer(const std::string& screen = "320x240x24") {
+  explicit PrivateServer(const std::string& screen = "320x240x24",
+                         std::vector<std::string> extra = {}) {
     char path[] = "/tmp/csu-x11-test-XXXXXX";
     const int fd = mkstemp(path);
     if (fd < 0) return;
     const std::string fdArg = std::to_string(fd);
     std::vector<std::string> args = {"Xvfb", "-displayfd", fdArg,       "-screen",
                                      "0",    screen,       "-nolisten", "tcp"};
+    args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& s : args) argv.push_back(s.data());
     argv.push_back(nullptr);
@@ -869,13 +1034,56 @@ TEST(X11Frames, SixteenBitScreenGetsItsOwnPixelFormat) {
   auto top = x11::XTopLevel::Create(*connection, {1, "Frame", {0, 0, 8, 8}});
   ASSERT_NE(top, nullptr);
   top->Show();
-  XSync(connection->Dpy(), False);
   ASSERT_TRUE(top->Present(Bitmap(8, 8, Color::Rgb(10, 20, 30))));
-  XImage* image = XGetImage(connection->Dpy(), top->Id(), 0, 0, 8, 8, AllPlanes, ZPixmap);
+  connection->Sync();
+  Display* outside = XOpenDisplay(server.display.c_str());
+  ASSERT_NE(outside, nullptr);
+  XImage* image = XGetImage(outside, top->Id(), 0, 0, 8, 8, AllPlanes, ZPixmap);
   ASSERT_NE(image, nullptr);
   // 5-6-5 bits: the top bits of each channel.
   EXPECT_EQ(XGetPixel(image, 7, 7), (1u << 11) | (5u << 5) | 3u);
   XDestroyImage(image);
+  XCloseDisplay(outside);
+}
+
+TEST(X11Frames, LargeFrameWithoutSharedMemoryReachesTheScreenInPieces) {
+  // A server that takes requests of 4 MiB at most (its smallest): a frame of
+  // 5.6 MB goes in pieces.
+  constexpr int kWidth = 1400, kHeight = 1000;
+  PrivateServer server("1400x1000x24", {"-maxbigreqsize", "1"});
+  ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+  setenv("CAMSETUI_NO_SHM", "1", 1);
+  auto connection = XConnection::Open(server.display.c_str());
+  unsetenv("CAMSETUI_NO_SHM");
+  ASSERT_NE(connection, nullptr);
+  ASSERT_FALSE(connection->HasShm());
+  ASSERT_LT(connection->MaxRequestBytes(), std::size_t{kWidth} * kHeight * 4);
+  auto top = x11::XTopLevel::Create(*connection, {1, "Large", {0, 0, kWidth, kHeight}});
+  ASSERT_NE(top, nullptr);
+  Bitmap frame(kWidth, kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) frame.Set(x, y, Color::Rgb(y & 0xFF, y >> 8, x & 0xFF));
+  }
+  top->Show();
+  ASSERT_TRUE(top->Present(frame));
+  connection->Sync();
+  ASSERT_FALSE(connection->IsLost()) << "a request too long ends the connection";
+  Display* outside = XOpenDisplay(server.display.c_str());
+  ASSERT_NE(outside, nullptr);
+  XImage* image = XGetImage(outside, top->Id(), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  int wrong = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x : {0, kWidth / 2, kWidth - 1}) {
+      const unsigned long want = (static_cast<unsigned long>(y & 0xFF) << 16) |
+                                 (static_cast<unsigned long>(y >> 8) << 8) |
+                                 static_cast<unsigned long>(x & 0xFF);
+      wrong += XGetPixel(image, x, y) != want ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  XDestroyImage(image);
+  XCloseDisplay(outside);
 }
 
 }  // namespace

@@ -1,5 +1,12 @@
-// The UI layer's headers come before Xlib's, whose macros (None) would clash.
-// clang-format off
+#include "ui/display/x11/X11Presenter.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <utility>
+
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/Edit.h"
 #include "ui/core/DisplayScale.h"
@@ -8,24 +15,10 @@
 #include "ui/core/Style.h"
 #include "ui/core/Window.h"
 #include "ui/core/WindowTable.h"
-#include "ui/graphics/Utf8.h"
-#include "ui/render/Renderer.h"
-
-#include "ui/display/x11/X11Presenter.h"
-
-#include <X11/Xatom.h>
-#include <X11/XKBlib.h>
-#include <X11/Xutil.h>
-#include <poll.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <utility>
-
 #include "ui/display/x11/XKeyboard.h"
 #include "ui/display/x11/XResources.h"
-// clang-format on
+#include "ui/graphics/Utf8.h"
+#include "ui/render/Renderer.h"
 
 namespace csu::ui {
 namespace {
@@ -36,7 +29,7 @@ std::function<void()>& LostHandler() {
 }
 
 // A second press of the same button within this time and distance is a double-click.
-constexpr Time kDoubleClickMs = 500;
+constexpr xcb_timestamp_t kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 4;
 
 }  // namespace
@@ -54,14 +47,11 @@ std::unique_ptr<Presenter> CreateX11Presenter() {
 namespace x11 {
 
 X11Presenter::X11Presenter(std::unique_ptr<XConnection> connection)
-    : connection_(std::move(connection)) {
+    : connection_(std::move(connection)), keyboard_(*connection_) {
   selection_ = std::make_unique<XSelection>(*connection_);
   inputMethod_ = std::make_unique<XInputMethod>(*connection_);
-  // Held keys repeat as presses only, without a release in between.
-  Bool supported = False;
-  XkbSetDetectableAutoRepeat(connection_->Dpy(), True, &supported);
   // Without a scale of its own, the dialogs follow the desktop's font resolution.
-  SetDesktopDpi(FontDpi(connection_->Dpy()));
+  SetDesktopDpi(FontDpi(*connection_));
 }
 
 X11Presenter::~X11Presenter() {
@@ -75,7 +65,7 @@ X11Presenter::~X11Presenter() {
   SetDesktopDpi(0);
 }
 
-::Window X11Presenter::XWindowOf(WindowHandle topLevel) const {
+xcb_window_t X11Presenter::XWindowOf(WindowHandle topLevel) const {
   auto it = windows_.find(topLevel);
   return it == windows_.end() ? 0 : it->second->Id();
 }
@@ -83,15 +73,16 @@ X11Presenter::~X11Presenter() {
 void X11Presenter::Wait(std::optional<Milliseconds> timeout, std::span<pollfd> loopFds) {
   waitFds_.assign(loopFds.begin(), loopFds.end());
   if (!connection_->IsLost()) {
-    Display* d = connection_->Dpy();
-    // Events already read into Xlib's queue would not make the socket readable.
-    if (XEventsQueued(d, QueuedAlready) > 0) return;
-    if (!connection_->CheckClosed() && XEventsQueued(d, QueuedAfterFlush) > 0) return;
+    // Events already read from the socket would not make it readable.
+    if (connection_->HasQueuedEvent() || inputMethod_->HasQueued()) return;
+    connection_->Flush();
     if (connection_->IsLost()) {
       OnLost();
       return;
     }
     waitFds_.push_back({connection_->Fd(), POLLIN, 0});
+    // The input method's connection carries what it sends back.
+    if (const int fd = inputMethod_->Fd(); fd >= 0) waitFds_.push_back({fd, POLLIN, 0});
   }
   int ms = -1;
   if (timeout)
@@ -110,17 +101,22 @@ void X11Presenter::PumpInput() {
     OnLost();
     return;
   }
-  Display* d = connection_->Dpy();
-  // Xlib reads from the server only once its queue is empty, and only while
-  // the server is known to be there.
-  while (!connection_->IsLost() && (XEventsQueued(d, QueuedAlready) > 0 ||
-                                    (!connection_->CheckClosed() && XPending(d) > 0))) {
-    XEvent event;
-    XNextEvent(d, &event);
-    if (inputMethod_->Filter(event)) continue;
-    HandleEvent(event);
+  while (!connection_->IsLost()) {
+    XEventPtr event = connection_->NextEvent();
+    if (!event) break;
+    HandleEvent(*event);
   }
+  DrainInputMethod(true);
   if (connection_->IsLost()) OnLost();
+}
+
+void X11Presenter::DrainInputMethod(bool readSocket) {
+  inputMethod_->Drain(readSocket, [this](const XCommittedKey& key) {
+    WindowHandle handle = 0;
+    Point offset;
+    if (!Route(key.window, handle, offset) || !AcceptsInput(handle)) return;
+    DeliverKey(key.window, key.state, key.time, true, key.keysym, &key.utf8);
+  });
 }
 
 void X11Presenter::OnLost() {
@@ -139,49 +135,66 @@ void X11Presenter::OnLost() {
   EventLoop::Wake();
 }
 
-void X11Presenter::HandleEvent(XEvent& event) {
+void X11Presenter::HandleEvent(const xcb_generic_event_t& event) {
   if (selection_->HandleEvent(event)) return;
   if (HandleHostEvent(event)) return;
-  switch (event.type) {
-    case ButtonPress:
-      OnButton(event.xbutton, true);
+  switch (EventType(event)) {
+    case XCB_BUTTON_PRESS:
+      OnButton(reinterpret_cast<const xcb_button_press_event_t&>(event), true);
       break;
-    case ButtonRelease:
-      OnButton(event.xbutton, false);
+    case XCB_BUTTON_RELEASE:
+      OnButton(reinterpret_cast<const xcb_button_release_event_t&>(event), false);
       break;
-    case MotionNotify:
-      OnMotion(event);
+    case XCB_MOTION_NOTIFY:
+      OnMotion(reinterpret_cast<const xcb_motion_notify_event_t&>(event));
       break;
-    case LeaveNotify:
-      OnCrossing(event.xcrossing);
+    case XCB_LEAVE_NOTIFY:
+      OnCrossing(reinterpret_cast<const xcb_leave_notify_event_t&>(event));
       break;
-    case KeyPress:
-      OnKey(event.xkey, true);
+    case XCB_KEY_PRESS:
+      OnKey(reinterpret_cast<const xcb_key_press_event_t&>(event), true);
       break;
-    case KeyRelease:
-      OnKey(event.xkey, false);
+    case XCB_KEY_RELEASE: {
+      // A held key repeats as a release and a press of the same moment;
+      // the UI sees the presses only. Two quick taps (a script's) can share
+      // a moment too: the key is then up already, and the release counts.
+      const auto& release = reinterpret_cast<const xcb_key_release_event_t&>(event);
+      const xcb_generic_event_t* next = connection_->PeekEvent();
+      if (next != nullptr && EventType(*next) == XCB_KEY_PRESS) {
+        const auto& press = reinterpret_cast<const xcb_key_press_event_t&>(*next);
+        if (press.detail == release.detail && press.time == release.time &&
+            press.event == release.event && connection_->KeyIsDown(release.detail))
+          break;
+      }
+      OnKey(release, false);
       break;
-    case FocusIn:
-      OnFocusIn(event.xfocus);
+    }
+    case XCB_FOCUS_IN:
+      OnFocusIn(reinterpret_cast<const xcb_focus_in_event_t&>(event));
       break;
-    case FocusOut:
-      OnFocusOut(event.xfocus);
+    case XCB_FOCUS_OUT:
+      OnFocusOut(reinterpret_cast<const xcb_focus_out_event_t&>(event));
       break;
-    case ClientMessage:
-      OnClientMessage(event.xclient);
+    case XCB_CLIENT_MESSAGE:
+      OnClientMessage(reinterpret_cast<const xcb_client_message_event_t&>(event));
       break;
-    case Expose:
-      OnExpose(event.xexpose);
+    case XCB_EXPOSE:
+      OnExpose(reinterpret_cast<const xcb_expose_event_t&>(event));
       break;
-    case MapNotify:
-      OnMap(event.xmap.window);
+    case XCB_MAP_NOTIFY:
+      OnMap(reinterpret_cast<const xcb_map_notify_event_t&>(event).window);
       break;
-    case UnmapNotify: {
+    case XCB_UNMAP_NOTIFY: {
       WindowHandle h = 0;
       Point offset;
-      if (Route(event.xunmap.window, h, offset)) {
+      if (Route(reinterpret_cast<const xcb_unmap_notify_event_t&>(event).window, h, offset)) {
         if (auto it = windows_.find(h); it != windows_.end()) it->second->SetMapped(false);
       }
+      break;
+    }
+    case XCB_MAPPING_NOTIFY: {
+      const auto& mapping = reinterpret_cast<const xcb_mapping_notify_event_t&>(event);
+      if (mapping.request != XCB_MAPPING_POINTER) keyboard_.Changed();
       break;
     }
     default:
@@ -189,7 +202,7 @@ void X11Presenter::HandleEvent(XEvent& event) {
   }
 }
 
-bool X11Presenter::Route(::Window xwindow, WindowHandle& handle, Point& offset) const {
+bool X11Presenter::Route(xcb_window_t xwindow, WindowHandle& handle, Point& offset) const {
   if (popup_ && popup_->window && popup_->window->Id() == xwindow) {
     handle = popup_->owner;
     offset = popup_->offset;
@@ -222,13 +235,13 @@ void X11Presenter::RaiseActiveDialog() {
 }
 
 void X11Presenter::AttachHost() {
-  const auto wanted = static_cast<::Window>(HostWindow());
+  const auto wanted = static_cast<xcb_window_t>(HostWindow());
   if (host_ && host_->Id() == wanted) return;
   host_.reset();
   if (wanted != 0) host_ = XHostWindow::Attach(*connection_, wanted);
 }
 
-bool X11Presenter::HandleHostEvent(const XEvent& event) {
+bool X11Presenter::HandleHostEvent(const xcb_generic_event_t& event) {
   if (!host_) return false;
   switch (host_->Classify(event)) {
     case XHostWindow::Event::NotTheHosts:
@@ -247,20 +260,21 @@ bool X11Presenter::HandleHostEvent(const XEvent& event) {
   return true;
 }
 
-void X11Presenter::OnButton(const XButtonEvent& event, bool press) {
+void X11Presenter::OnButton(const xcb_button_press_event_t& event, bool press) {
   WindowHandle handle = 0;
   Point offset;
-  if (!Route(event.window, handle, offset)) return;
+  if (!Route(event.event, handle, offset)) return;
   // Buttons 4 and 5 are the wheel's notches, up and down; 6 and up (sideways) mean nothing here.
-  if (event.button < Button1 || event.button > Button5) return;
+  const unsigned int button = event.detail;
+  if (button < 1 || button > 5) return;
   if (!AcceptsInput(handle)) return;
-  if (event.button == Button4 || event.button == Button5) {
+  if (button == 4 || button == 5) {
     if (!press) return;
     InputEvent wheel;
     wheel.kind = InputKind::Wheel;
     wheel.window = handle;
-    wheel.position = {event.x + offset.x, event.y + offset.y};
-    wheel.wheel = event.button == Button4 ? 1 : -1;
+    wheel.position = {event.event_x + offset.x, event.event_y + offset.y};
+    wheel.wheel = button == 4 ? 1 : -1;
     wheel.modifiers = ModifiersFromState(event.state);
     QueueInput(wheel);
     return;
@@ -269,18 +283,18 @@ void X11Presenter::OnButton(const XButtonEvent& event, bool press) {
   InputEvent input;
   input.kind = press ? InputKind::MouseDown : InputKind::MouseUp;
   input.window = handle;
-  input.position = {event.x + offset.x, event.y + offset.y};
-  input.button = event.button == Button1   ? MouseButton::Left
-                 : event.button == Button2 ? MouseButton::Middle
-                                           : MouseButton::Right;
+  input.position = {event.event_x + offset.x, event.event_y + offset.y};
+  input.button = button == 1   ? MouseButton::Left
+                 : button == 2 ? MouseButton::Middle
+                               : MouseButton::Right;
   input.modifiers = ModifiersFromState(event.state);
   if (press) {
-    const bool again = event.button == lastButton_ && handle == lastPressWindow_ &&
+    const bool again = button == lastButton_ && handle == lastPressWindow_ &&
                        event.time - lastPressTime_ <= kDoubleClickMs &&
                        std::abs(input.position.x - lastPressPoint_.x) <= kDoubleClickSlop &&
                        std::abs(input.position.y - lastPressPoint_.y) <= kDoubleClickSlop;
     clickCount_ = again && clickCount_ == 1 ? 2 : 1;
-    lastButton_ = event.button;
+    lastButton_ = button;
     lastPressTime_ = event.time;
     lastPressPoint_ = input.position;
     lastPressWindow_ = handle;
@@ -289,66 +303,87 @@ void X11Presenter::OnButton(const XButtonEvent& event, bool press) {
   QueueInput(input);
 }
 
-void X11Presenter::OnMotion(XEvent& event) {
+void X11Presenter::OnMotion(const xcb_motion_notify_event_t& first) {
   // Only the latest position of a run of movements matters.
-  Display* d = connection_->Dpy();
-  while (XEventsQueued(d, QueuedAlready) > 0) {
-    XEvent next;
-    XPeekEvent(d, &next);
-    if (next.type != MotionNotify || next.xmotion.window != event.xmotion.window) break;
-    XNextEvent(d, &event);
+  XEventPtr latest;
+  for (const xcb_generic_event_t* next = connection_->PeekEvent();
+       next != nullptr && EventType(*next) == XCB_MOTION_NOTIFY &&
+       reinterpret_cast<const xcb_motion_notify_event_t*>(next)->event == first.event;
+       next = connection_->PeekEvent()) {
+    latest = connection_->NextEvent(false);
   }
-  const XMotionEvent& motion = event.xmotion;
+  const xcb_motion_notify_event_t& motion =
+      latest ? *reinterpret_cast<const xcb_motion_notify_event_t*>(latest.get()) : first;
   WindowHandle handle = 0;
   Point offset;
-  if (!Route(motion.window, handle, offset)) return;
+  if (!Route(motion.event, handle, offset)) return;
   Window* w = FromHandle(handle);
   if (w == nullptr || !w->IsEnabled()) return;
   InputEvent input;
   input.kind = InputKind::MouseMove;
   input.window = handle;
-  input.position = {motion.x + offset.x, motion.y + offset.y};
+  input.position = {motion.event_x + offset.x, motion.event_y + offset.y};
   input.modifiers = ModifiersFromState(motion.state);
   QueueInput(input);
 }
 
-void X11Presenter::OnCrossing(const XCrossingEvent& event) {
+void X11Presenter::OnCrossing(const xcb_leave_notify_event_t& event) {
   // Leaving through a grab (a button held) is not a real leave: the window
   // still gets the movements.
-  if (event.mode != NotifyNormal) return;
+  if (event.mode != XCB_NOTIFY_MODE_NORMAL) return;
   WindowHandle handle = 0;
   Point offset;
-  if (!Route(event.window, handle, offset)) return;
-  if (popup_ && popup_->window && popup_->window->Id() == event.window) return;
+  if (!Route(event.event, handle, offset)) return;
+  if (popup_ && popup_->window && popup_->window->Id() == event.event) return;
   InputEvent input;
   input.kind = InputKind::MouseLeave;
   input.window = handle;
   QueueInput(input);
 }
 
-void X11Presenter::OnKey(XKeyEvent& event, bool press) {
+void X11Presenter::OnKey(const xcb_key_press_event_t& event, bool press) {
   WindowHandle handle = 0;
   Point offset;
-  if (!Route(event.window, handle, offset)) return;
+  if (!Route(event.event, handle, offset)) return;
   if (!AcceptsInput(handle)) return;
   // An edit that takes input-method text gets it through the input method;
   // everything else goes by the keyboard map.
-  KeySym keysym = 0;
+  KeySymbol keysym = 0;
   std::string typed;
-  KeyTranslation t;
+  switch (inputMethod_->Key(event, press, keysym, typed)) {
+    case XInputMethod::KeyResult::Filtered:
+      // What the input method composed comes back on its own connection.
+      DrainInputMethod(false);
+      return;
+    case XInputMethod::KeyResult::LookedUp:
+      DeliverKey(event.event, event.state, event.time, press, keysym, &typed);
+      return;
+    case XInputMethod::KeyResult::NotFocused:
+      break;
+  }
+  // With Control held the keyboard map still gives the letter's symbol, so
+  // Ctrl+C arrives as 'C' with the Control modifier.
+  DeliverKey(event.event, event.state, event.time, press,
+             keyboard_.Lookup(event.detail, event.state), nullptr);
+}
+
+void X11Presenter::DeliverKey(xcb_window_t window, unsigned int state, xcb_timestamp_t time,
+                              bool press, KeySymbol keysym, const std::string* typed) {
+  WindowHandle handle = 0;
+  Point offset;
+  if (!Route(window, handle, offset)) return;
+  const KeyTranslation t = TranslateKeysym(keysym, state);
   std::u32string chars;
-  if (press && inputMethod_->Lookup(event, keysym, typed)) {
-    t = TranslateKeysym(keysym, event.state);
+  if (typed != nullptr) {
     if (!HasModifier(t.modifiers, Modifiers::Control) &&
         !HasModifier(t.modifiers, Modifiers::Alt)) {
-      Utf8Decoder decoder(typed);
+      Utf8Decoder decoder(*typed);
       for (char32_t c = 0; decoder.Next(c);) chars.push_back(c);
     }
-  } else {
-    t = TranslateKeyEvent(event);
-    if (t.codepoint != 0) chars.push_back(t.codepoint);
+  } else if (t.codepoint != 0) {
+    chars.push_back(t.codepoint);
   }
-  if (press && HandleClipboardKey(event, t.key)) return;
+  if (press && HandleClipboardKey(window, state, time, t.key)) return;
   if (t.key != Key{}) {
     InputEvent input;
     input.kind = press ? InputKind::KeyDown : InputKind::KeyUp;
@@ -369,11 +404,11 @@ void X11Presenter::OnKey(XKeyEvent& event, bool press) {
   }
 }
 
-void X11Presenter::OnFocusIn(const XFocusChangeEvent& event) {
-  if (event.mode == NotifyGrab || event.mode == NotifyUngrab) return;
+void X11Presenter::OnFocusIn(const xcb_focus_in_event_t& event) {
+  if (event.mode == XCB_NOTIFY_MODE_GRAB || event.mode == XCB_NOTIFY_MODE_UNGRAB) return;
   WindowHandle handle = 0;
   Point offset;
-  if (!Route(event.window, handle, offset)) return;
+  if (!Route(event.event, handle, offset)) return;
   Window* w = FromHandle(handle);
   if (w == nullptr || w == ActiveWindow()) return;
   if (!AcceptsInput(handle)) return;
@@ -383,23 +418,24 @@ void X11Presenter::OnFocusIn(const XFocusChangeEvent& event) {
   QueueInput(input);
 }
 
-void X11Presenter::OnFocusOut(const XFocusChangeEvent& event) {
-  if (event.mode == NotifyGrab || event.mode == NotifyUngrab || event.detail == NotifyInferior)
+void X11Presenter::OnFocusOut(const xcb_focus_out_event_t& event) {
+  if (event.mode == XCB_NOTIFY_MODE_GRAB || event.mode == XCB_NOTIFY_MODE_UNGRAB ||
+      event.detail == XCB_NOTIFY_DETAIL_INFERIOR)
     return;
   // Another program took the keyboard: an open drop-down list closes, as it
   // does when the user clicks elsewhere.
   WindowHandle handle = 0;
   Point offset;
-  if (!Route(event.window, handle, offset) || !popup_ || popup_->owner != handle) return;
+  if (!Route(event.event, handle, offset) || !popup_ || popup_->owner != handle) return;
   if (Window* capture = CaptureWindow(); capture != nullptr && capture->Handle() == popup_->combo) {
     ReleaseCapture();
   }
 }
 
-void X11Presenter::OnClientMessage(const XClientMessageEvent& event) {
+void X11Presenter::OnClientMessage(const xcb_client_message_event_t& event) {
   const XAtoms& a = connection_->Atoms();
-  if (event.message_type != a.wmProtocols || event.format != 32) return;
-  if (static_cast<Atom>(event.data.l[0]) != a.wmDeleteWindow) return;
+  if (event.type != a.wmProtocols || event.format != 32) return;
+  if (event.data.data32[0] != a.wmDeleteWindow) return;
   WindowHandle handle = 0;
   Point offset;
   if (!Route(event.window, handle, offset)) return;
@@ -413,7 +449,7 @@ void X11Presenter::OnClientMessage(const XClientMessageEvent& event) {
   QueueInput(input);
 }
 
-void X11Presenter::OnExpose(const XExposeEvent& event) {
+void X11Presenter::OnExpose(const xcb_expose_event_t& event) {
   const Rect area{event.x, event.y, event.width, event.height};
   if (popup_ && popup_->window && popup_->window->Id() == event.window) {
     popup_->window->Repaint(area);
@@ -426,7 +462,7 @@ void X11Presenter::OnExpose(const XExposeEvent& event) {
   if (top != windows_.end() && !top->second->Repaint(area)) RequestPaint(it->second, area);
 }
 
-void X11Presenter::OnMap(::Window window) {
+void X11Presenter::OnMap(xcb_window_t window) {
   auto it = byXWindow_.find(window);
   if (it == byXWindow_.end()) return;
   auto top = windows_.find(it->second);
@@ -446,7 +482,7 @@ void X11Presenter::FocusWindow(XTopLevel& top) {
   }
   // The window may be unmapped by the time the server sees the request.
   XErrorTrap trap(*connection_);
-  XSetInputFocus(connection_->Dpy(), top.Id(), RevertToParent, CurrentTime);
+  xcb_set_input_focus(connection_->Conn(), XCB_INPUT_FOCUS_PARENT, top.Id(), XCB_CURRENT_TIME);
   trap.Result();
 }
 
@@ -496,16 +532,20 @@ void X11Presenter::Place(Window& window, XTopLevel& top) {
   int cx = connection_->ScreenWidth() / 2;
   int cy = connection_->ScreenHeight() / 2;
   if (Window* owner = window.Parent(); owner != nullptr) {
-    const ::Window ownerX = XWindowOf(owner->TopLevel()->Handle());
-    XWindowAttributes attributes;
-    int ox = 0;
-    int oy = 0;
-    ::Window child = 0;
-    if (ownerX != 0 && XGetWindowAttributes(connection_->Dpy(), ownerX, &attributes) &&
-        XTranslateCoordinates(connection_->Dpy(), ownerX, connection_->Root(), 0, 0, &ox, &oy,
-                              &child)) {
-      cx = ox + attributes.width / 2;
-      cy = oy + attributes.height / 2;
+    const xcb_window_t ownerX = XWindowOf(owner->TopLevel()->Handle());
+    xcb_connection_t* c = connection_->Conn();
+    if (ownerX != 0) {
+      auto geometryCookie = xcb_get_geometry(c, ownerX);
+      auto originCookie = xcb_translate_coordinates(c, ownerX, connection_->Root(), 0, 0);
+      xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, geometryCookie, nullptr);
+      xcb_translate_coordinates_reply_t* origin =
+          xcb_translate_coordinates_reply(c, originCookie, nullptr);
+      if (geometry != nullptr && origin != nullptr) {
+        cx = origin->dst_x + geometry->width / 2;
+        cy = origin->dst_y + geometry->height / 2;
+      }
+      std::free(geometry);
+      std::free(origin);
     }
   } else if (Rect host; host_ && host_->ScreenArea(host)) {
     cx = host.x + host.width / 2;
@@ -605,7 +645,7 @@ void X11Presenter::Paint(WindowHandle topLevel, const DamageRegion& damage) {
   UpdateInputMethod(*w, it->second->Id());
 }
 
-void X11Presenter::UpdateInputMethod(Window& topLevel, ::Window xwindow) {
+void X11Presenter::UpdateInputMethod(Window& topLevel, xcb_window_t xwindow) {
   // Painting follows every focus change, so this is where the input method
   // learns which window types. It is opened only for an edit that wants it.
   auto* edit = dynamic_cast<Edit*>(FocusedWindow());
@@ -629,21 +669,22 @@ std::string SelectedText(const Edit& edit) {
 
 }  // namespace
 
-bool X11Presenter::HandleClipboardKey(const XKeyEvent& event, Key key) {
-  if ((event.state & ControlMask) == 0 || (event.state & (ShiftMask | Mod1Mask)) != 0) return false;
+bool X11Presenter::HandleClipboardKey(xcb_window_t window, unsigned int state, xcb_timestamp_t time,
+                                      Key key) {
+  if ((state & XCB_MOD_MASK_CONTROL) == 0 || (state & (XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_1)) != 0)
+    return false;
   if (key != LetterKey('C') && key != LetterKey('X') && key != LetterKey('V')) return false;
   auto* edit = dynamic_cast<Edit*>(FocusedWindow());
   WindowHandle handle = 0;
   Point offset;
-  if (edit == nullptr || !Route(event.window, handle, offset) ||
-      edit->TopLevel()->Handle() != handle) {
+  if (edit == nullptr || !Route(window, handle, offset) || edit->TopLevel()->Handle() != handle) {
     return false;
   }
-  const Atom clipboard = connection_->Atoms().clipboard;
+  const xcb_atom_t clipboard = connection_->Atoms().clipboard;
   if (key == LetterKey('V')) {
     if (edit->IsReadOnly() || !edit->IsEnabledInTree()) return true;
     const WindowHandle target = edit->Handle();
-    selection_->Request(clipboard, event.time, [target](std::optional<std::string> text) {
+    selection_->Request(clipboard, time, [target](std::optional<std::string> text) {
       // The edit may have gone or lost the focus while the owner answered.
       auto* e = dynamic_cast<Edit*>(FromHandle(target));
       if (!text || e == nullptr || FocusedWindow() != e || e->IsReadOnly()) return;
@@ -653,7 +694,7 @@ bool X11Presenter::HandleClipboardKey(const XKeyEvent& event, Key key) {
   }
   std::string text = SelectedText(*edit);
   if (text.empty()) return true;
-  selection_->Offer(clipboard, text, event.time);
+  selection_->Offer(clipboard, text, time);
   if (key == LetterKey('X') && !edit->IsReadOnly() && edit->IsEnabledInTree())
     edit->ReplaceSelection("");
   return true;
@@ -669,15 +710,10 @@ void X11Presenter::UpdatePopup(Window& topLevel) {
     if (popup_ && popup_->owner == topLevel.Handle()) ClosePopup();
     return;
   }
-  const ::Window ownerX = XWindowOf(topLevel.Handle());
-  int sx = 0;
-  int sy = 0;
-  ::Window child = 0;
-  if (ownerX == 0 || !XTranslateCoordinates(connection_->Dpy(), ownerX, connection_->Root(), list.x,
-                                            list.y, &sx, &sy, &child)) {
-    return;
-  }
-  const Rect screen{sx, sy, list.width, list.height};
+  const xcb_window_t ownerX = XWindowOf(topLevel.Handle());
+  Point at;
+  if (ownerX == 0 || !ToScreen(ownerX, list.Origin(), at)) return;
+  const Rect screen{at.x, at.y, list.width, list.height};
   if (popup_ && popup_->combo != combo->Handle()) ClosePopup();
   if (!popup_) {
     XTopLevelParams params;
@@ -692,9 +728,14 @@ void X11Presenter::UpdatePopup(Window& topLevel) {
     popup_->window->Show();
     // Clicks outside our windows come to the popup, so the list closes as
     // the user expects; over our windows they go where they are.
-    grabbed_ = XGrabPointer(connection_->Dpy(), popup_->window->Id(), True,
-                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
-                            GrabModeAsync, 0, 0, CurrentTime) == GrabSuccess;
+    xcb_connection_t* c = connection_->Conn();
+    const auto grabCookie = xcb_grab_pointer(
+        c, 1, popup_->window->Id(),
+        XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
+        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
+    xcb_grab_pointer_reply_t* grab = xcb_grab_pointer_reply(c, grabCookie, nullptr);
+    grabbed_ = grab != nullptr && grab->status == XCB_GRAB_STATUS_SUCCESS;
+    std::free(grab);
     return;
   }
   if (popup_->offset != list.Origin() || popup_->window->ImageSize() != list.Extent()) {
@@ -702,6 +743,19 @@ void X11Presenter::UpdatePopup(Window& topLevel) {
     popup_->window->SetBounds(screen);
   }
   PaintPopup(*combo);
+}
+
+bool X11Presenter::ToScreen(xcb_window_t window, Point point, Point& screen) {
+  xcb_connection_t* c = connection_->Conn();
+  xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+      c,
+      xcb_translate_coordinates(c, window, connection_->Root(), static_cast<int16_t>(point.x),
+                                static_cast<int16_t>(point.y)),
+      nullptr);
+  if (reply == nullptr) return false;
+  screen = {reply->dst_x, reply->dst_y};
+  std::free(reply);
+  return true;
 }
 
 void X11Presenter::PaintPopup(const ComboBox& combo) {
@@ -714,7 +768,10 @@ void X11Presenter::PaintPopup(const ComboBox& combo) {
 
 void X11Presenter::ClosePopup() {
   if (!popup_) return;
-  if (grabbed_ && !connection_->IsLost()) XUngrabPointer(connection_->Dpy(), CurrentTime);
+  if (grabbed_ && !connection_->IsLost()) {
+    xcb_ungrab_pointer(connection_->Conn(), XCB_CURRENT_TIME);
+    connection_->Flush();
+  }
   grabbed_ = false;
   popup_.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The UI layer's headers come before Xlib's, whose macros (None) would clash.
+#include <xcb/xcb.h>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,11 +15,10 @@
 #include "ui/display/x11/XConnection.h"
 #include "ui/display/x11/XHostWindow.h"
 #include "ui/display/x11/XInputMethod.h"
+#include "ui/display/x11/XKeyboard.h"
 #include "ui/display/x11/XSelection.h"
 #include "ui/display/x11/XTopLevel.h"
 #include "ui/graphics/Bitmap.h"
-
-#include <X11/Xlib.h>
 
 namespace csu::ui {
 
@@ -45,7 +45,7 @@ class X11Presenter final : public Presenter {
 
   XConnection& Connection() { return *connection_; }
   // The X window shown for a top-level window (0: none).
-  ::Window XWindowOf(WindowHandle topLevel) const;
+  xcb_window_t XWindowOf(WindowHandle topLevel) const;
 
  private:
   struct Popup {
@@ -55,16 +55,23 @@ class X11Presenter final : public Presenter {
     std::unique_ptr<XTopLevel> window;
   };
 
-  void HandleEvent(XEvent& event);
-  void OnButton(const XButtonEvent& event, bool press);
-  void OnMotion(XEvent& event);
-  void OnCrossing(const XCrossingEvent& event);
-  void OnKey(XKeyEvent& event, bool press);
-  void OnFocusIn(const XFocusChangeEvent& event);
-  void OnFocusOut(const XFocusChangeEvent& event);
-  void OnClientMessage(const XClientMessageEvent& event);
-  void OnExpose(const XExposeEvent& event);
-  void OnMap(::Window window);
+  void HandleEvent(const xcb_generic_event_t& event);
+  void OnButton(const xcb_button_press_event_t& event, bool press);
+  void OnMotion(const xcb_motion_notify_event_t& event);
+  void OnCrossing(const xcb_leave_notify_event_t& event);
+  void OnKey(const xcb_key_press_event_t& event, bool press);
+  // A key press or release of a window of ours and the key symbol it gives;
+  // typed is the input method's text for it (null: the key symbol's character).
+  void DeliverKey(xcb_window_t window, unsigned int state, xcb_timestamp_t time, bool press,
+                  KeySymbol keysym, const std::string* typed);
+  void OnFocusIn(const xcb_focus_in_event_t& event);
+  void OnFocusOut(const xcb_focus_out_event_t& event);
+  void OnClientMessage(const xcb_client_message_event_t& event);
+  void OnExpose(const xcb_expose_event_t& event);
+  void OnMap(xcb_window_t window);
+  void DrainInputMethod(bool readSocket);
+  // Screen coordinates of a point of an X window; false when it cannot be told.
+  bool ToScreen(xcb_window_t window, Point point, Point& screen);
 
   void Create(WindowHandle handle);
   void RefuseCreation(Window& window);
@@ -73,16 +80,16 @@ class X11Presenter final : public Presenter {
   void FocusWindow(XTopLevel& top);
   // Where input for an X window goes: the UI top-level window and the offset of
   // the X window inside it (non-zero for the drop-down popup).
-  bool Route(::Window xwindow, WindowHandle& handle, Point& offset) const;
+  bool Route(xcb_window_t xwindow, WindowHandle& handle, Point& offset) const;
   // Modal dialogs: input for a disabled window brings its active dialog forward.
   bool AcceptsInput(WindowHandle handle);
   void RaiseActiveDialog();
   // The host program's window, which our windows without an owner belong to.
   void AttachHost();
-  bool HandleHostEvent(const XEvent& event);
-  bool HandleClipboardKey(const XKeyEvent& event, Key key);
+  bool HandleHostEvent(const xcb_generic_event_t& event);
+  bool HandleClipboardKey(xcb_window_t window, unsigned int state, xcb_timestamp_t time, Key key);
   void UpdatePopup(Window& topLevel);
-  void UpdateInputMethod(Window& topLevel, ::Window xwindow);
+  void UpdateInputMethod(Window& topLevel, xcb_window_t xwindow);
   void PaintPopup(const ComboBox& combo);
   void ClosePopup();
   void OnLost();
@@ -91,8 +98,9 @@ class X11Presenter final : public Presenter {
   std::unique_ptr<XSelection> selection_;
   std::unique_ptr<XInputMethod> inputMethod_;
   std::unique_ptr<XHostWindow> host_;
+  XKeyboardMap keyboard_;
   std::map<WindowHandle, std::unique_ptr<XTopLevel>> windows_;
-  std::map<::Window, WindowHandle> byXWindow_;
+  std::map<xcb_window_t, WindowHandle> byXWindow_;
   std::optional<Popup> popup_;
   std::vector<pollfd> waitFds_;
   WindowHandle pendingFocus_ = 0;
@@ -101,7 +109,7 @@ class X11Presenter final : public Presenter {
   bool grabbed_ = false;
   // Double-click detection.
   unsigned int lastButton_ = 0;
-  Time lastPressTime_ = 0;
+  xcb_timestamp_t lastPressTime_ = 0;
   Point lastPressPoint_;
   WindowHandle lastPressWindow_ = 0;
   int clickCount_ = 0;

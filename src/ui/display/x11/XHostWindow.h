@@ -1,12 +1,11 @@
 #pragma once
 
-// The UI layer's headers come before Xlib's, whose macros (None) would clash.
+#include <xcb/xcb.h>
+
 #include <memory>
 
 #include "ui/core/Types.h"
 #include "ui/display/x11/XConnection.h"
-
-#include <X11/Xlib.h>
 
 namespace csu::ui::x11 {
 
@@ -17,12 +16,12 @@ namespace csu::ui::x11 {
 class XHostWindow {
  public:
   // Null when there is no such window (a wrong id, or it has gone).
-  static std::unique_ptr<XHostWindow> Attach(XConnection& connection, ::Window host);
+  static std::unique_ptr<XHostWindow> Attach(XConnection& connection, xcb_window_t host);
   ~XHostWindow();
   XHostWindow(const XHostWindow&) = delete;
   XHostWindow& operator=(const XHostWindow&) = delete;
 
-  ::Window Id() const { return host_; }
+  xcb_window_t Id() const { return host_; }
   // The window's area on the screen; false when it cannot be read.
   bool ScreenArea(Rect& area) const;
   // Gives the keyboard back to the host when our dialogs have gone.
@@ -34,14 +33,14 @@ class XHostWindow {
     Destroyed,    // the host window went (the cover with it)
     Other,        // the host's, nothing to do
   };
-  Event Classify(const XEvent& event);
+  Event Classify(const xcb_generic_event_t& event);
 
  private:
-  XHostWindow(XConnection& connection, ::Window host, ::Window cover);
+  XHostWindow(XConnection& connection, xcb_window_t host, xcb_window_t cover);
 
   XConnection& connection_;
-  ::Window host_ = 0;
-  ::Window cover_ = 0;
+  xcb_window_t host_ = 0;
+  xcb_window_t cover_ = 0;
   bool gone_ = false;
 };
 

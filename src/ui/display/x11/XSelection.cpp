@@ -1,53 +1,66 @@
 #include "ui/display/x11/XSelection.h"
 
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
 #include "ui/graphics/Utf8.h"
 
-#include <X11/Xatom.h>
-
 namespace csu::ui::x11 {
+namespace {
+
+void ChangeProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type,
+                    int format, const void* data, std::size_t count) {
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, property, type, static_cast<uint8_t>(format),
+                      static_cast<uint32_t>(count), data);
+}
+
+}  // namespace
 
 XSelection::XSelection(XConnection& connection) : connection_(connection) {
   if (connection_.IsLost()) return;
-  XSetWindowAttributes attributes{};
-  attributes.event_mask = PropertyChangeMask;
-  window_ = XCreateWindow(connection_.Dpy(), connection_.Root(), -10, -10, 1, 1, 0, 0, InputOnly,
-                          CopyFromParent, CWEventMask, &attributes);
+  xcb_connection_t* c = connection_.Conn();
+  window_ = xcb_generate_id(c);
+  const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_create_window(c, 0, window_, connection_.Root(), -10, -10, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
 }
 
 XSelection::~XSelection() {
-  if (window_ != 0 && !connection_.IsLost()) XDestroyWindow(connection_.Dpy(), window_);
+  if (window_ != 0 && !connection_.IsLost()) xcb_destroy_window(connection_.Conn(), window_);
 }
 
-std::string* XSelection::Slot(Atom selection) {
-  if (selection == XA_PRIMARY) return &primary_;
+std::string* XSelection::Slot(xcb_atom_t selection) {
+  if (selection == XCB_ATOM_PRIMARY) return &primary_;
   if (selection == connection_.Atoms().clipboard) return &clipboard_;
   return nullptr;
 }
 
-const std::string* XSelection::Slot(Atom selection) const {
+const std::string* XSelection::Slot(xcb_atom_t selection) const {
   return const_cast<XSelection*>(this)->Slot(selection);
 }
 
-void XSelection::Offer(Atom selection, std::string utf8, Time time) {
+void XSelection::Offer(xcb_atom_t selection, std::string utf8, xcb_timestamp_t time) {
   std::string* slot = Slot(selection);
   if (slot == nullptr || window_ == 0 || connection_.IsLost()) return;
   *slot = std::move(utf8);
-  XSetSelectionOwner(connection_.Dpy(), selection, window_, time);
-  const bool owns = XGetSelectionOwner(connection_.Dpy(), selection) == window_;
-  (selection == XA_PRIMARY ? ownsPrimary_ : ownsClipboard_) = owns;
+  xcb_connection_t* c = connection_.Conn();
+  xcb_set_selection_owner(c, window_, selection, time);
+  xcb_get_selection_owner_reply_t* reply =
+      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+  const bool owns = reply != nullptr && reply->owner == window_;
+  std::free(reply);
+  (selection == XCB_ATOM_PRIMARY ? ownsPrimary_ : ownsClipboard_) = owns;
 }
 
-std::optional<std::string> XSelection::Offered(Atom selection) const {
-  const bool owns = selection == XA_PRIMARY ? ownsPrimary_ : ownsClipboard_;
+std::optional<std::string> XSelection::Offered(xcb_atom_t selection) const {
+  const bool owns = selection == XCB_ATOM_PRIMARY ? ownsPrimary_ : ownsClipboard_;
   const std::string* slot = Slot(selection);
   if (!owns || slot == nullptr) return std::nullopt;
   return *slot;
 }
 
-void XSelection::Request(Atom selection, Time time, Done done) {
+void XSelection::Request(xcb_atom_t selection, xcb_timestamp_t time, Done done) {
   if (auto own = Offered(selection)) {
     done(std::move(own));
     return;
@@ -60,59 +73,65 @@ void XSelection::Request(Atom selection, Time time, Done done) {
   pendingSelection_ = selection;
   pendingTarget_ = connection_.Atoms().utf8String;
   pendingTime_ = time;
-  XConvertSelection(connection_.Dpy(), selection, pendingTarget_,
-                    connection_.Atoms().transferProperty, window_, time);
-  XFlush(connection_.Dpy());
+  xcb_convert_selection(connection_.Conn(), window_, selection, pendingTarget_,
+                        connection_.Atoms().transferProperty, time);
+  connection_.Flush();
 }
 
-bool XSelection::HandleEvent(const XEvent& event) {
-  switch (event.type) {
-    case SelectionRequest:
-      if (event.xselectionrequest.owner != window_) return false;
-      Answer(event.xselectionrequest);
+bool XSelection::HandleEvent(const xcb_generic_event_t& event) {
+  switch (EventType(event)) {
+    case XCB_SELECTION_REQUEST: {
+      const auto& request = reinterpret_cast<const xcb_selection_request_event_t&>(event);
+      if (request.owner != window_) return false;
+      Answer(request);
       return true;
-    case SelectionClear:
-      if (event.xselectionclear.window != window_) return false;
-      if (event.xselectionclear.selection == XA_PRIMARY) ownsPrimary_ = false;
-      if (event.xselectionclear.selection == connection_.Atoms().clipboard) ownsClipboard_ = false;
+    }
+    case XCB_SELECTION_CLEAR: {
+      const auto& clear = reinterpret_cast<const xcb_selection_clear_event_t&>(event);
+      if (clear.owner != window_) return false;
+      if (clear.selection == XCB_ATOM_PRIMARY) ownsPrimary_ = false;
+      if (clear.selection == connection_.Atoms().clipboard) ownsClipboard_ = false;
       return true;
-    case SelectionNotify:
-      if (event.xselection.requestor != window_) return false;
-      Receive(event.xselection);
+    }
+    case XCB_SELECTION_NOTIFY: {
+      const auto& notify = reinterpret_cast<const xcb_selection_notify_event_t&>(event);
+      if (notify.requestor != window_) return false;
+      Receive(notify);
       return true;
+    }
     default:
       return false;
   }
 }
 
-void XSelection::Answer(const XSelectionRequestEvent& request) {
-  Display* d = connection_.Dpy();
+void XSelection::Answer(const xcb_selection_request_event_t& request) {
+  xcb_connection_t* c = connection_.Conn();
   const XAtoms& a = connection_.Atoms();
-  XSelectionEvent reply{};
-  reply.type = SelectionNotify;
-  reply.display = d;
-  reply.requestor = request.requestor;
-  reply.selection = request.selection;
-  reply.target = request.target;
-  reply.time = request.time;
+  // An event is sent as 32 bytes, whatever its type's size.
+  union {
+    xcb_selection_notify_event_t event;
+    char bytes[32];
+  } reply{};
+  reply.event.response_type = XCB_SELECTION_NOTIFY;
+  reply.event.requestor = request.requestor;
+  reply.event.selection = request.selection;
+  reply.event.target = request.target;
+  reply.event.time = request.time;
   // Old clients leave the property empty and mean the target's name.
-  const Atom property = request.property != None ? request.property : request.target;
-  reply.property = None;
+  const xcb_atom_t property = request.property != XCB_ATOM_NONE ? request.property : request.target;
+  reply.event.property = XCB_ATOM_NONE;
 
   auto text = Offered(request.selection);
   if (text) {
     XErrorTrap trap(connection_);
     if (request.target == a.targets) {
-      Atom targets[] = {a.targets, a.utf8String, XA_STRING, a.text};
-      XChangeProperty(d, request.requestor, property, XA_ATOM, 32, PropModeReplace,
-                      reinterpret_cast<unsigned char*>(targets), 4);
-      reply.property = property;
+      const xcb_atom_t targets[] = {a.targets, a.utf8String, XCB_ATOM_STRING, a.text};
+      ChangeProperty(c, request.requestor, property, XCB_ATOM_ATOM, 32, targets, 4);
+      reply.event.property = property;
     } else if (request.target == a.utf8String || request.target == a.text) {
-      XChangeProperty(d, request.requestor, property, a.utf8String, 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(text->data()),
-                      static_cast<int>(text->size()));
-      reply.property = property;
-    } else if (request.target == XA_STRING) {
+      ChangeProperty(c, request.requestor, property, a.utf8String, 8, text->data(), text->size());
+      reply.event.property = property;
+    } else if (request.target == XCB_ATOM_STRING) {
       // STRING is Latin-1: keep the characters it can hold.
       std::string latin1;
       for (std::size_t i = 0; i < text->size(); ++i) {
@@ -126,56 +145,54 @@ void XSelection::Answer(const XSelectionRequestEvent& request) {
           latin1.push_back('?');
         }
       }
-      XChangeProperty(d, request.requestor, property, XA_STRING, 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(latin1.data()),
-                      static_cast<int>(latin1.size()));
-      reply.property = property;
+      ChangeProperty(c, request.requestor, property, XCB_ATOM_STRING, 8, latin1.data(),
+                     latin1.size());
+      reply.event.property = property;
     }
-    if (trap.Result() != Success) reply.property = None;
+    if (trap.Result() != kSuccess) reply.event.property = XCB_ATOM_NONE;
   }
   XErrorTrap trap(connection_);
-  XSendEvent(d, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+  xcb_send_event(c, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reply.bytes);
   trap.Result();
 }
 
-void XSelection::Receive(const XSelectionEvent& notify) {
+void XSelection::Receive(const xcb_selection_notify_event_t& notify) {
   if (!done_) return;
-  Display* d = connection_.Dpy();
+  xcb_connection_t* c = connection_.Conn();
   const XAtoms& a = connection_.Atoms();
-  if (notify.property == None) {
+  if (notify.property == XCB_ATOM_NONE) {
     // The owner cannot give UTF-8: ask once more for Latin-1.
     if (pendingTarget_ == a.utf8String) {
-      pendingTarget_ = XA_STRING;
-      XConvertSelection(d, pendingSelection_, XA_STRING, a.transferProperty, window_, pendingTime_);
-      XFlush(d);
+      pendingTarget_ = XCB_ATOM_STRING;
+      xcb_convert_selection(c, window_, pendingSelection_, XCB_ATOM_STRING, a.transferProperty,
+                            pendingTime_);
+      connection_.Flush();
       return;
     }
     auto done = std::exchange(done_, nullptr);
     done(std::nullopt);
     return;
   }
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long remaining = 0;
-  unsigned char* data = nullptr;
   std::optional<std::string> text;
   // Edits hold short texts; 64 KiB is far more than any of them accepts.
-  if (XGetWindowProperty(d, window_, notify.property, 0, 16384, True, AnyPropertyType, &type,
-                         &format, &count, &remaining, &data) == Success &&
-      format == 8 && data != nullptr) {
-    if (type == XA_STRING) {
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      c, xcb_get_property(c, 1, window_, notify.property, XCB_GET_PROPERTY_TYPE_ANY, 0, 16384),
+      nullptr);
+  if (reply != nullptr && reply->format == 8) {
+    const auto* data = static_cast<const unsigned char*>(xcb_get_property_value(reply));
+    const auto count = static_cast<std::size_t>(xcb_get_property_value_length(reply));
+    if (reply->type == XCB_ATOM_STRING) {
       std::string utf8;
-      for (unsigned long i = 0; i < count; ++i) {
+      for (std::size_t i = 0; i < count; ++i) {
         // STRING is Latin-1: each byte is the code point of its character.
-        AppendUtf8(utf8, static_cast<unsigned char>(data[i]));
+        AppendUtf8(utf8, data[i]);
       }
       text = std::move(utf8);
-    } else if (type == a.utf8String || type == a.text) {
+    } else if (reply->type == a.utf8String || reply->type == a.text) {
       text = std::string(reinterpret_cast<const char*>(data), count);
     }
   }
-  if (data != nullptr) XFree(data);
+  std::free(reply);
   auto done = std::exchange(done_, nullptr);
   done(std::move(text));
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <xcb/xcb.h>
+
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "ui/display/x11/XConnection.h"
-
-#include <X11/Xlib.h>
 
 namespace csu::ui::x11 {
 
@@ -20,39 +20,39 @@ class XSelection {
   XSelection(const XSelection&) = delete;
   XSelection& operator=(const XSelection&) = delete;
 
-  ::Window Owner() const { return window_; }
+  xcb_window_t Owner() const { return window_; }
 
-  // Offers the text under the selection (XA_PRIMARY or the CLIPBOARD atom).
-  void Offer(Atom selection, std::string utf8, Time time);
+  // Offers the text under the selection (PRIMARY or the CLIPBOARD atom).
+  void Offer(xcb_atom_t selection, std::string utf8, xcb_timestamp_t time);
   // The text we offer, if we still own the selection.
-  std::optional<std::string> Offered(Atom selection) const;
+  std::optional<std::string> Offered(xcb_atom_t selection) const;
 
   // Asks the selection's owner for its text; done is called with it once it
   // arrives (nullopt when there is none). A request that is still open is
   // replaced. Our own text is answered at once.
   using Done = std::function<void(std::optional<std::string>)>;
-  void Request(Atom selection, Time time, Done done);
+  void Request(xcb_atom_t selection, xcb_timestamp_t time, Done done);
   bool HasOpenRequest() const { return static_cast<bool>(done_); }
 
   // Selection events for our window; true when the event was one of them.
-  bool HandleEvent(const XEvent& event);
+  bool HandleEvent(const xcb_generic_event_t& event);
 
  private:
-  void Answer(const XSelectionRequestEvent& request);
-  void Receive(const XSelectionEvent& notify);
-  std::string* Slot(Atom selection);
-  const std::string* Slot(Atom selection) const;
+  void Answer(const xcb_selection_request_event_t& request);
+  void Receive(const xcb_selection_notify_event_t& notify);
+  std::string* Slot(xcb_atom_t selection);
+  const std::string* Slot(xcb_atom_t selection) const;
 
   XConnection& connection_;
-  ::Window window_ = 0;
+  xcb_window_t window_ = 0;
   std::string primary_;
   std::string clipboard_;
   bool ownsPrimary_ = false;
   bool ownsClipboard_ = false;
   Done done_;
-  Atom pendingTarget_ = None;
-  Atom pendingSelection_ = None;
-  Time pendingTime_ = CurrentTime;
+  xcb_atom_t pendingTarget_ = XCB_ATOM_NONE;
+  xcb_atom_t pendingSelection_ = XCB_ATOM_NONE;
+  xcb_timestamp_t pendingTime_ = XCB_CURRENT_TIME;
 };
 
 }  // namespace csu::ui::x11

@@ -3,20 +3,23 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <unistd.h>
+#include <xcb/shm.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
 
-#include <X11/Xatom.h>
-
 namespace csu::ui::x11 {
 namespace {
 
-constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                            ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
-                            LeaveWindowMask | FocusChangeMask | StructureNotifyMask;
+constexpr uint32_t kEventMask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS |
+                                XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS |
+                                XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
+                                XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
+                                XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+// The bytes in front of a PutImage request's data.
+constexpr std::size_t kPutImageHeader = 24;
 
 // Where one colour channel goes in a pixel of the visual.
 struct Channel {
@@ -24,7 +27,7 @@ struct Channel {
   int bits = 8;
 };
 
-Channel ChannelOf(unsigned long mask) {
+Channel ChannelOf(uint32_t mask) {
   Channel c;
   if (mask == 0) return c;
   c.shift = std::countr_zero(mask);
@@ -64,125 +67,168 @@ std::string ToLatin1(const std::string& utf8) {
   return out;
 }
 
+void ChangeProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type,
+                    int format, const void* data, std::size_t count) {
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, property, type, static_cast<uint8_t>(format),
+                      static_cast<uint32_t>(count), data);
+}
+
+// Stores one pixel of the server's format.
+void StorePixel(uint8_t* at, uint32_t pixel, int bitsPerPixel, bool lsbFirst) {
+  const int bytes = bitsPerPixel / 8;
+  for (int i = 0; i < bytes; ++i) {
+    const int shift = 8 * (lsbFirst ? i : bytes - 1 - i);
+    at[i] = static_cast<uint8_t>(pixel >> shift);
+  }
+}
+
 }  // namespace
+
+std::vector<Rect> PutPieces(const Rect& area, int bitsPerPixel, int scanlinePad,
+                            std::size_t maxRequestBytes) {
+  std::vector<Rect> pieces;
+  if (area.IsEmpty()) return pieces;
+  const XPixelFormat f{.bitsPerPixel = bitsPerPixel, .scanlinePad = scanlinePad};
+  const std::size_t room =
+      maxRequestBytes > kPutImageHeader + 4 ? maxRequestBytes - kPutImageHeader : 4;
+  if (f.RowBytes(area.width) <= room) {
+    const int rows = static_cast<int>(std::min<std::size_t>(room / f.RowBytes(area.width),
+                                                            static_cast<std::size_t>(area.height)));
+    for (int y = area.y; y < area.Bottom(); y += rows)
+      pieces.push_back({area.x, y, area.width, std::min(rows, area.Bottom() - y)});
+    return pieces;
+  }
+  int columns = static_cast<int>(room * 8 / static_cast<std::size_t>(bitsPerPixel));
+  while (columns > 1 && f.RowBytes(columns) > room) --columns;
+  for (int y = area.y; y < area.Bottom(); ++y) {
+    for (int x = area.x; x < area.Right(); x += columns)
+      pieces.push_back({x, y, std::min(columns, area.Right() - x), 1});
+  }
+  return pieces;
+}
 
 std::unique_ptr<XTopLevel> XTopLevel::Create(XConnection& connection,
                                              const XTopLevelParams& params) {
   if (connection.IsLost()) return nullptr;
-  Display* d = connection.Dpy();
   const int width = std::max(1, params.bounds.width);
   const int height = std::max(1, params.bounds.height);
+  // The protocol's sizes have 16 bits; the server would refuse more.
+  if (width > 0xFFFF || height > 0xFFFF) return nullptr;
+  xcb_connection_t* c = connection.Conn();
 
-  XSetWindowAttributes attributes{};
-  attributes.event_mask = kEventMask;
-  attributes.override_redirect = params.popup ? True : False;
-  attributes.save_under = params.popup ? True : False;
-  // No background: the first frame replaces whatever was on the screen, so
-  // there is no flash of an empty window.
-  attributes.background_pixmap = None;
-  attributes.border_pixel = BlackPixel(d, connection.ScreenNumber());
-  attributes.bit_gravity = NorthWestGravity;
-  const unsigned long mask =
-      CWEventMask | CWOverrideRedirect | CWSaveUnder | CWBackPixmap | CWBorderPixel | CWBitGravity;
-
+  // Values in the order of their mask bits. No background: the first frame
+  // replaces whatever was on the screen, so there is no flash of an empty window.
+  const uint32_t values[] = {XCB_BACK_PIXMAP_NONE,
+                             0,  // border pixel: the border is 0 wide
+                             XCB_GRAVITY_NORTH_WEST,
+                             params.popup ? 1u : 0u,
+                             params.popup ? 1u : 0u,
+                             kEventMask};
+  const uint32_t mask = XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_BIT_GRAVITY |
+                        XCB_CW_OVERRIDE_REDIRECT | XCB_CW_SAVE_UNDER | XCB_CW_EVENT_MASK;
+  const xcb_window_t window = xcb_generate_id(c);
   XErrorTrap trap(connection);
-  ::Window window =
-      XCreateWindow(d, connection.Root(), params.bounds.x, params.bounds.y,
-                    static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
-                    connection.Depth(), InputOutput, connection.ScreenVisual(), mask, &attributes);
-  if (trap.Result() != Success || window == 0) {
-    if (window != 0 && !connection.IsLost()) XDestroyWindow(d, window);
+  xcb_create_window(c, static_cast<uint8_t>(connection.Depth()), window, connection.Root(),
+                    static_cast<int16_t>(params.bounds.x), static_cast<int16_t>(params.bounds.y),
+                    static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, connection.ScreenVisual(), mask, values);
+  if (trap.Result() != kSuccess) {
+    if (!connection.IsLost()) xcb_destroy_window(c, window);
     return nullptr;
   }
   return std::unique_ptr<XTopLevel>(new XTopLevel(connection, window, params));
 }
 
-XTopLevel::XTopLevel(XConnection& connection, ::Window window, const XTopLevelParams& params)
+XTopLevel::XTopLevel(XConnection& connection, xcb_window_t window, const XTopLevelParams& params)
     : connection_(connection), window_(window), handle_(params.handle), popup_(params.popup) {
-  Display* d = connection_.Dpy();
+  xcb_connection_t* c = connection_.Conn();
   const XAtoms& a = connection_.Atoms();
-  gc_ = XCreateGC(d, window_, 0, nullptr);
+  gc_ = xcb_generate_id(c);
+  xcb_create_gc(c, gc_, window_, 0, nullptr);
 
-  XClassHint classHint;
-  char resName[] = "camsetui";
-  char resClass[] = "Camsetui";
-  classHint.res_name = resName;
-  classHint.res_class = resClass;
-  XSetClassHint(d, window_, &classHint);
+  // WM_CLASS: instance and class, each ended by a zero byte.
+  static const char kClass[] = "camsetui\0Camsetui";
+  ChangeProperty(c, window_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, kClass, sizeof kClass);
 
-  XWMHints hints{};
-  hints.flags = InputHint | StateHint;
-  hints.input = True;
-  hints.initial_state = NormalState;
-  XSetWMHints(d, window_, &hints);
+  // WM_HINTS: flags (input, state), input, initial state (normal), then
+  // icon pixmap, icon window, icon position, icon mask and window group.
+  const uint32_t hints[9] = {1u | 2u, 1, 1, 0, 0, 0, 0, 0, 0};
+  ChangeProperty(c, window_, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, hints, 9);
   SetSizeHints(params.bounds);
 
-  if (params.transientFor != 0) XSetTransientForHint(d, window_, params.transientFor);
-  Atom protocols[] = {a.wmDeleteWindow};
-  XSetWMProtocols(d, window_, protocols, 1);
-
-  Atom type = params.popup ? a.netWmWindowTypeDropdownMenu : a.netWmWindowTypeDialog;
-  XChangeProperty(d, window_, a.netWmWindowType, XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&type), 1);
-  if (params.modal) {
-    Atom state = a.netWmStateModal;
-    XChangeProperty(d, window_, a.netWmState, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&state), 1);
+  if (params.transientFor != 0) {
+    ChangeProperty(c, window_, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, &params.transientFor,
+                   1);
   }
-  long pid = static_cast<long>(getpid());
-  XChangeProperty(d, window_, a.netWmPid, XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&pid), 1);
-  long handle = static_cast<long>(handle_);
-  XChangeProperty(d, window_, a.windowHandle, XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&handle), 1);
+  const xcb_atom_t protocols[] = {a.wmDeleteWindow};
+  ChangeProperty(c, window_, a.wmProtocols, XCB_ATOM_ATOM, 32, protocols, 1);
+
+  const xcb_atom_t type = params.popup ? a.netWmWindowTypeDropdownMenu : a.netWmWindowTypeDialog;
+  ChangeProperty(c, window_, a.netWmWindowType, XCB_ATOM_ATOM, 32, &type, 1);
+  if (params.modal)
+    ChangeProperty(c, window_, a.netWmState, XCB_ATOM_ATOM, 32, &a.netWmStateModal, 1);
+  const auto pid = static_cast<uint32_t>(getpid());
+  ChangeProperty(c, window_, a.netWmPid, XCB_ATOM_CARDINAL, 32, &pid, 1);
+  const uint32_t handle = handle_;
+  ChangeProperty(c, window_, a.windowHandle, XCB_ATOM_CARDINAL, 32, &handle, 1);
   SetTitle(params.title);
 }
 
 XTopLevel::~XTopLevel() {
   FreeImage();
-  Display* d = connection_.Dpy();
-  // On a dead connection Xlib sends nothing but still frees the GC's memory.
-  if (gc_ != nullptr) XFreeGC(d, gc_);
   if (!connection_.IsLost()) {
-    XDestroyWindow(d, window_);
-    XFlush(d);
+    xcb_free_gc(connection_.Conn(), gc_);
+    xcb_destroy_window(connection_.Conn(), window_);
+    connection_.Flush();
   }
 }
 
 void XTopLevel::SetTitle(const std::string& utf8) {
   if (connection_.IsLost()) return;
-  Display* d = connection_.Dpy();
+  xcb_connection_t* c = connection_.Conn();
   const XAtoms& a = connection_.Atoms();
   const std::string latin1 = ToLatin1(utf8);
-  XChangeProperty(d, window_, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(latin1.data()),
-                  static_cast<int>(latin1.size()));
-  XChangeProperty(d, window_, a.netWmName, a.utf8String, 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(utf8.data()),
-                  static_cast<int>(utf8.size()));
-  XChangeProperty(d, window_, a.netWmIconName, a.utf8String, 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(utf8.data()),
-                  static_cast<int>(utf8.size()));
+  ChangeProperty(c, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, latin1.data(), latin1.size());
+  ChangeProperty(c, window_, a.netWmName, a.utf8String, 8, utf8.data(), utf8.size());
+  ChangeProperty(c, window_, a.netWmIconName, a.utf8String, 8, utf8.data(), utf8.size());
 }
 
 void XTopLevel::SetSizeHints(const Rect& bounds) {
-  XSizeHints* size = XAllocSizeHints();
-  if (size == nullptr) return;
-  size->flags = PPosition | USPosition | PSize | PMinSize | PMaxSize;
-  size->x = bounds.x;
-  size->y = bounds.y;
-  size->width = size->min_width = size->max_width = std::max(1, bounds.width);
-  size->height = size->min_height = size->max_height = std::max(1, bounds.height);
-  XSetWMNormalHints(connection_.Dpy(), window_, size);
-  XFree(size);
+  // WM_NORMAL_HINTS: flags, position, size, minimum, maximum, increments,
+  // aspects, base size and gravity; set are the user's position and the
+  // program's position, size, minimum and maximum (the window keeps its size).
+  constexpr uint32_t kUserPosition = 1, kProgramPosition = 4, kProgramSize = 8, kMinSize = 16,
+                     kMaxSize = 32;
+  const auto w = static_cast<uint32_t>(std::max(1, bounds.width));
+  const auto h = static_cast<uint32_t>(std::max(1, bounds.height));
+  const uint32_t hints[18] = {kUserPosition | kProgramPosition | kProgramSize | kMinSize | kMaxSize,
+                              static_cast<uint32_t>(bounds.x),
+                              static_cast<uint32_t>(bounds.y),
+                              w,
+                              h,
+                              w,
+                              h,
+                              w,
+                              h};
+  ChangeProperty(connection_.Conn(), window_, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
+                 hints, 18);
 }
 
 void XTopLevel::SetBounds(const Rect& bounds) {
   if (connection_.IsLost()) return;
   SetSizeHints(bounds);
-  XMoveResizeWindow(connection_.Dpy(), window_, bounds.x, bounds.y,
-                    static_cast<unsigned>(std::max(1, bounds.width)),
-                    static_cast<unsigned>(std::max(1, bounds.height)));
+  const uint32_t values[] = {static_cast<uint32_t>(bounds.x), static_cast<uint32_t>(bounds.y),
+                             static_cast<uint32_t>(std::max(1, bounds.width)),
+                             static_cast<uint32_t>(std::max(1, bounds.height))};
+  xcb_configure_window(connection_.Conn(), window_,
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                           XCB_CONFIG_WINDOW_HEIGHT,
+                       values);
+}
+
+void XTopLevel::MapRaised() {
+  Raise();
+  xcb_map_window(connection_.Conn(), window_);
 }
 
 void XTopLevel::Show() {
@@ -191,120 +237,99 @@ void XTopLevel::Show() {
     mapWithFrame_ = true;
     return;
   }
-  XMapRaised(connection_.Dpy(), window_);
+  MapRaised();
 }
 
 void XTopLevel::ShowWithoutFrame() {
   if (!mapWithFrame_ || connection_.IsLost()) return;
   mapWithFrame_ = false;
-  XMapRaised(connection_.Dpy(), window_);
+  MapRaised();
 }
 
 void XTopLevel::Hide() {
   mapWithFrame_ = false;
   if (connection_.IsLost()) return;
-  XUnmapWindow(connection_.Dpy(), window_);
+  xcb_unmap_window(connection_.Conn(), window_);
   mapped_ = false;
 }
 
 void XTopLevel::Raise() {
   if (connection_.IsLost()) return;
-  XRaiseWindow(connection_.Dpy(), window_);
-}
-
-bool XTopLevel::IsNativeFormat(const XImage& image, int width) const {
-  // Color's bytes are blue, green, red, alpha: a little-endian 0x00RRGGBB pixel.
-  return image.bits_per_pixel == 32 && image.bytes_per_line == width * 4 &&
-         image.byte_order == LSBFirst && image.red_mask == 0xFF0000 && image.green_mask == 0xFF00 &&
-         image.blue_mask == 0xFF;
+  const uint32_t above = XCB_STACK_MODE_ABOVE;
+  xcb_configure_window(connection_.Conn(), window_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
 }
 
 bool XTopLevel::MakeSharedImage(int width, int height) {
-  Display* d = connection_.Dpy();
-  image_ = XShmCreateImage(d, connection_.ScreenVisual(),
-                           static_cast<unsigned>(connection_.Depth()), ZPixmap, nullptr, &shm_,
-                           static_cast<unsigned>(width), static_cast<unsigned>(height));
-  if (image_ == nullptr) return false;
-  shm_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * height,
-                      IPC_CREAT | 0600);
-  shm_.shmaddr = shm_.shmid >= 0 ? static_cast<char*>(shmat(shm_.shmid, nullptr, 0))
-                                 : reinterpret_cast<char*>(-1);
+  xcb_connection_t* c = connection_.Conn();
+  const std::size_t size = rowBytes_ * static_cast<std::size_t>(height);
+  shmId_ = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+  void* address = shmId_ >= 0 ? shmat(shmId_, nullptr, 0) : reinterpret_cast<void*>(-1);
   bool attached = false;
-  if (shm_.shmaddr != reinterpret_cast<char*>(-1)) {
-    image_->data = shm_.shmaddr;
-    shm_.readOnly = False;
-    XErrorTrap trap(connection_);
-    attached = XShmAttach(d, &shm_) && trap.Result() == Success;
+  if (address != reinterpret_cast<void*>(-1)) {
+    shmAddress_ = static_cast<uint8_t*>(address);
+    shmSegment_ = xcb_generate_id(c);
+    xcb_generic_error_t* error = xcb_request_check(
+        c, xcb_shm_attach_checked(c, shmSegment_, static_cast<uint32_t>(shmId_), 0));
+    attached = error == nullptr && !connection_.IsLost();
+    std::free(error);
   }
   // Marked for removal at once: the segment goes when both sides detach,
   // even if the process dies.
-  if (shm_.shmid >= 0) shmctl(shm_.shmid, IPC_RMID, nullptr);
+  if (shmId_ >= 0) shmctl(shmId_, IPC_RMID, nullptr);
   if (!attached) {
     connection_.ShmRefused();
-    if (shm_.shmaddr != reinterpret_cast<char*>(-1)) shmdt(shm_.shmaddr);
-    image_->data = nullptr;
-    XDestroyImage(image_);
-    image_ = nullptr;
+    if (shmAddress_ != nullptr) shmdt(shmAddress_);
+    shmAddress_ = nullptr;
+    shmId_ = -1;
     return false;
   }
   usingShm_ = true;
-  converting_ = !IsNativeFormat(*image_, width);
   if (converting_) {
     frame_.Reset(width, height);
   } else {
-    frame_ = Bitmap::Over(reinterpret_cast<Color*>(shm_.shmaddr), width, height);
+    frame_ = Bitmap::Over(reinterpret_cast<Color*>(shmAddress_), width, height);
   }
   return true;
 }
 
 bool XTopLevel::EnsureImage(int width, int height) {
-  if (image_ != nullptr && width_ == width && height_ == height) return true;
+  if (hasImage_ && width_ == width && height_ == height) return true;
   FreeImage();
   if (width <= 0 || height <= 0) return false;
+  const XPixelFormat& f = connection_.PixelFormat();
+  rowBytes_ = f.RowBytes(width);
+  // Color's bytes are blue, green, red, alpha: a little-endian 0x00RRGGBB pixel.
+  converting_ =
+      !(f.bitsPerPixel == 32 && f.lsbFirst && f.redMask == 0xFF0000 && f.greenMask == 0xFF00 &&
+        f.blueMask == 0xFF && rowBytes_ == static_cast<std::size_t>(width) * 4);
   if (!connection_.HasShm() || !MakeSharedImage(width, height)) {
-    Display* d = connection_.Dpy();
-    image_ = XCreateImage(d, connection_.ScreenVisual(), static_cast<unsigned>(connection_.Depth()),
-                          ZPixmap, 0, nullptr, static_cast<unsigned>(width),
-                          static_cast<unsigned>(height), 32, 0);
-    if (image_ == nullptr) return false;
-    converting_ = !IsNativeFormat(*image_, width);
     frame_.Reset(width, height);
-    if (converting_) {
-      image_->data =
-          static_cast<char*>(std::calloc(static_cast<std::size_t>(image_->bytes_per_line), height));
-    } else {
-      image_->data = reinterpret_cast<char*>(frame_.Pixels().data());
-    }
-    if (image_->data == nullptr) {
-      XDestroyImage(image_);
-      image_ = nullptr;
-      frame_ = Bitmap();
-      return false;
-    }
+    if (converting_) converted_.assign(rowBytes_ * static_cast<std::size_t>(height), 0);
   }
   width_ = width;
   height_ = height;
+  hasImage_ = true;
   hasFrame_ = false;
   memory_ = {};
   return true;
 }
 
 void XTopLevel::FreeImage() {
-  if (image_ == nullptr) return;
+  if (!hasImage_) return;
   frame_ = Bitmap();  // lets go of the image's memory first
   if (usingShm_) {
     if (!connection_.IsLost()) {
-      XShmDetach(connection_.Dpy(), &shm_);
-      XSync(connection_.Dpy(), False);
+      xcb_shm_detach(connection_.Conn(), shmSegment_);
+      connection_.Sync();
     }
-    shmdt(shm_.shmaddr);
-    image_->data = nullptr;
+    shmdt(shmAddress_);
+    shmAddress_ = nullptr;
+    shmId_ = -1;
     usingShm_ = false;
-  } else if (!converting_) {
-    image_->data = nullptr;  // the frame's memory, gone with it
   }
-  XDestroyImage(image_);  // frees calloc'd data too
-  image_ = nullptr;
+  converted_ = {};
+  scratch_ = {};
+  hasImage_ = false;
   converting_ = false;
   width_ = height_ = 0;
   hasFrame_ = false;
@@ -317,26 +342,31 @@ Bitmap* XTopLevel::Frame(Size size) {
 }
 
 void XTopLevel::Convert(const Rect& area) {
-  const Channel red = ChannelOf(image_->red_mask);
-  const Channel green = ChannelOf(image_->green_mask);
-  const Channel blue = ChannelOf(image_->blue_mask);
+  const XPixelFormat& f = connection_.PixelFormat();
+  const Channel red = ChannelOf(f.redMask);
+  const Channel green = ChannelOf(f.greenMask);
+  const Channel blue = ChannelOf(f.blueMask);
+  uint8_t* image = usingShm_ ? shmAddress_ : converted_.data();
+  const std::size_t step = static_cast<std::size_t>(f.bitsPerPixel) / 8;
   for (int y = area.Top(); y < area.Bottom(); ++y) {
     const Color* src = frame_.Row(y);
+    uint8_t* row = image + rowBytes_ * static_cast<std::size_t>(y);
     for (int x = area.Left(); x < area.Right(); ++x) {
-      XPutPixel(image_, x, y, Pack(src[x].r, red) | Pack(src[x].g, green) | Pack(src[x].b, blue));
+      StorePixel(row + step * static_cast<std::size_t>(x),
+                 Pack(src[x].r, red) | Pack(src[x].g, green) | Pack(src[x].b, blue), f.bitsPerPixel,
+                 f.lsbFirst);
     }
   }
 }
 
 bool XTopLevel::ShowParts(std::span<const Rect> parts) {
-  if (connection_.IsLost() || image_ == nullptr) return false;
+  if (connection_.IsLost() || !hasImage_) return false;
   if (frame_.Width() != width_ || frame_.Height() != height_) return false;
-  if (!usingShm_ && !converting_) image_->data = reinterpret_cast<char*>(frame_.Pixels().data());
   // Mapped in the same flush as its first frame, before it: the server
   // shows the window and its contents together.
   if (mapWithFrame_) {
     mapWithFrame_ = false;
-    XMapRaised(connection_.Dpy(), window_);
+    MapRaised();
   }
   const Rect all{0, 0, width_, height_};
   for (const Rect& part : parts) {
@@ -349,7 +379,7 @@ bool XTopLevel::ShowParts(std::span<const Rect> parts) {
   // No wait for the server: a later pass may change the shared image before
   // the server read it, but it puts what it changed again, so the window
   // always ends up showing the last frame.
-  XFlush(connection_.Dpy());
+  connection_.Flush();
   return true;
 }
 
@@ -366,19 +396,51 @@ bool XTopLevel::Repaint(const Rect& area) {
   const Rect part = area.Intersection({0, 0, width_, height_});
   if (!part.IsEmpty()) {
     Put(part);
-    XFlush(connection_.Dpy());
+    connection_.Flush();
   }
   return true;
 }
 
 void XTopLevel::Put(const Rect& area) {
-  Display* d = connection_.Dpy();
-  const auto width = static_cast<unsigned>(area.width);
-  const auto height = static_cast<unsigned>(area.height);
-  if (usingShm_) {
-    XShmPutImage(d, window_, gc_, image_, area.x, area.y, area.x, area.y, width, height, False);
-  } else {
-    XPutImage(d, window_, gc_, image_, area.x, area.y, area.x, area.y, width, height);
+  if (!usingShm_) {
+    PutPlain(area);
+    return;
+  }
+  xcb_shm_put_image(connection_.Conn(), window_, gc_, static_cast<uint16_t>(width_),
+                    static_cast<uint16_t>(height_), static_cast<uint16_t>(area.x),
+                    static_cast<uint16_t>(area.y), static_cast<uint16_t>(area.width),
+                    static_cast<uint16_t>(area.height), static_cast<int16_t>(area.x),
+                    static_cast<int16_t>(area.y), static_cast<uint8_t>(connection_.Depth()),
+                    XCB_IMAGE_FORMAT_Z_PIXMAP, 0, shmSegment_, 0);
+}
+
+void XTopLevel::PutPlain(const Rect& area) {
+  // A request holds at most MaxRequestBytes: a large area goes in pieces.
+  const XPixelFormat& f = connection_.PixelFormat();
+  const uint8_t* image =
+      converting_ ? converted_.data() : reinterpret_cast<const uint8_t*>(frame_.Pixels().data());
+  const std::size_t step = static_cast<std::size_t>(f.bitsPerPixel) / 8;
+  for (const Rect& piece :
+       PutPieces(area, f.bitsPerPixel, f.scanlinePad, connection_.MaxRequestBytes())) {
+    const std::size_t pieceRow = f.RowBytes(piece.width);
+    const uint8_t* data = image + rowBytes_ * static_cast<std::size_t>(piece.y);
+    if (piece.x != 0 || pieceRow != rowBytes_) {
+      // Rows of part of the image: cut out, each padded as the server expects.
+      scratch_.assign(pieceRow * static_cast<std::size_t>(piece.height), 0);
+      for (int y = 0; y < piece.height; ++y) {
+        const uint8_t* from = image + rowBytes_ * static_cast<std::size_t>(piece.y + y) +
+                              step * static_cast<std::size_t>(piece.x);
+        std::copy(
+            from, from + step * static_cast<std::size_t>(piece.width),
+            scratch_.begin() + static_cast<std::ptrdiff_t>(pieceRow * static_cast<std::size_t>(y)));
+      }
+      data = scratch_.data();
+    }
+    xcb_put_image(connection_.Conn(), XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_,
+                  static_cast<uint16_t>(piece.width), static_cast<uint16_t>(piece.height),
+                  static_cast<int16_t>(piece.x), static_cast<int16_t>(piece.y), 0,
+                  static_cast<uint8_t>(connection_.Depth()),
+                  static_cast<uint32_t>(pieceRow * static_cast<std::size_t>(piece.height)), data);
   }
 }
 

@@ -1,29 +1,27 @@
 #pragma once
 
-// The UI layer's headers come before Xlib's, whose macros (None) would clash.
+#include <xcb/xcb.h>
+
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "ui/core/Types.h"
 #include "ui/display/x11/XConnection.h"
 #include "ui/graphics/Bitmap.h"
 #include "ui/render/Renderer.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
-
 namespace csu::ui::x11 {
 
 // How an X top-level window is made.
 struct XTopLevelParams {
-  WindowHandle handle = 0;    // the UI layer's window, stored on the X window
-  std::string title;          // UTF-8
-  Rect bounds;                // position on the screen and size in pixels
-  ::Window transientFor = 0;  // the owner's X window (0: none)
-  bool popup = false;         // override-redirect: a drop-down list
+  WindowHandle handle = 0;        // the UI layer's window, stored on the X window
+  std::string title;              // UTF-8
+  Rect bounds;                    // position on the screen and size in pixels
+  xcb_window_t transientFor = 0;  // the owner's X window (0: none)
+  bool popup = false;             // override-redirect: a drop-down list
   bool modal = false;
 };
 
@@ -34,6 +32,11 @@ struct XTopLevelParams {
 // byte order the frame is the image itself (in shared memory when the server
 // can reach it), so nothing is converted or copied; on other visuals the
 // damaged parts are converted into an image of the server's format.
+// The pieces a plain image put of an area is sent in: whole rows (or, for a
+// very wide area, parts of a row) so that no request exceeds maxRequestBytes.
+std::vector<Rect> PutPieces(const Rect& area, int bitsPerPixel, int scanlinePad,
+                            std::size_t maxRequestBytes);
+
 class XTopLevel {
  public:
   // Null when the server refused the window.
@@ -42,7 +45,7 @@ class XTopLevel {
   XTopLevel(const XTopLevel&) = delete;
   XTopLevel& operator=(const XTopLevel&) = delete;
 
-  ::Window Id() const { return window_; }
+  xcb_window_t Id() const { return window_; }
   WindowHandle Handle() const { return handle_; }
   bool IsPopup() const { return popup_; }
   bool IsMapped() const { return mapped_; }
@@ -74,25 +77,31 @@ class XTopLevel {
   bool Repaint(const Rect& area);
 
  private:
-  XTopLevel(XConnection& connection, ::Window window, const XTopLevelParams& params);
+  XTopLevel(XConnection& connection, xcb_window_t window, const XTopLevelParams& params);
   bool EnsureImage(int width, int height);
   bool MakeSharedImage(int width, int height);
   void FreeImage();
-  bool IsNativeFormat(const XImage& image, int width) const;
   void Convert(const Rect& area);
   void Put(const Rect& area);
+  void PutPlain(const Rect& area);
+  void MapRaised();
   void SetSizeHints(const Rect& bounds);
 
   XConnection& connection_;
-  ::Window window_ = 0;
+  xcb_window_t window_ = 0;
   WindowHandle handle_ = 0;
   bool popup_ = false;
   bool mapped_ = false;
-  GC gc_ = nullptr;
-  XImage* image_ = nullptr;
-  XShmSegmentInfo shm_{};
+  uint32_t gc_ = 0;
+  bool hasImage_ = false;
+  std::size_t rowBytes_ = 0;        // of the image in the server's format
+  std::vector<uint8_t> converted_;  // that image, when the frame's format is not the server's
+  std::vector<uint8_t> scratch_;    // rows of a part, cut out for a plain put
+  int shmId_ = -1;
+  uint8_t* shmAddress_ = nullptr;
+  uint32_t shmSegment_ = 0;
   bool usingShm_ = false;
-  bool converting_ = false;  // the image has memory of its own in the server's format
+  bool converting_ = false;  // the frame is converted into converted_ (or the segment)
   bool hasFrame_ = false;
   bool mapWithFrame_ = false;  // Show came before the first frame
   int width_ = 0;
