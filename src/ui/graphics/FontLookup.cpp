@@ -171,13 +171,24 @@ std::string GlyphFilePath(std::string_view fontFile) {
 std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t limit) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  std::string text;
-  char chunk[16384];
+  // Read straight into a string of the file's size, one byte more to tell a
+  // file that grew meanwhile: one allocation, however large the file.
+  struct stat st {};
+  std::size_t expected = 16384;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+    expected = std::min(static_cast<std::size_t>(st.st_size), limit);
+  std::string text(expected + 1, '\0');
+  std::size_t size = 0;
   ssize_t n = 0;
-  while (text.size() <= limit && (n = read(fd, chunk, sizeof chunk)) > 0)
-    text.append(chunk, static_cast<std::size_t>(n));
+  while (size <= limit) {
+    if (size == text.size()) text.resize(std::min(2 * text.size(), limit + 1));
+    n = read(fd, text.data() + size, text.size() - size);
+    if (n <= 0) break;
+    size += static_cast<std::size_t>(n);
+  }
   close(fd);
-  if (n < 0 || text.size() > limit) return std::nullopt;
+  if (n < 0 || size > limit) return std::nullopt;
+  text.resize(size);
   return text;
 }
 
