@@ -244,7 +244,12 @@ int Plot(ui::FileSystem& files, const std::vector<std::string>& args) {
   ui::Bitmap image(plot.Width() * *scale, plot.Height() * *scale);
   ui::Painter(image).DrawImage(plot, 0, 0, *scale);
   const std::vector<uint8_t> png = ui::EncodePng(image);
-  if (png.empty() || !ReplaceFileContents(files, *a.output, png)) {
+  if (png.empty()) {
+    const std::string why = ui::PngUnavailable();
+    Refuse(*a.output, why.empty() ? "cannot be written" : "cannot be written: " + why);
+    return kUsageOrInput;
+  }
+  if (!ReplaceFileContents(files, *a.output, png)) {
     Refuse(*a.output, "cannot be written");
     return kUsageOrInput;
   }

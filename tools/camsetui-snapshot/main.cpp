@@ -322,7 +322,10 @@ class Tour {
       csu::ui::render::PaintTopLevel(*w, frame);
       errno = 0;
       ok = csu::ui::WritePngFile(frame, path);
-      why = errno != 0 ? std::strerror(errno) : "the picture could not be encoded";
+      const std::string unavailable = csu::ui::PngUnavailable();
+      why = !unavailable.empty() ? unavailable
+            : errno != 0         ? std::strerror(errno)
+                                 : "the picture could not be encoded";
     });
     if (ok) {
       written_.push_back(path);

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 
 #include "ui/graphics/Bitmap.h"
 
@@ -28,16 +27,11 @@ inline constexpr int kExclamation = -3;
 inline constexpr int kInformation = -4;
 }  // namespace icon
 
-// The PNG bytes of a picture drawn for the display scale: 32 x 32 icons (12 x 12
-// for bitmap 1058) at scale 1, twice that at scale 2 and above. Empty for an
-// unknown id.
-std::span<const uint8_t> FindIconPng(int id, int scale = 1);
-
-// The decoded picture. Null for an unknown id, a picture that does not decode
-// or an injected icon-load fault: the caller reports an internal failure.
-// Bitmap 1058 keeps its transparent colour opaque (the image list removes it).
+// The picture drawn for the display scale: 32 x 32 icons (12 x 12 for bitmap
+// 1058) at scale 1, twice that at scale 2 and above, over the pixels compiled
+// into the library. Null for an unknown id or an injected icon-load fault:
+// the caller reports an internal failure. Bitmap 1058 keeps its transparent
+// colour opaque (the image list removes it).
 std::shared_ptr<const ui::Bitmap> LoadIconBitmap(int id, int scale = 1);
-// The same for PNG bytes the caller holds (the decoding step alone).
-std::shared_ptr<const ui::Bitmap> DecodeIconPng(std::span<const uint8_t> png);
 
 }  // namespace csu

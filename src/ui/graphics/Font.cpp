@@ -70,6 +70,7 @@ namespace {
 int ClampScale(int scale) {
   return std::clamp(scale, 1, 16);
 }
+static_assert(16 <= 255, "a scale fits the glyph key's top byte");
 
 // x / 255, rounded, for x up to 255 * 255.
 inline unsigned Div255(unsigned x) {
@@ -205,49 +206,59 @@ void Font::SelectSize(int scale) const {
 }
 
 const Font::SizeMetrics& Font::MetricsFor(int scale) const {
-  auto it = sizes_.find(scale);
-  if (it != sizes_.end()) return it->second;
+  SizeMetrics& metrics = sizes_[scale];
+  if (metrics.known) return metrics;
   SelectSize(scale);
   if (face_ && !file_.empty()) keepable_ = true;
-  SizeMetrics metrics;
   metrics.ascent = kPixelSize * scale;
   if (face_) metrics.ascent = static_cast<int>((face_->face->size->metrics.ascender + 63) >> 6);
   // The line height is the grid's 13 pixels per scale step, so that lines of
   // multi-line statics sit where the dialog units expect them.
   metrics.lineHeight = 13 * scale;
-  return sizes_.emplace(scale, metrics).first->second;
+  metrics.known = true;
+  return metrics;
 }
 
 const Font::Glyph& Font::FindGlyph(char32_t c, int scale) const {
-  const uint64_t key = (static_cast<uint64_t>(scale) << 32) | c;
-  auto it = glyphs_.find(key);
-  if (it == glyphs_.end()) {
-    auto glyph = std::make_unique<Glyph>();
+  // Past the last code point nothing is drawn: one key for all of them.
+  const uint32_t key = KeyOf(scale, std::min<char32_t>(c, 0x110000));
+  const Glyph* found = nullptr;
+  const auto kept = std::lower_bound(kept_.begin(), kept_.end(), key,
+                                     [](const Glyph& g, uint32_t k) { return g.key < k; });
+  if (kept != kept_.end() && kept->key == key) {
+    found = &*kept;
+  } else if (auto it = rendered_.find(key); it != rendered_.end()) {
+    found = &it->second.glyph;
+  } else {
+    RenderedGlyph& r = rendered_[key];
+    Glyph& glyph = r.glyph;
+    glyph.key = key;
     SelectSize(scale);
     if (face_ && !file_.empty()) keepable_ = true;
-    glyph->advance = 6 * scale;
-    if (face_ &&
-        face_->ft->Load_Char(face_->face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
+    glyph.advance = static_cast<int16_t>(6 * scale);
+    if (face_ && face_->ft->Load_Char(face_->face, key & 0xFFFFFF,
+                                      FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
       const FT_GlyphSlot slot = face_->face->glyph;
       const FT_Bitmap& bm = slot->bitmap;
-      glyph->advance = static_cast<int>((slot->advance.x + 32) >> 6);
+      glyph.advance = static_cast<int16_t>((slot->advance.x + 32) >> 6);
       if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
-        glyph->left = slot->bitmap_left;
-        glyph->top = slot->bitmap_top;
-        glyph->width = static_cast<int>(bm.width);
-        glyph->height = static_cast<int>(bm.rows);
-        glyph->coverage.resize(static_cast<std::size_t>(glyph->width) * glyph->height);
-        for (int row = 0; row < glyph->height; ++row) {
+        glyph.left = static_cast<int16_t>(slot->bitmap_left);
+        glyph.top = static_cast<int16_t>(slot->bitmap_top);
+        glyph.width = static_cast<uint16_t>(bm.width);
+        glyph.height = static_cast<uint16_t>(bm.rows);
+        r.pixels.resize(static_cast<std::size_t>(glyph.width) * glyph.height);
+        for (int row = 0; row < glyph.height; ++row) {
           const unsigned char* src = bm.buffer + static_cast<std::ptrdiff_t>(row) * bm.pitch;
-          std::copy(src, src + glyph->width,
-                    glyph->coverage.begin() + static_cast<std::ptrdiff_t>(row) * glyph->width);
+          std::copy(src, src + glyph.width,
+                    r.pixels.begin() + static_cast<std::ptrdiff_t>(row) * glyph.width);
         }
       }
     }
-    it = glyphs_.emplace(key, std::move(glyph)).first;
+    glyph.coverage = r.pixels.data();
+    found = &glyph;
   }
-  if (c < 128 && scale <= kFastScales) ascii_[scale][c] = it->second.get();
-  return *it->second;
+  if (c < 128 && scale <= kFastScales) ascii_[scale][c] = found;
+  return *found;
 }
 
 // ---- The glyph file: glyphs and sizes rendered from one font file by one
@@ -282,7 +293,7 @@ std::string GlyphKey(const std::string& fontFile, const std::string& freeTypeFil
 }
 
 void PutBytes(std::string& out, const void* data, std::size_t n) {
-  out.append(static_cast<const char*>(data), n);
+  if (n != 0) out.append(static_cast<const char*>(data), n);
 }
 template <class T>
 void Put(std::string& out, T value) {
@@ -327,9 +338,18 @@ class Reader {
 bool Font::ReadKeptGlyphs() {
   const std::string path = GlyphFilePath(file_);
   if (path.empty()) return false;
-  const std::optional<std::string> bytes = ReadSmallFile(path, 8u << 20);
+  std::optional<std::string> bytes = ReadSmallFile(path, 8u << 20);
   if (!bytes) return false;
-  Reader in(*bytes);
+  // The glyphs point into the bytes where they stay.
+  keptBytes_ = std::move(*bytes);
+  if (ReadKeptGlyphs(keptBytes_)) return true;
+  keptBytes_.clear();
+  keptBytes_.shrink_to_fit();
+  return false;
+}
+
+bool Font::ReadKeptGlyphs(std::string_view bytes) {
+  Reader in(bytes);
   if (in.Bytes(sizeof kGlyphMagic) != std::string_view(kGlyphMagic, sizeof kGlyphMagic) ||
       in.Get<uint32_t>() != kGlyphVersion) {
     return false;
@@ -337,36 +357,49 @@ bool Font::ReadKeptGlyphs() {
   const std::string freeTypeFile(in.Bytes(in.Get<uint32_t>()));
   const std::string key = GlyphKey(file_, freeTypeFile);
   if (key.empty() || in.Bytes(in.Get<uint32_t>()) != key) return false;
-  std::unordered_map<int, SizeMetrics> sizes;
+  std::array<SizeMetrics, kMaxScale + 1> sizes{};
   const auto sizeCount = in.Get<uint32_t>();
   for (uint32_t i = 0; i < sizeCount && in.Ok(); ++i) {
     const auto scale = in.Get<int32_t>();
-    SizeMetrics m;
-    m.ascent = in.Get<int32_t>();
-    m.lineHeight = 13 * scale;
-    if (scale < 1 || scale > 16) return false;
-    sizes[scale] = m;
+    const auto ascent = in.Get<int32_t>();
+    if (scale < 1 || scale > kMaxScale) return false;
+    sizes[scale] = SizeMetrics{true, ascent, 13 * scale};
   }
-  std::unordered_map<uint64_t, std::unique_ptr<Glyph>> glyphs;
+  // Every glyph takes at least 15 bytes: a count beyond that is not believed.
   const auto glyphCount = in.Get<uint32_t>();
+  std::vector<Glyph> glyphs;
+  glyphs.reserve(std::min<std::size_t>(glyphCount, bytes.size() / 15));
   for (uint32_t i = 0; i < glyphCount && in.Ok(); ++i) {
     const auto scale = in.Get<uint8_t>();
     const auto codepoint = in.Get<uint32_t>();
-    auto g = std::make_unique<Glyph>();
-    g->left = in.Get<int16_t>();
-    g->top = in.Get<int16_t>();
-    g->width = in.Get<uint16_t>();
-    g->height = in.Get<uint16_t>();
-    g->advance = in.Get<int16_t>();
-    if (scale < 1 || scale > 16 || codepoint > 0x10FFFF || g->width > 1024 || g->height > 1024)
+    Glyph g;
+    g.left = in.Get<int16_t>();
+    g.top = in.Get<int16_t>();
+    g.width = in.Get<uint16_t>();
+    g.height = in.Get<uint16_t>();
+    g.advance = in.Get<int16_t>();
+    if (scale < 1 || scale > kMaxScale || codepoint > 0x10FFFF || g.width > 1024 || g.height > 1024)
       return false;
-    const std::string_view coverage = in.Bytes(static_cast<std::size_t>(g->width) * g->height);
-    g->coverage.assign(coverage.begin(), coverage.end());
-    glyphs[(static_cast<uint64_t>(scale) << 32) | codepoint] = std::move(g);
+    g.key = KeyOf(scale, codepoint);
+    // The coverage stays where it is in the file's bytes.
+    g.coverage = reinterpret_cast<const uint8_t*>(
+        in.Bytes(static_cast<std::size_t>(g.width) * g.height).data());
+    glyphs.push_back(g);
   }
   if (!in.Ok() || !in.AtEnd()) return false;
-  sizes_ = std::move(sizes);
-  glyphs_ = std::move(glyphs);
+  // Sorted by key (the file is written so); of a glyph given twice the last counts.
+  const auto byKey = [](const Glyph& a, const Glyph& b) { return a.key < b.key; };
+  if (!std::is_sorted(glyphs.begin(), glyphs.end(), byKey))
+    std::stable_sort(glyphs.begin(), glyphs.end(), byKey);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    if (i + 1 < glyphs.size() && glyphs[i + 1].key == glyphs[i].key) continue;
+    glyphs[kept++] = glyphs[i];
+  }
+  glyphs.resize(kept);
+  glyphs.shrink_to_fit();
+  sizes_ = sizes;
+  kept_ = std::move(glyphs);
   keptRead_ = true;
   return true;
 }
@@ -385,21 +418,32 @@ void Font::KeepGlyphs() const {
   out += freeTypeFile;
   Put<uint32_t>(out, static_cast<uint32_t>(key.size()));
   out += key;
-  Put<uint32_t>(out, static_cast<uint32_t>(sizes_.size()));
-  for (const auto& [scale, m] : sizes_) {
+  uint32_t sizeCount = 0;
+  for (const SizeMetrics& m : sizes_) sizeCount += m.known ? 1 : 0;
+  Put<uint32_t>(out, sizeCount);
+  for (int scale = 1; scale <= kMaxScale; ++scale) {
+    if (!sizes_[scale].known) continue;
     Put<int32_t>(out, scale);
-    Put<int32_t>(out, m.ascent);
+    Put<int32_t>(out, sizes_[scale].ascent);
   }
-  Put<uint32_t>(out, static_cast<uint32_t>(glyphs_.size()));
-  for (const auto& [k, g] : glyphs_) {
-    Put<uint8_t>(out, static_cast<uint8_t>(k >> 32));
-    Put<uint32_t>(out, static_cast<uint32_t>(k));
-    Put<int16_t>(out, static_cast<int16_t>(g->left));
-    Put<int16_t>(out, static_cast<int16_t>(g->top));
-    Put<uint16_t>(out, static_cast<uint16_t>(g->width));
-    Put<uint16_t>(out, static_cast<uint16_t>(g->height));
-    Put<int16_t>(out, static_cast<int16_t>(g->advance));
-    PutBytes(out, g->coverage.data(), g->coverage.size());
+  // In key order, as the reader keeps them.
+  std::vector<const Glyph*> all;
+  all.reserve(kept_.size() + rendered_.size());
+  for (const Glyph& g : kept_) all.push_back(&g);
+  for (const auto& [key, r] : rendered_) all.push_back(&r.glyph);
+  std::sort(all.begin(), all.end(), [](const Glyph* a, const Glyph* b) { return a->key < b->key; });
+  // Not a code point: nothing to keep.
+  std::erase_if(all, [](const Glyph* g) { return (g->key & 0xFFFFFF) > 0x10FFFF; });
+  Put<uint32_t>(out, static_cast<uint32_t>(all.size()));
+  for (const Glyph* g : all) {
+    Put<uint8_t>(out, static_cast<uint8_t>(g->key >> 24));
+    Put<uint32_t>(out, g->key & 0xFFFFFF);
+    Put<int16_t>(out, g->left);
+    Put<int16_t>(out, g->top);
+    Put<uint16_t>(out, g->width);
+    Put<uint16_t>(out, g->height);
+    Put<int16_t>(out, g->advance);
+    PutBytes(out, g->coverage, std::size_t{g->width} * g->height);
   }
   if (WriteCacheFile(path, out)) keepable_ = false;
 }
@@ -463,7 +507,7 @@ Rect Font::Draw(Bitmap& target, const Rect& clipIn, int x, int y, std::string_vi
     const int y1 = std::min(gy + g.height, clipBottom);
     if (x1 > x0 && y1 > y0) touched = touched.Union({x0, y0, x1 - x0, y1 - y0});
     for (int py = y0; py < y1; ++py) {
-      const uint8_t* cov = g.coverage.data() + static_cast<std::ptrdiff_t>(py - gy) * g.width - gx;
+      const uint8_t* cov = g.coverage + static_cast<std::ptrdiff_t>(py - gy) * g.width - gx;
       Color* row = target.Row(py);
       if (!opaque) {
         for (int px = x0; px < x1; ++px) {

@@ -63,12 +63,18 @@ class Font final : public TextMetrics {
 
  private:
   struct Glyph {
-    int left = 0;  // from the pen position to the first column
-    int top = 0;   // from the baseline up to the first row
-    int width = 0;
-    int height = 0;
-    int advance = 0;
-    std::vector<uint8_t> coverage;
+    uint32_t key = 0;  // KeyOf(scale, codepoint)
+    int16_t left = 0;  // from the pen position to the first column
+    int16_t top = 0;   // from the baseline up to the first row
+    uint16_t width = 0;
+    uint16_t height = 0;
+    int16_t advance = 0;
+    const uint8_t* coverage = nullptr;  // width x height, row by row
+  };
+  // A glyph rendered in this run, with its coverage.
+  struct RenderedGlyph {
+    Glyph glyph;
+    std::vector<uint8_t> pixels;
   };
   // The ink mixed into one background colour at every coverage.
   struct Mixes {
@@ -78,9 +84,14 @@ class Font final : public TextMetrics {
     std::array<Color, 256> mix;
   };
   struct SizeMetrics {
+    bool known = false;
     int ascent = 0;
     int lineHeight = 0;
   };
+  static constexpr int kMaxScale = 16;
+  static constexpr uint32_t KeyOf(int scale, char32_t c) {
+    return (static_cast<uint32_t>(scale) << 24) | static_cast<uint32_t>(c);
+  }
   struct Face;
 
   Font(std::unique_ptr<Face> face, bool embedded, std::string file = {});
@@ -101,6 +112,8 @@ class Font final : public TextMetrics {
   // Reads the glyph file of file_; false when it is missing, damaged or for
   // another font file or FreeType.
   bool ReadKeptGlyphs();
+  // Reads the glyphs and sizes of the file's bytes, which stay in place.
+  bool ReadKeptGlyphs(std::string_view bytes);
   // Caller holds mutex_.
   const Mixes& MixesFor(uint32_t background, uint32_t ink) const;
   void SelectSize(int scale) const;
@@ -115,8 +128,14 @@ class Font final : public TextMetrics {
   mutable int activeScale_ = 0;
   static constexpr int kFastScales = 4;
   mutable std::array<std::array<const Glyph*, 128>, kFastScales + 1> ascii_{};
-  mutable std::unordered_map<uint64_t, std::unique_ptr<Glyph>> glyphs_;
-  mutable std::unordered_map<int, SizeMetrics> sizes_;
+  // The glyph file as read, and its glyphs sorted by key with their coverage
+  // in it: one buffer and one array rather than a copy and a node per glyph.
+  std::string keptBytes_;
+  std::vector<Glyph> kept_;
+  // Glyphs not in the glyph file, rendered as they are asked for (their
+  // places stay put: the ASCII table points at them).
+  mutable std::unordered_map<uint32_t, RenderedGlyph> rendered_;
+  mutable std::array<SizeMetrics, kMaxScale + 1> sizes_{};  // [scale]
   // The last few backgrounds and inks text was drawn with.
   mutable std::array<Mixes, 8> mixes_{};
   mutable std::size_t nextMixes_ = 0;

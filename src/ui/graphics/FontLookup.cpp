@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -49,13 +50,21 @@ bool Writable(std::string_view s) {
   return s.find('\t') == std::string_view::npos && s.find('\n') == std::string_view::npos;
 }
 
-std::vector<std::string> Split(const std::string& line) {
-  std::vector<std::string> fields;
+// The fields of a line, as views into it, into fields (its room reused).
+void Split(std::string_view line, std::vector<std::string_view>& fields) {
+  fields.clear();
   std::size_t start = 0;
-  for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+  for (std::size_t tab; (tab = line.find('\t', start)) != std::string_view::npos; start = tab + 1)
     fields.push_back(line.substr(start, tab - start));
   fields.push_back(line.substr(start));
-  return fields;
+}
+
+// The number a field starts with; 0 when it starts with none.
+template <class T>
+T Number(std::string_view field) {
+  T value = 0;
+  std::from_chars(field.data(), field.data() + field.size(), value);
+  return value;
 }
 
 // Where a user's own configuration would be, present or not: creating one
@@ -171,13 +180,24 @@ std::string GlyphFilePath(std::string_view fontFile) {
 std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t limit) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  std::string text;
-  char chunk[16384];
+  // Read straight into a string of the file's size, one byte more to tell a
+  // file that grew meanwhile: one allocation, however large the file.
+  struct stat st {};
+  std::size_t expected = 16384;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+    expected = std::min(static_cast<std::size_t>(st.st_size), limit);
+  std::string text(expected + 1, '\0');
+  std::size_t size = 0;
   ssize_t n = 0;
-  while (text.size() <= limit && (n = read(fd, chunk, sizeof chunk)) > 0)
-    text.append(chunk, static_cast<std::size_t>(n));
+  while (size <= limit) {
+    if (size == text.size()) text.resize(std::min(2 * text.size(), limit + 1));
+    n = read(fd, text.data() + size, text.size() - size);
+    if (n <= 0) break;
+    size += static_cast<std::size_t>(n);
+  }
   close(fd);
-  if (n < 0 || text.size() > limit) return std::nullopt;
+  if (n < 0 || size > limit) return std::nullopt;
+  text.resize(size);
   return text;
 }
 
@@ -202,20 +222,22 @@ std::optional<std::string> ReadFontMemo(const std::string& memoPath, std::string
   if (memoPath.empty()) return std::nullopt;
   const std::optional<std::string> text = ReadSmallFile(memoPath);
   if (!text) return std::nullopt;
-  std::vector<std::string> lines;
+  // Read in place: lines and fields are views into the text.
+  std::vector<std::string_view> lines;
   for (std::size_t start = 0; start < text->size();) {
     std::size_t nl = text->find('\n', start);
     if (nl == std::string::npos) nl = text->size();
-    lines.push_back(text->substr(start, nl - start));
+    lines.push_back(std::string_view(*text).substr(start, nl - start));
     start = nl + 1;
   }
   if (lines.empty() || lines[0] != kHeader) return std::nullopt;
   std::optional<std::string> file;
   bool familySeen = false;
-  std::set<std::string> envSeen;
+  std::set<std::string, std::less<>> envSeen;
   bool ended = false;
+  std::vector<std::string_view> f;
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::vector<std::string> f = Split(lines[i]);
+    Split(lines[i], f);
     if (f[0] == "end" && f.size() == 1) {
       ended = true;
       break;
@@ -224,21 +246,21 @@ std::optional<std::string> ReadFontMemo(const std::string& memoPath, std::string
       if (f[1] != family) return std::nullopt;
       familySeen = true;
     } else if (f[0] == "file" && f.size() == 2) {
-      file = f[1];
+      file = std::string(f[1]);
     } else if (f[0] == "env" && f.size() == 3) {
-      if (Env(f[1].c_str()) != f[2]) return std::nullopt;
-      envSeen.insert(f[1]);
+      const std::string name(f[1]);
+      if (Env(name.c_str()) != f[2]) return std::nullopt;
+      envSeen.insert(name);
     } else if (f[0] == "input" && f.size() == 5) {
       FontInput was;
-      was.path = f[4];
+      was.path = std::string(f[4]);
       was.exists = true;
-      char* end = nullptr;
-      was.mtimeNs = std::strtoll(f[1].c_str(), &end, 10);
-      was.size = std::strtoll(f[2].c_str(), &end, 10);
-      was.inode = std::strtoull(f[3].c_str(), &end, 10);
+      was.mtimeNs = Number<int64_t>(f[1]);
+      was.size = Number<int64_t>(f[2]);
+      was.inode = Number<uint64_t>(f[3]);
       if (StateOf(was.path) != was) return std::nullopt;
     } else if (f[0] == "absent" && f.size() == 2) {
-      if (StateOf(f[1]).exists) return std::nullopt;
+      if (StateOf(std::string(f[1])).exists) return std::nullopt;
     } else {
       return std::nullopt;  // not a memo of this kind
     }

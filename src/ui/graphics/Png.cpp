@@ -17,6 +17,26 @@ namespace csu::ui {
 
 namespace {
 
+// zlib, opened when a PNG file is first read; the library's own pictures are
+// compiled in already decoded and need none of it.
+struct ZLibrary {
+  decltype(&::inflateInit_) inflateInit_ = nullptr;
+  decltype(&::inflate) inflate = nullptr;
+  decltype(&::inflateEnd) inflateEnd = nullptr;
+  decltype(&::crc32) crc32 = nullptr;
+};
+
+const ZLibrary* Zlib() {
+  static const ZLibrary* const loaded =
+      LoadRuntimeLibrary<ZLibrary>(CAMSETUI_ZLIB_SONAME, [](void* library, ZLibrary& z) {
+        return FindRuntimeFunction(library, z.inflateInit_, "inflateInit_") &&
+               FindRuntimeFunction(library, z.inflate, "inflate") &&
+               FindRuntimeFunction(library, z.inflateEnd, "inflateEnd") &&
+               FindRuntimeFunction(library, z.crc32, "crc32");
+      });
+  return loaded;
+}
+
 // Images larger than this are refused rather than allocated (64 MB of pixels).
 constexpr png_uint_32 kMaxSide = 16384;
 constexpr uint64_t kMaxPixels = 4096ull * 4096ull;
@@ -39,6 +59,8 @@ int Paeth(int a, int b, int c) {
 // costs a fraction of libpng's set-up. Anything else, and anything odd about
 // such a file, is left to libpng: nullopt means "not read here".
 std::optional<Bitmap> DecodePlainPng(std::span<const uint8_t> data) {
+  const ZLibrary* zlib = Zlib();
+  if (!zlib) return std::nullopt;
   static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (data.size() < 8 || !std::equal(kSignature, kSignature + 8, data.begin())) return std::nullopt;
   uint32_t width = 0;
@@ -52,7 +74,7 @@ std::optional<Bitmap> DecodePlainPng(std::span<const uint8_t> data) {
     if (length > data.size() - at - 12) return std::nullopt;
     const uint8_t* type = &data[at + 4];
     const uint8_t* body = type + 4;
-    const uLong crc = crc32(crc32(0L, nullptr, 0), type, length + 4);
+    const uLong crc = zlib->crc32(zlib->crc32(0L, nullptr, 0), type, length + 4);
     if (crc != BigEndian(body + length)) return std::nullopt;
     const std::string_view name(reinterpret_cast<const char*>(type), 4);
     if (name == "IHDR") {
@@ -83,14 +105,14 @@ std::optional<Bitmap> DecodePlainPng(std::span<const uint8_t> data) {
   const std::size_t stride = std::size_t{width} * channels;
   std::vector<uint8_t> rows((stride + 1) * height);
   z_stream z{};
-  if (inflateInit(&z) != Z_OK) return std::nullopt;
+  if (zlib->inflateInit_(&z, ZLIB_VERSION, static_cast<int>(sizeof z)) != Z_OK) return std::nullopt;
   z.next_in = packed.data();
   z.avail_in = static_cast<uInt>(packed.size());
   z.next_out = rows.data();
   z.avail_out = static_cast<uInt>(rows.size());
-  const int status = inflate(&z, Z_FINISH);
+  const int status = zlib->inflate(&z, Z_FINISH);
   const bool whole = status == Z_STREAM_END && z.avail_out == 0 && z.avail_in == 0;
-  inflateEnd(&z);
+  zlib->inflateEnd(&z);
   if (!whole) return std::nullopt;
 
   Bitmap bitmap(static_cast<int>(width), static_cast<int>(height));
@@ -153,6 +175,12 @@ const PngLibrary* Libpng() {
 }
 
 }  // namespace
+
+std::string PngUnavailable() {
+  if (!Zlib()) return std::string("zlib (") + CAMSETUI_ZLIB_SONAME + ") cannot be opened";
+  if (!Libpng()) return std::string("libpng (") + CAMSETUI_PNG_SONAME + ") cannot be opened";
+  return {};
+}
 
 std::optional<Bitmap> DecodePng(std::span<const uint8_t> data) {
   if (data.empty()) return std::nullopt;

@@ -10,6 +10,11 @@
 
 namespace csu::ui {
 
+// PNG images are read and written with zlib and libpng, opened when first
+// needed. Why they cannot be in this run (the library that cannot be opened),
+// or empty when they can: what a caller reports when reading or writing fails.
+std::string PngUnavailable();
+
 // PNG images of any colour type and bit depth, decoded to RGBA. Damaged or
 // truncated data gives no image, never a crash.
 std::optional<Bitmap> DecodePng(std::span<const uint8_t> data);

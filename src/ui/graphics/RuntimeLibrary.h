@@ -6,10 +6,10 @@
 
 namespace csu::ui {
 
-// The font and picture libraries (fontconfig, FreeType, libpng) are opened by
-// their sonames when a run first needs them, not mapped at every start: most
-// runs take the font from its memo, the glyphs from the glyph file and the
-// pictures from the plain PNG reader, and never need them.
+// The font and picture libraries (fontconfig, FreeType, libpng, zlib) are
+// opened by their sonames when a run first needs them, not mapped at every
+// start: most runs take the font from its memo, the glyphs from the glyph
+// file and the pictures compiled in decoded, and never need them.
 
 // Opens the library (RTLD_LOCAL: its symbols stay out of the host's way);
 // null when it cannot be opened.

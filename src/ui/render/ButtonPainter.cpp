@@ -1,57 +1,57 @@
 #include <algorithm>
-#include <optional>
+#include <mutex>
+#include <string>
 
 #include "ui/controls/Button.h"
+#include "ui/graphics/EmbeddedPicture.h"
 #include "ui/graphics/Font.h"
-#include "ui/graphics/Png.h"
 #include "ui/render/ControlPainters.h"
 
 namespace csu {
 // Generated from the pictures folder.
-std::span<const uint8_t> EmbeddedRenderPicture(std::string_view fileName);
+ui::EmbeddedPicture EmbeddedRenderPicture(std::string_view fileName);
 }  // namespace csu
 
 namespace csu::ui::render {
 
 namespace {
 
-// The three check-box pictures at scale 1 and 2, decoded once. Disabled boxes
-// are the same pictures with the well in the face colour and a grey mark.
+// The three check-box pictures of one scale, made when that scale is first
+// painted. Disabled boxes are the same pictures with the well in the face
+// colour and a grey mark.
 struct CheckPictures {
-  Bitmap images[3][2];  // [state][scale - 1]
-  Bitmap disabled[3][2];
+  Bitmap images[3];  // [state], over the compiled-in pixels
+  Bitmap disabled[3];
 };
 
-const CheckPictures& Pictures() {
-  static const CheckPictures pictures = [] {
-    CheckPictures all;
+const CheckPictures& Pictures(int large) {
+  static std::once_flag made[2];
+  static CheckPictures pictures[2];
+  std::call_once(made[large], [large] {
     const char* names[3] = {"check-unchecked", "check-checked", "check-indeterminate"};
     for (int state = 0; state < 3; ++state) {
-      for (int large = 0; large < 2; ++large) {
-        const std::string file = std::string(names[state]) + (large ? "@2x.png" : ".png");
-        std::optional<Bitmap> image = DecodePng(EmbeddedRenderPicture(file));
-        if (!image) continue;  // painted without the picture: the box is drawn by hand below
-        Bitmap grey = *image;
-        for (Color& c : grey.Pixels()) {
-          if (c == colors::White)
-            c = Sys(SystemColor::Face);
-          else if (c == colors::Black)
-            c = Sys(SystemColor::Shadow);
-        }
-        all.images[state][large] = std::move(*image);
-        all.disabled[state][large] = std::move(grey);
+      const std::string file = std::string(names[state]) + (large ? "@2x.png" : ".png");
+      Bitmap image = EmbeddedRenderPicture(file).View();
+      if (image.IsEmpty()) continue;  // painted without the picture: the box is drawn by hand below
+      Bitmap grey = image;
+      for (Color& c : grey.Pixels()) {
+        if (c == colors::White)
+          c = Sys(SystemColor::Face);
+        else if (c == colors::Black)
+          c = Sys(SystemColor::Shadow);
       }
+      pictures[large].images[state] = std::move(image);
+      pictures[large].disabled[state] = std::move(grey);
     }
-    return all;
-  }();
-  return pictures;
+  });
+  return pictures[large];
 }
 
 void DrawCheckBox(Painter& p, const Rect& box, CheckState check, bool disabled, int s) {
   const int state = static_cast<int>(check);
   const int large = s >= 2 ? 1 : 0;
-  const Bitmap& image =
-      disabled ? Pictures().disabled[state][large] : Pictures().images[state][large];
+  const CheckPictures& pictures = Pictures(large);
+  const Bitmap& image = disabled ? pictures.disabled[state] : pictures.images[state];
   if (!image.IsEmpty()) {
     p.DrawImage(image, box.x, box.y, s >= 2 ? s / 2 : 1);
     return;

@@ -1,35 +1,40 @@
 #include <gtest/gtest.h>
 
-#include <vector>
+#include <string>
 
 #include "resources/icons/IconResources.h"
 #include "resources/icons/ResourceStockIcons.h"
 #include "ui/core/DisplayScale.h"
 #include "ui/core/Faults.h"
+#include "ui/graphics/Png.h"
 
 namespace csu {
 namespace {
 
-TEST(IconResourcesTest, EveryPictureDecodesAtItsSizeForBothScales) {
+// The compiled-in pixels are the PNG files of the folder, decoded, at the
+// size drawn for each scale.
+TEST(IconResourcesTest, EveryPictureIsItsFileAtItsSizeForEveryScale) {
   struct Case {
     int id;
+    const char* file;
     int side;
   };
   const Case cases[] = {
-      {icon::kMainsPlug, 32},
-      {icon::kBatteryFull, 32},
-      {icon::kBatteryHalf, 32},
-      {icon::kPersonalFunctions, 32},
-      {icon::kParameters, 32},
-      {icon::kCustomFunctions, 32},
-      {icon::kPersonalWhiteBalance, 32},
-      {icon::kIptc, 32},
-      {icon::kStop, 32},
-      {icon::kQuestion, 32},
-      {icon::kExclamation, 32},
-      {icon::kInformation, 32},
-      {icon::kParameterSetTab, 12},
+      {icon::kMainsPlug, "1081", 32},
+      {icon::kBatteryFull, "1041", 32},
+      {icon::kBatteryHalf, "1042", 32},
+      {icon::kPersonalFunctions, "1063", 32},
+      {icon::kParameters, "1064", 32},
+      {icon::kCustomFunctions, "1065", 32},
+      {icon::kPersonalWhiteBalance, "1066", 32},
+      {icon::kIptc, "1067", 32},
+      {icon::kStop, "stop", 32},
+      {icon::kQuestion, "question", 32},
+      {icon::kExclamation, "exclamation", 32},
+      {icon::kInformation, "information", 32},
+      {icon::kParameterSetTab, "1058", 12},
   };
+  const std::string folder = std::string(CAMSETUI_SOURCE_DIR) + "/src/resources/icons/";
   for (const Case& c : cases) {
     for (int scale : {1, 2, 3}) {
       const auto bitmap = LoadIconBitmap(c.id, scale);
@@ -37,6 +42,9 @@ TEST(IconResourcesTest, EveryPictureDecodesAtItsSizeForBothScales) {
       const int side = c.side * (scale >= 2 ? 2 : 1);
       EXPECT_EQ(bitmap->Width(), side) << c.id;
       EXPECT_EQ(bitmap->Height(), side) << c.id;
+      const auto file = ui::ReadPngFile(folder + c.file + (scale >= 2 ? "@2x.png" : ".png"));
+      ASSERT_TRUE(file.has_value()) << c.file;
+      EXPECT_TRUE(*file == *bitmap) << c.file << " at scale " << scale;
     }
   }
 }
@@ -52,13 +60,8 @@ TEST(IconResourcesTest, TabBitmapHasTheTransparentColourAtItsEdgeAndOnlyPaletteC
   }
 }
 
-TEST(IconResourcesTest, UnknownDamagedOrFailingPicturesGiveNone) {
-  EXPECT_TRUE(FindIconPng(4242).empty());
+TEST(IconResourcesTest, UnknownOrFailingPicturesGiveNone) {
   EXPECT_EQ(LoadIconBitmap(4242), nullptr);
-  auto png = std::vector<uint8_t>(FindIconPng(icon::kBatteryFull).begin(),
-                                  FindIconPng(icon::kBatteryFull).end());
-  png.resize(png.size() / 2);
-  EXPECT_EQ(DecodeIconPng(png), nullptr);
   ui::ScopedFault fault(ui::Fault::IconLoad);
   EXPECT_EQ(LoadIconBitmap(icon::kBatteryFull), nullptr);
   EXPECT_NE(LoadIconBitmap(icon::kBatteryFull), nullptr);  // the fault hit one call only

@@ -187,6 +187,12 @@ TEST_F(FontLookupTest, KeptGlyphsDrawAsRenderedOnesAndFreeTypeStartsOnlyForNewOn
     EXPECT_FALSE(font->RendersGlyphs()) << "every glyph and size came from the glyph file";
     EXPECT_TRUE(Sample(*font, "\u00D8re \u03A9") == renderedWithNew);
     EXPECT_TRUE(font->RendersGlyphs()) << "new glyphs are rendered";
+    font->KeepGlyphs();  // the kept glyphs and the new ones
+  }
+  {
+    const auto font = Font::Open();
+    EXPECT_TRUE(Sample(*font, "\u00D8re \u03A9") == renderedWithNew);
+    EXPECT_FALSE(font->RendersGlyphs()) << "the new glyphs were kept with the old ones";
   }
   // A damaged or foreign glyph file is passed over: the font renders again.
   std::string bytes;
@@ -194,12 +200,15 @@ TEST_F(FontLookupTest, KeptGlyphsDrawAsRenderedOnesAndFreeTypeStartsOnlyForNewOn
     std::ifstream in(glyphFile, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), {});
   }
-  for (const std::string& damaged :
-       {bytes.substr(0, bytes.size() / 2), bytes + "x", std::string("CSUGLYPH"), std::string()}) {
-    std::ofstream(glyphFile, std::ios::binary | std::ios::trunc) << damaged;
+  std::vector<std::string> damaged = {bytes + "x", std::string("CSUGLYPH"), std::string()};
+  // Cut anywhere: in the header, the sizes, a glyph's fields or its coverage.
+  for (std::size_t cut = 1; cut < bytes.size(); cut += 1 + bytes.size() / 40)
+    damaged.push_back(bytes.substr(0, cut));
+  for (const std::string& file : damaged) {
+    std::ofstream(glyphFile, std::ios::binary | std::ios::trunc) << file;
     const auto font = Font::Open();
-    EXPECT_TRUE(Sample(*font) == rendered);
-    EXPECT_TRUE(font->RendersGlyphs());
+    EXPECT_TRUE(Sample(*font) == rendered) << file.size() << " bytes";
+    EXPECT_TRUE(font->RendersGlyphs()) << file.size() << " bytes";
   }
 }
 
