@@ -153,6 +153,25 @@ TEST_F(ControlsTest, TypedInputHonoursDigitsOnlyLimitReadOnlyAndSelection) {
   }
 }
 
+TEST_F(ControlsTest, OnlyEditsThatCanTakeComposedTextUseTheInputMethod) {
+  // The input method costs a connection and Xlib's pages: digits, read-only
+  // text and edits whose owner turned it off never need it.
+  const struct {
+    uint32_t style;
+    bool enabled;
+    bool takes;
+  } cases[] = {{0, true, true},
+               {style::EditDigitsOnly, true, false},
+               {style::EditReadOnly, true, false},
+               {0, false, false}};
+  for (const auto& c : cases) {
+    Edit* e = Add<Edit>(10, {10, 10, 100, 20}, c.style);
+    e->SetInputMethodEnabled(c.enabled);
+    EXPECT_EQ(e->TakesInputMethodText(), c.takes) << c.style << " " << c.enabled;
+    DestroyWindow(e->Handle());
+  }
+}
+
 TEST_F(ControlsTest, PasteHonoursDigitsOnlyOneLineLimitAndReadOnly) {
   struct Case {
     uint32_t style;
@@ -354,6 +373,22 @@ TEST_F(ControlsTest, ClickingAButtonCentreNotifiesClickedButReleasingOutsideDoes
   b->Enable(false);
   ClickAt(b->Bounds().Center());
   EXPECT_EQ(Count(Notification::Clicked), 1);
+}
+
+TEST_F(ControlsTest, ADisabledFrameAroundFieldsLetsTheFieldUnderThePointerHaveTheClick) {
+  // As the date box: a disabled, read-only edit drawn as the frame, created
+  // before the fields it surrounds.
+  Edit* frame = Add<Edit>(1, {10, 10, 120, 24}, style::EditReadOnly | style::Border);
+  frame->Enable(false);
+  Edit* month = Add<Edit>(2, {12, 12, 30, 20}, style::TabStop);
+  Edit* day = Add<Edit>(3, {50, 12, 30, 20}, style::TabStop);
+  ClickAt(day->Bounds().Center());
+  EXPECT_EQ(FocusedWindow(), day);
+  ClickAt(month->Bounds().Center());
+  EXPECT_EQ(FocusedWindow(), month);
+  // Where no field is, the click reaches the parent and moves no focus.
+  ClickAt({45, 30});
+  EXPECT_EQ(FocusedWindow(), month);
 }
 
 TEST_F(ControlsTest, CheckBoxesCycleTheirStatesAndTheStyleCanChange) {

@@ -10,13 +10,15 @@ namespace csu::ui::detail {
 namespace {
 
 // The deepest window under p (in w's client coordinates). A disabled child
-// stops the search at its parent; a child transparent to the mouse, as a
-// whole or at that point, is passed over.
+// takes no mouse input: the search goes on with the siblings below it (a
+// disabled frame drawn around fields lets the fields have their clicks) and
+// ends at the parent. A child transparent to the mouse, as a whole or at that
+// point, is passed over too.
 Window* HitTest(Window* w, Point p) {
   for (Window* child : w->Children()) {
     if (!child->IsVisible() || !child->Bounds().Contains(p)) continue;
     if (child->IsTransparentToMouse()) continue;
-    if (!child->IsEnabled()) return w;
+    if (!child->IsEnabled()) continue;
     const Point local{p.x - child->Bounds().x, p.y - child->Bounds().y};
     Window* hit = HitTest(child, local);
     if (hit == child && child->IsTransparentToMouseAt(local)) continue;
