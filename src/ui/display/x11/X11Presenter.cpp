@@ -649,8 +649,8 @@ void X11Presenter::UpdateInputMethod(Window& topLevel, xcb_window_t xwindow) {
   // Painting follows every focus change, so this is where the input method
   // learns which window types. It is opened only for an edit that wants it.
   auto* edit = dynamic_cast<Edit*>(FocusedWindow());
-  const bool wants = edit != nullptr && edit->TopLevel() == &topLevel &&
-                     edit->IsInputMethodEnabled() && !edit->IsReadOnly();
+  const bool wants =
+      edit != nullptr && edit->TopLevel() == &topLevel && edit->TakesInputMethodText();
   if (wants) {
     inputMethod_->Focus(xwindow);
   } else if (ActiveWindow() == &topLevel) {
