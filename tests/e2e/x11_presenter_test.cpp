@@ -770,6 +770,14 @@ TEST_F(X11PresenterTest, DialogIsUsableWithMouseAndKeyboard) {
         XTestFakeKeyEvent(d, spare, False, CurrentTime);
         XSync(d, False);
         std::this_thread::sleep_for(50ms);
+        // Mapped and pressed at once, as a typing tool does: the key gives
+        // the new character, through the input method's connection too.
+        KeySym udiaeresis = XK_udiaeresis;
+        XChangeKeyboardMapping(d, spare, 1, &udiaeresis, 1);
+        XTestFakeKeyEvent(d, spare, True, CurrentTime);
+        XTestFakeKeyEvent(d, spare, False, CurrentTime);
+        XSync(d, False);
+        std::this_thread::sleep_for(50ms);
       }
       click(w, 35 * 6 / 4, 87 * 13 / 8);  // the button
       tap(XK_Escape);
@@ -787,7 +795,7 @@ TEST_F(X11PresenterTest, DialogIsUsableWithMouseAndKeyboard) {
   watchdog.join();
   EventLoop::ClearEndAll();
   EXPECT_EQ(result, 2) << "Escape ends the dialog";
-  EXPECT_EQ(dialog.typed, "123456\u00E9");
+  EXPECT_EQ(dialog.typed, "123456\u00E9\u00FC");
   EXPECT_EQ(dialog.pasted, "1234");
   EXPECT_EQ(clipboardSeenOutside, "123456");
   EXPECT_EQ(dialog.chosen, 2);

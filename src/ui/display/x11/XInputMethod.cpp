@@ -39,6 +39,8 @@ struct XlibFunctions {
   decltype(&XEventsQueued) eventsQueued = nullptr;
   decltype(&XNextEvent) nextEvent = nullptr;
   decltype(&XFlush) flush = nullptr;
+  decltype(&XRefreshKeyboardMapping) refreshKeyboardMapping = nullptr;
+  decltype(&XSync) sync = nullptr;
 };
 
 bool Bind(void* library, XlibFunctions& f) {
@@ -59,7 +61,9 @@ bool Bind(void* library, XlibFunctions& f) {
          FindRuntimeFunction(library, f.lookupString, "Xutf8LookupString") &&
          FindRuntimeFunction(library, f.eventsQueued, "XEventsQueued") &&
          FindRuntimeFunction(library, f.nextEvent, "XNextEvent") &&
-         FindRuntimeFunction(library, f.flush, "XFlush");
+         FindRuntimeFunction(library, f.flush, "XFlush") &&
+         FindRuntimeFunction(library, f.refreshKeyboardMapping, "XRefreshKeyboardMapping") &&
+         FindRuntimeFunction(library, f.sync, "XSync");
 }
 
 // Loaded once for the process; null when Xlib is not there (or the test
@@ -275,6 +279,11 @@ XInputMethod::KeyResult XInputMethod::Key(const xcb_key_press_event_t& event, bo
                                           KeySymbol& keysym, std::string& utf8) {
   if (im_ == nullptr || !Alive()) return KeyResult::NotFocused;
   const XlibFunctions& x = *Xlib();
+  // The server tells each connection of a new keyboard map on its own; a
+  // tool that maps a key and presses it at once gets the key here before
+  // Xlib has read the news on its connection. A round trip there first, so
+  // that the press is looked up in the map it was made with.
+  if (press) x.sync(display_, False);
   XEvent xevent = ToXlib(display_, event, press);
   // The input method sees every key of our windows first, releases too.
   if (x.filterEvent(&xevent, 0) == True) return KeyResult::Filtered;
@@ -300,6 +309,11 @@ void XInputMethod::Drain(bool readSocket,
   while (Alive() && x.eventsQueued(display_, readSocket ? QueuedAfterReading : QueuedAlready) > 0) {
     XEvent event;
     x.nextEvent(display_, &event);
+    if (event.type == MappingNotify) {
+      // Xlib keeps its copy of the keyboard map until told it changed.
+      x.refreshKeyboardMapping(&event.xmapping);
+      continue;
+    }
     // The input method's own traffic, and keys it took.
     if (x.filterEvent(&event, 0) == True || event.type != KeyPress) continue;
     auto it = contexts_.find(static_cast<xcb_window_t>(event.xkey.window));
