@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -649,36 +650,71 @@ DialogTemplate ScreenTemplate() {
                         }};
 }
 
+// The mapped window of the test dialog, titled "On Screen" (popup: the
+// mapped override-redirect window, a drop-down list), or 0.
+::Window FindScreenWindow(Display* d, bool popup) {
+  ::Window root = 0, parent = 0, *kids = nullptr;
+  unsigned int count = 0;
+  ::Window found = 0;
+  XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &count);
+  for (unsigned int i = 0; i < count; ++i) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, kids[i], &a) || a.map_state != IsViewable) continue;
+    char* name = nullptr;
+    const bool titled =
+        XFetchName(d, kids[i], &name) && name != nullptr && std::string(name) == "On Screen";
+    if (name != nullptr) XFree(name);
+    if ((popup && a.override_redirect) || (!popup && titled)) found = kids[i];
+  }
+  if (kids != nullptr) XFree(kids);
+  return found;
+}
+
+// The same, waited for for up to 3 s.
+::Window WaitForScreenWindow(Display* d, bool popup) {
+  for (int i = 0; i < 300; ++i) {
+    if (::Window w = FindScreenWindow(d, popup)) return w;
+    std::this_thread::sleep_for(10ms);
+  }
+  return 0;
+}
+
+// A key code the keyboard map leaves empty, for the tests to map; 0 if none.
+KeyCode SpareKeycode(Display* d) {
+  int low = 0, high = 0;
+  XDisplayKeycodes(d, &low, &high);
+  for (int code = high; code >= low; --code) {
+    if (XkbKeycodeToKeysym(d, static_cast<KeyCode>(code), 0, 0) == NoSymbol)
+      return static_cast<KeyCode>(code);
+  }
+  return 0;
+}
+
+// Runs the test dialog while script, on a thread of its own, drives it as
+// another client; a watchdog ends every loop after ticks x 50 ms.
+LResult RunScripted(ScreenDialog& dialog, const std::function<void()>& script, int ticks) {
+  std::thread driver(script);
+  std::atomic<bool> finished{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < ticks && !finished; ++i) std::this_thread::sleep_for(50ms);
+    if (!finished) EventLoop::EndAll();
+  });
+  const LResult result = dialog.RunModal(ScreenTemplate());
+  finished = true;
+  driver.join();
+  watchdog.join();
+  EventLoop::ClearEndAll();
+  return result;
+}
+
 TEST_F(X11PresenterTest, DialogIsUsableWithMouseAndKeyboard) {
   ScreenDialog dialog;
   std::string clipboardSeenOutside;
   bool popupClosedOutside = false;
-  std::thread script([&] {
+  auto script = [&] {
     Display* d = XOpenDisplay(nullptr);
-    auto find = [&](bool popup) -> ::Window {
-      ::Window root = 0, parent = 0, *kids = nullptr;
-      unsigned int count = 0;
-      ::Window found = 0;
-      XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &count);
-      for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes a;
-        if (!XGetWindowAttributes(d, kids[i], &a) || a.map_state != IsViewable) continue;
-        char* name = nullptr;
-        const bool titled =
-            XFetchName(d, kids[i], &name) && name != nullptr && std::string(name) == "On Screen";
-        if (name != nullptr) XFree(name);
-        if ((popup && a.override_redirect) || (!popup && titled)) found = kids[i];
-      }
-      if (kids != nullptr) XFree(kids);
-      return found;
-    };
-    auto waitFor = [&](bool popup) {
-      for (int i = 0; i < 300; ++i) {
-        if (::Window w = find(popup)) return w;
-        std::this_thread::sleep_for(10ms);
-      }
-      return ::Window{0};
-    };
+    auto find = [&](bool popup) { return FindScreenWindow(d, popup); };
+    auto waitFor = [&](bool popup) { return WaitForScreenWindow(d, popup); };
     auto click = [&](::Window w, int x, int y) {
       ::Window child = 0;
       int rx = 0, ry = 0;
@@ -752,14 +788,7 @@ TEST_F(X11PresenterTest, DialogIsUsableWithMouseAndKeyboard) {
         popupClosedOutside = find(true) == 0;
       }
       // A character beyond ASCII, from a key the test maps to it.
-      int low = 0, high = 0;
-      XDisplayKeycodes(d, &low, &high);
-      KeyCode spare = 0;
-      for (int code = high; code >= low && spare == 0; --code) {
-        if (XkbKeycodeToKeysym(d, static_cast<KeyCode>(code), 0, 0) == NoSymbol)
-          spare = static_cast<KeyCode>(code);
-      }
-      if (spare != 0) {
+      if (const KeyCode spare = SpareKeycode(d); spare != 0) {
         KeySym eacute = XK_eacute;
         XChangeKeyboardMapping(d, spare, 1, &eacute, 1);
         XSync(d, False);
@@ -783,18 +812,8 @@ TEST_F(X11PresenterTest, DialogIsUsableWithMouseAndKeyboard) {
       tap(XK_Escape);
     }
     XCloseDisplay(d);
-  });
-  std::atomic<bool> finished{false};
-  std::thread watchdog([&] {
-    for (int i = 0; i < 300 && !finished; ++i) std::this_thread::sleep_for(50ms);
-    if (!finished) EventLoop::EndAll();
-  });
-  const LResult result = dialog.RunModal(ScreenTemplate());
-  finished = true;
-  script.join();
-  watchdog.join();
-  EventLoop::ClearEndAll();
-  EXPECT_EQ(result, 2) << "Escape ends the dialog";
+  };
+  EXPECT_EQ(RunScripted(dialog, script, 300), 2) << "Escape ends the dialog";
   EXPECT_EQ(dialog.typed, "123456\u00E9\u00FC");
   EXPECT_EQ(dialog.pasted, "1234");
   EXPECT_EQ(clipboardSeenOutside, "123456");
@@ -805,32 +824,11 @@ TEST_F(X11PresenterTest, DialogIsUsableWithMouseAndKeyboard) {
 
 TEST_F(X11PresenterTest, ComposeSequenceTypesOneCharacterThroughTheInputMethod) {
   ScreenDialog dialog;
-  std::thread script([&] {
+  auto script = [&] {
     Display* d = XOpenDisplay(nullptr);
-    ::Window w = 0;
-    for (int i = 0; i < 300 && w == 0; ++i) {
-      ::Window root = 0, parent = 0, *kids = nullptr;
-      unsigned int count = 0;
-      XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &count);
-      for (unsigned int k = 0; k < count; ++k) {
-        char* name = nullptr;
-        XWindowAttributes a;
-        if (XGetWindowAttributes(d, kids[k], &a) && a.map_state == IsViewable &&
-            XFetchName(d, kids[k], &name) && name != nullptr && std::string(name) == "On Screen")
-          w = kids[k];
-        if (name != nullptr) XFree(name);
-      }
-      if (kids != nullptr) XFree(kids);
-      if (w == 0) std::this_thread::sleep_for(10ms);
-    }
+    const ::Window w = WaitForScreenWindow(d, false);
     // A spare key becomes the compose key.
-    int low = 0, high = 0;
-    XDisplayKeycodes(d, &low, &high);
-    KeyCode compose = 0;
-    for (int code = high; code >= low && compose == 0; --code) {
-      if (XkbKeycodeToKeysym(d, static_cast<KeyCode>(code), 0, 0) == NoSymbol)
-        compose = static_cast<KeyCode>(code);
-    }
+    const KeyCode compose = SpareKeycode(d);
     if (w != 0 && compose != 0) {
       KeySym multi = XK_Multi_key;
       XChangeKeyboardMapping(d, compose, 1, &multi, 1);
@@ -855,18 +853,8 @@ TEST_F(X11PresenterTest, ComposeSequenceTypesOneCharacterThroughTheInputMethod) 
       XChangeKeyboardMapping(d, compose, 1, &none, 1);
     }
     XCloseDisplay(d);
-  });
-  std::atomic<bool> finished{false};
-  std::thread watchdog([&] {
-    for (int i = 0; i < 200 && !finished; ++i) std::this_thread::sleep_for(50ms);
-    if (!finished) EventLoop::EndAll();
-  });
-  const LResult result = dialog.RunModal(ScreenTemplate());
-  finished = true;
-  script.join();
-  watchdog.join();
-  EventLoop::ClearEndAll();
-  EXPECT_EQ(result, 2) << "Escape ends the dialog";
+  };
+  EXPECT_EQ(RunScripted(dialog, script, 200), 2) << "Escape ends the dialog";
   // Compose, apostrophe, e: one character, and the key after it in its place.
   EXPECT_EQ(dialog.typed, "\u00E9x");
 }
