@@ -138,7 +138,6 @@ void XConnection::DetectShm() {
   // (another machine, another namespace); the first window's image finds
   // out (ShmRefused), which spares every start a round trip.
   hasShm_ = true;
-  shmCompletion_ = ext->first_event + XCB_SHM_COMPLETION;
 }
 
 bool XConnection::IsLost() const {

@@ -95,7 +95,6 @@ class XConnection {
   bool HasShm() const { return hasShm_; }
   // Attaching a segment failed: images use the connection from now on.
   void ShmRefused() { hasShm_ = false; }
-  int ShmCompletionEvent() const { return shmCompletion_; }
 
   // True once the connection broke (libxcb found it while reading or
   // writing); every later X call is skipped.
@@ -144,7 +143,6 @@ class XConnection {
   int height_ = 0;
   XAtoms atoms_;
   bool hasShm_ = false;
-  int shmCompletion_ = -1;
   std::deque<XEventPtr> queue_;
   int trapDepth_ = 0;
   uint32_t trapSequence_ = 0;

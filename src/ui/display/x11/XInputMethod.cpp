@@ -282,8 +282,9 @@ XInputMethod::KeyResult XInputMethod::Key(const xcb_key_press_event_t& event, bo
   // The server tells each connection of a new keyboard map on its own; a
   // tool that maps a key and presses it at once gets the key here before
   // Xlib has read the news on its connection. A round trip there first, so
-  // that the press is looked up in the map it was made with.
-  if (press) x.sync(display_, False);
+  // that a press the focused context looks up is taken in the map it was
+  // made with. Keys of other windows go by our own map and need none.
+  if (press && focused_ != 0 && event.event == focused_) x.sync(display_, False);
   XEvent xevent = ToXlib(display_, event, press);
   // The input method sees every key of our windows first, releases too.
   if (x.filterEvent(&xevent, 0) == True) return KeyResult::Filtered;

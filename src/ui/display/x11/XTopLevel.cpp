@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ui/graphics/Utf8.h"
+
 namespace csu::ui::x11 {
 namespace {
 
@@ -44,26 +46,8 @@ uint32_t Pack(uint8_t v, Channel c) {
 // WM_NAME is Latin-1; characters outside it become '?'.
 std::string ToLatin1(const std::string& utf8) {
   std::string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    char32_t cp = b;
-    int len = 1;
-    if (b >= 0xF0) {
-      len = 4;
-    } else if (b >= 0xE0) {
-      len = 3;
-    } else if (b >= 0xC0) {
-      len = 2;
-      if (i + 1 < utf8.size())
-        cp = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
-    }
-    if (len > 2 || (len == 2 && cp > 0xFF) || (len == 1 && b >= 0x80)) {
-      out.push_back('?');
-    } else {
-      out.push_back(static_cast<char>(cp));
-    }
-    i += static_cast<std::size_t>(len);
-  }
+  Utf8Decoder decoder(utf8);
+  for (char32_t c = 0; decoder.Next(c);) out.push_back(c <= 0xFF ? static_cast<char>(c) : '?');
   return out;
 }
 
