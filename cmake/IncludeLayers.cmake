@@ -32,10 +32,10 @@ camsetui_allow(ui/testing ${ui_shipped})
 
 # The application, lowest first.
 camsetui_allow(resources ${ui_shipped})
-camsetui_allow(entry public ${ui_shipped})
-camsetui_allow(dialogs entry resources public ${ui_shipped})
+camsetui_allow(camera public ${ui_shipped})
+camsetui_allow(dialogs camera resources public ${ui_shipped})
 camsetui_allow(files dialogs resources ${ui_shipped})
-set(below_families files dialogs entry resources public ${ui_shipped})
+set(below_families files dialogs camera resources public ${ui_shipped})
 camsetui_allow(personal ${below_families})
 camsetui_allow(parameters personal ${below_families})
 camsetui_allow(whitebalance personal ${below_families})
@@ -49,13 +49,13 @@ camsetui_allow(public)
 camsetui_allow(sim public)
 camsetui_allow(tools/camsetui-demo public sim)
 camsetui_allow(tools/camsetui-snapshot public sim library/testing ui/testing ${ui_shipped})
-camsetui_allow(tools/camsetui-files public ${families} files entry resources ui ui/core ui/graphics
+camsetui_allow(tools/camsetui-files public ${families} files camera resources ui ui/core ui/graphics
   ui/system)
 
 # Tests and benchmarks that do not follow the rule for tests/X.
 camsetui_allow(tests/ui ${ui_shipped} ui/testing)
 camsetui_allow(tests/e2e public ${ui_shipped})
-camsetui_allow(tests/tools public ${families} files entry resources ui ui/core ui/graphics
+camsetui_allow(tests/tools public ${families} files camera resources ui ui/core ui/graphics
   ui/system tests/personal)
 # The sweep drives every dialog through ShowCamSetUI and reads the files
 # the dialogs write.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "SampleData.h"
-#include "entry/ByteOrder.h"
+#include "camera/ByteOrder.h"
 #include "parameters/ParameterSetFile.h"
 #include "personal/PersonalFunctionCatalogue.h"
 #include "personal/PersonalFunctionFile.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "entry/ByteOrder.h"
+#include "camera/ByteOrder.h"
 #include "personal/PersonalFunctionCatalogue.h"
 
 namespace csu::fuzzing {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "entry/MemoryStream.h"
-#include "entry/VolumeList.h"
+#include "camera/MemoryStream.h"
+#include "camera/VolumeList.h"
 
 namespace {
 

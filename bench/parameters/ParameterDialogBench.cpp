@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "camera/ByteOrder.h"
 #include "camsetui/camsetui.h"
-#include "entry/ByteOrder.h"
 #include "library/testing/TestSession.h"
 #include "parameters/ToneCurveDialog.h"
 #include "parameters/ToneCurveFile.h"

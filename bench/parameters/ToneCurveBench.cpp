@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "entry/ByteOrder.h"
+#include "camera/ByteOrder.h"
 #include "parameters/ParameterSetFile.h"
 #include "parameters/ToneCurveFile.h"
 #include "parameters/ToneCurvePlot.h"

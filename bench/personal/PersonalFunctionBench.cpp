@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "entry/ByteOrder.h"
+#include "camera/ByteOrder.h"
 #include "personal/PersonalFunctionCatalogue.h"
 #include "personal/PersonalFunctionData.h"
 #include "personal/PersonalFunctionFile.h"

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "entry/ByteOrder.h"
+#include "camera/ByteOrder.h"
 #include "whitebalance/WhiteBalanceFile.h"
 
 namespace csu {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "camera/CameraPort.h"
 #include "dialogs/Messages.h"
-#include "entry/CameraPort.h"
 #include "ui/core/Messaging.h"
 #include "ui/core/Window.h"
 #include "ui/core/WindowTable.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "camera/CameraPort.h"
 #include "camsetui/camsetui.h"
-#include "entry/CameraPort.h"
 #include "ui/core/Types.h"
 
 namespace csu {

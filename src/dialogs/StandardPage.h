@@ -1,9 +1,9 @@
 #pragma once
 
+#include "camera/ModelKind.h"
 #include "dialogs/CameraDialog.h"
 #include "dialogs/DialogResult.h"
 #include "dialogs/ReportError.h"
-#include "entry/ModelKind.h"
 
 namespace csu {
 

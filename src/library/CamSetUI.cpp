@@ -2,10 +2,10 @@
 
 #include <atomic>
 
+#include "camera/CameraPort.h"
 #include "dialogs/EndCode.h"
 #include "dialogs/Messages.h"
 #include "dialogs/ReportError.h"
-#include "entry/CameraPort.h"
 #include "maindialogs/MainDialogResources.h"
 #include "parameters/ParameterResources.h"
 #include "personal/PersonalFunctionResources.h"

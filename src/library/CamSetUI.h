@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "camera/ModelKind.h"
 #include "camsetui/camsetui.h"
-#include "entry/ModelKind.h"
 
 namespace csu {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "entry/CameraPort.h"
-#include "entry/ModelKind.h"
+#include "camera/CameraPort.h"
+#include "camera/ModelKind.h"
 
 namespace csu {
 

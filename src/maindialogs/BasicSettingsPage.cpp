@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "camera/CameraPort.h"
 #include "dialogs/MessageBoxDialog.h"
 #include "dialogs/Messages.h"
 #include "dialogs/Relays.h"
 #include "dialogs/ReportError.h"
-#include "entry/CameraPort.h"
 #include "maindialogs/CameraIdentityText.h"
 #include "maindialogs/MainDialogIds.h"
 #include "resources/ResourceStrings.h"

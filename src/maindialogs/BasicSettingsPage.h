@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "camera/ModelKind.h"
 #include "dialogs/EndCode.h"
 #include "dialogs/StandardPage.h"
-#include "entry/ModelKind.h"
 #include "maindialogs/BatteryAndCards.h"
 #include "maindialogs/DateTimeFields.h"
 #include "maindialogs/DateTimeState.h"

@@ -3,14 +3,14 @@
 #include <utility>
 #include <vector>
 
+#include "camera/CameraPort.h"
+#include "camera/ExtendedInfo.h"
+#include "camera/VolumeList.h"
 #include "dialogs/MessageBoxDialog.h"
 #include "dialogs/MessageBoxIds.h"
 #include "dialogs/Messages.h"
 #include "dialogs/Relays.h"
 #include "dialogs/ReportError.h"
-#include "entry/CameraPort.h"
-#include "entry/ExtendedInfo.h"
-#include "entry/VolumeList.h"
 #include "maindialogs/CardSizeText.h"
 #include "maindialogs/MainDialogIds.h"
 #include "resources/ResourceStrings.h"

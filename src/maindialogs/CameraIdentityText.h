@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "entry/ModelKind.h"
+#include "camera/ModelKind.h"
 
 namespace csu {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "entry/VolumeList.h"
+#include "camera/VolumeList.h"
 
 namespace csu {
 namespace {

@@ -1,7 +1,7 @@
 #include "maindialogs/DetailedSettingsPage.h"
 
+#include "camera/CameraPort.h"
 #include "dialogs/ReportError.h"
-#include "entry/CameraPort.h"
 #include "maindialogs/MainDialogIds.h"
 #include "resources/icons/IconResources.h"
 #include "ui/controls/Button.h"

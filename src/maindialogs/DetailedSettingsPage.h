@@ -3,8 +3,8 @@
 #include <array>
 #include <memory>
 
+#include "camera/ModelKind.h"
 #include "dialogs/StandardPage.h"
-#include "entry/ModelKind.h"
 #include "parameters/ParametersDialog.h"
 #include "parameters/ParametersDialogFixedSets.h"
 #include "personal/PersonalFunctionDataDialog.h"

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "entry/CameraPort.h"
+#include "camera/CameraPort.h"
 #include "ui/core/Message.h"
 #include "ui/core/Types.h"
 

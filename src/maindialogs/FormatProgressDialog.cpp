@@ -1,7 +1,7 @@
 #include "maindialogs/FormatProgressDialog.h"
 
+#include "camera/CameraPort.h"
 #include "dialogs/ReportError.h"
-#include "entry/CameraPort.h"
 #include "maindialogs/FormatJob.h"
 #include "maindialogs/MainDialogIds.h"
 #include "resources/ResourceStrings.h"

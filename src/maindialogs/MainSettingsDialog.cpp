@@ -1,8 +1,8 @@
 #include "maindialogs/MainSettingsDialog.h"
 
+#include "camera/CameraPort.h"
 #include "dialogs/Messages.h"
 #include "dialogs/ReportError.h"
-#include "entry/CameraPort.h"
 #include "maindialogs/MainDialogIds.h"
 #include "resources/DialogTemplates.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "camera/ModelKind.h"
 #include "dialogs/CameraDialog.h"
 #include "dialogs/EndCode.h"
-#include "entry/ModelKind.h"
 #include "maindialogs/BasicSettingsPage.h"
 
 namespace csu {

@@ -1,6 +1,6 @@
 #include "maindialogs/SinglePageSettingsDialog.h"
 
-#include "entry/CameraPort.h"
+#include "camera/CameraPort.h"
 #include "maindialogs/MainDialogIds.h"
 #include "resources/DialogTemplates.h"
 

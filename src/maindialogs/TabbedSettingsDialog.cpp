@@ -1,7 +1,7 @@
 #include "maindialogs/TabbedSettingsDialog.h"
 
+#include "camera/CameraPort.h"
 #include "dialogs/ContextHelp.h"
-#include "entry/CameraPort.h"
 #include "maindialogs/MainDialogIds.h"
 #include "resources/ResourceStrings.h"
 #include "ui/controls/TabControl.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "entry/CameraTypes.h"
+#include "camera/CameraTypes.h"
 
 namespace csu {
 

@@ -1,6 +1,6 @@
 #include "parameters/ParameterSetFile.h"
 
-#include "entry/ByteOrder.h"
+#include "camera/ByteOrder.h"
 #include "files/SettingsFileIo.h"
 
 namespace csu {

@@ -1,8 +1,8 @@
 #include "parameters/ParameterSetPage.h"
 
+#include "camera/CameraPort.h"
 #include "dialogs/Messages.h"
 #include "dialogs/ReportError.h"
-#include "entry/CameraPort.h"
 #include "parameters/ParameterIds.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/core/Messaging.h"

@@ -1,9 +1,9 @@
 #include "parameters/ParameterSetPageWithCurve.h"
 
+#include "camera/CameraPort.h"
 #include "dialogs/Messages.h"
 #include "dialogs/Relays.h"
 #include "dialogs/ReportError.h"
-#include "entry/CameraPort.h"
 #include "parameters/ParameterIds.h"
 #include "ui/controls/TabControl.h"
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "entry/CameraTypes.h"
+#include "camera/CameraTypes.h"
 
 namespace csu {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "entry/CameraPort.h"
+#include "camera/CameraPort.h"
 #include "parameters/DevelopParamsRecord.h"
 #include "parameters/ParameterSetRecord.h"
 #include "parameters/ToneCurveRecord.h"

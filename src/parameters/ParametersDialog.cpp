@@ -1,7 +1,7 @@
 #include "parameters/ParametersDialog.h"
 
+#include "camera/CameraPort.h"
 #include "dialogs/ReportError.h"
-#include "entry/CameraPort.h"
 #include "parameters/ParameterIds.h"
 #include "parameters/ParameterSetSequences.h"
 #include "personal/PersonalFunctionCamera.h"

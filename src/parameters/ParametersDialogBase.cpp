@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "camera/CameraPort.h"
 #include "dialogs/ContextHelp.h"
 #include "dialogs/Relays.h"
 #include "dialogs/ReportError.h"
-#include "entry/CameraPort.h"
 #include "parameters/ParameterIds.h"
 #include "resources/ResourceStrings.h"
 #include "resources/icons/IconResources.h"

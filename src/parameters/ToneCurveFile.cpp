@@ -1,6 +1,6 @@
 #include "parameters/ToneCurveFile.h"
 
-#include "entry/ByteOrder.h"
+#include "camera/ByteOrder.h"
 #include "files/SettingsFileIo.h"
 
 namespace csu {

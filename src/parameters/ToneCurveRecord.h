@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "entry/CameraTypes.h"
+#include "camera/CameraTypes.h"
 
 namespace csu {
 

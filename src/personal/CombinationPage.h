@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "camera/ModelKind.h"
 #include "dialogs/StandardPage.h"
-#include "entry/ModelKind.h"
 #include "personal/PersonalFunctionCopy.h"
 
 namespace csu {

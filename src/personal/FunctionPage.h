@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "camera/ModelKind.h"
 #include "dialogs/CameraDialog.h"
-#include "entry/ModelKind.h"
 #include "personal/FunctionSet.h"
 #include "personal/FunctionState.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "entry/ModelKind.h"
+#include "camera/ModelKind.h"
 #include "personal/PersonalFunctionCodes.h"
 
 // The function pages as data: which functions a page carries, the check box

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "entry/ModelKind.h"
+#include "camera/ModelKind.h"
 #include "personal/FunctionState.h"
 
 namespace csu {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "entry/ModelKind.h"
+#include "camera/ModelKind.h"
 #include "personal/FunctionState.h"
 
 namespace csu {

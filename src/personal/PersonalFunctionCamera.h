@@ -1,7 +1,7 @@
 #pragma once
 
+#include "camera/CameraPort.h"
 #include "dialogs/EndCode.h"
-#include "entry/CameraPort.h"
 #include "personal/PersonalFunctionData.h"
 #include "personal/PersonalFunctionValues.h"
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "entry/ModelKind.h"
+#include "camera/ModelKind.h"
 
 namespace csu {
 

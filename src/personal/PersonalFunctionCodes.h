@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "entry/ModelKind.h"
+#include "camera/ModelKind.h"
 
 // The value codes of the personal functions, each list in the order in which
 // the pages show it. The same codes serve both camera forms.

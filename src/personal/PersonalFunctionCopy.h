@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/ModelKind.h"
+#include "camera/ModelKind.h"
 #include "personal/FunctionSet.h"
 #include "personal/PersonalFunctionData.h"
 #include "personal/PersonalFunctionValues.h"

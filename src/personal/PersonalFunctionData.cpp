@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "entry/ByteOrder.h"
-#include "entry/ModelKind.h"
+#include "camera/ByteOrder.h"
+#include "camera/ModelKind.h"
 #include "personal/PersonalFunctionCatalogue.h"
 #include "personal/PersonalFunctionCodes.h"
 #include "personal/PersonalFunctionDefaults.h"

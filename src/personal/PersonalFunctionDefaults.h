@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "entry/ModelKind.h"
+#include "camera/ModelKind.h"
 
 // Default codes of the personal functions (the "Reset" settings). Each is
 // written only into the bits its encoding uses.

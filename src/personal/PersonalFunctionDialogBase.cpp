@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "camera/ByteOrder.h"
+#include "camera/CameraPort.h"
 #include "dialogs/ContextHelp.h"
 #include "dialogs/MessageBoxDialog.h"
 #include "dialogs/ReportError.h"
-#include "entry/ByteOrder.h"
-#include "entry/CameraPort.h"
 #include "files/SettingsFileIo.h"
 #include "personal/PersonalFunctionCamera.h"
 #include "personal/PersonalFunctionCatalogue.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "camera/ModelKind.h"
 #include "dialogs/SettingsTabControl.h"
 #include "dialogs/StandardModalDialog.h"
-#include "entry/ModelKind.h"
 #include "personal/CombinationPage.h"
 #include "personal/FunctionPage.h"
 #include "personal/PersonalFunctionCopy.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "entry/ByteOrder.h"
+#include "camera/ByteOrder.h"
 #include "files/SettingsFileIo.h"
 
 namespace csu {

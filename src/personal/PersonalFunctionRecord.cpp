@@ -1,6 +1,6 @@
 #include "personal/PersonalFunctionRecord.h"
 
-#include "entry/ByteOrder.h"
+#include "camera/ByteOrder.h"
 
 namespace csu {
 

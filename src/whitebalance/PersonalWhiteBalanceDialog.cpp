@@ -3,11 +3,11 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "camera/CameraPort.h"
 #include "dialogs/CNotifyFileDialog.h"
 #include "dialogs/ContextHelp.h"
 #include "dialogs/MessageBoxDialog.h"
 #include "dialogs/ReportError.h"
-#include "entry/CameraPort.h"
 #include "personal/PersonalFunctionCamera.h"
 #include "resources/ResourceStrings.h"
 #include "ui/controls/Edit.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "camera/ModelKind.h"
 #include "dialogs/StandardModalDialog.h"
-#include "entry/ModelKind.h"
 #include "personal/PersonalFunctionData.h"
 #include "personal/PersonalFunctionValues.h"
 #include "whitebalance/WhiteBalanceRecord.h"

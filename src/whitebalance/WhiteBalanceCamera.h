@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "entry/CameraPort.h"
+#include "camera/CameraPort.h"
 #include "whitebalance/WhiteBalanceRecord.h"
 
 namespace csu {

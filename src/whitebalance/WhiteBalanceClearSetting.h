@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "entry/CameraPort.h"
+#include "camera/CameraPort.h"
 #include "personal/PersonalFunctionData.h"
 #include "personal/PersonalFunctionValues.h"
 

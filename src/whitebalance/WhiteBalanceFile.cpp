@@ -1,6 +1,6 @@
 #include "whitebalance/WhiteBalanceFile.h"
 
-#include "entry/ByteOrder.h"
+#include "camera/ByteOrder.h"
 #include "files/SettingsFileIo.h"
 
 namespace csu {

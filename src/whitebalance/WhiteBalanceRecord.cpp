@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "entry/ByteOrder.h"
+#include "camera/ByteOrder.h"
 #include "ui/graphics/Utf8.h"
 
 namespace csu {

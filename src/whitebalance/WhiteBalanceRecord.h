@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "entry/CameraTypes.h"
+#include "camera/CameraTypes.h"
 
 namespace csu {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "camera/CameraPort.h"
 #include "dialogs/MessageBoxDialog.h"
 #include "dialogs/Messages.h"
 #include "dialogs/ReportError.h"
 #include "dialogs/StandardModalDialog.h"
-#include "entry/CameraPort.h"
 #include "ui/controls/Button.h"
 #include "ui/dialog/DialogTemplate.h"
 

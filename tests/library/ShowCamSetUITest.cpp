@@ -10,10 +10,10 @@
 #include <string>
 #include <thread>
 
+#include "camera/CameraPort.h"
 #include "camsetui/camsetui.h"
 #include "dialogs/Messages.h"
 #include "dialogs/TestDialogs.h"
-#include "entry/CameraPort.h"
 #include "library/testing/TestSession.h"
 #include "sim/VirtualCamera.h"
 #include "ui/core/Faults.h"

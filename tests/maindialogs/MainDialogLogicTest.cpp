@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/VolumeList.h"
+#include "camera/VolumeList.h"
 #include "maindialogs/CameraIdentityText.h"
 #include "maindialogs/CardSizeText.h"
 #include "maindialogs/DateTimeFields.h"

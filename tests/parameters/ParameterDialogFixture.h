@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "camera/ByteOrder.h"
 #include "camsetui/camsetui.h"
 #include "dialogs/DialogResult.h"
-#include "entry/ByteOrder.h"
 #include "library/testing/TestSession.h"
 #include "parameters/ParameterIds.h"
 #include "parameters/ToneCurveRecord.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "entry/ByteOrder.h"
+#include "camera/ByteOrder.h"
 #include "parameters/ParameterSetSequences.h"
 #include "personal/PersonalFunctionRecord.h"
 #include "personal/SimCameraPort.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "entry/ByteOrder.h"
+#include "camera/ByteOrder.h"
 #include "parameters/ToneCurveFile.h"
 #include "parameters/ToneCurveTables.h"
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "camera/CameraPort.h"
 #include "camsetui/camsetui.h"
 #include "dialogs/Messages.h"
 #include "dialogs/TestDialogs.h"
-#include "entry/CameraPort.h"
 #include "library/testing/TestSession.h"
 #include "personal/FunctionSet.h"
 #include "personal/PersonalFunctionData.h"

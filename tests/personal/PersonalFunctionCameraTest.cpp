@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "entry/ByteOrder.h"
+#include "camera/ByteOrder.h"
 #include "personal/DataBuilder.h"
 #include "personal/PersonalFunctionCamera.h"
 #include "personal/PersonalFunctionCatalogue.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "entry/ByteOrder.h"
+#include "camera/ByteOrder.h"
 #include "personal/PersonalFunctionCatalogue.h"
 #include "personal/PersonalFunctionCodes.h"
 #include "personal/PersonalFunctionRecord.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "camera/CameraPort.h"
 #include "camsetui/camsetui.h"
-#include "entry/CameraPort.h"
 #include "sim/VirtualCamera.h"
 
 namespace csu::testing {

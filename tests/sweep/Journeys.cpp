@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "Journey.h"
-#include "entry/ByteOrder.h"
+#include "camera/ByteOrder.h"
 #include "maindialogs/MainDialogIds.h"
 #include "parameters/ParameterIds.h"
 #include "parameters/ParameterSetFile.h"

@@ -18,8 +18,8 @@
 
 #include "Journey.h"
 #include "SweepRun.h"
+#include "camera/ByteOrder.h"
 #include "camsetui/camsetui.h"
-#include "entry/ByteOrder.h"
 #include "maindialogs/MainDialogIds.h"
 #include "parameters/ParameterSetFile.h"
 #include "personal/PersonalFunctionFile.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/ByteOrder.h"
+#include "camera/ByteOrder.h"
 #include "parameters/ParameterSetFile.h"
 #include "parameters/ToneCurveFile.h"
 #include "parameters/ToneCurvePlot.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "camera/ByteOrder.h"
 #include "camsetui/camsetui.h"
-#include "entry/ByteOrder.h"
 #include "library/testing/TestSession.h"
 #include "personal/PersonalFunctionCamera.h"
 #include "personal/PersonalFunctionData.h"

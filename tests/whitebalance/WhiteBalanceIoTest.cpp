@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "entry/ByteOrder.h"
+#include "camera/ByteOrder.h"
 #include "personal/DataBuilder.h"
 #include "personal/SimCameraPort.h"
 #include "ui/system/FileSystem.h"

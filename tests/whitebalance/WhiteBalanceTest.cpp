@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "entry/ByteOrder.h"
+#include "camera/ByteOrder.h"
 #include "whitebalance/WhiteBalanceFile.h"
 #include "whitebalance/WhiteBalanceRecord.h"
 

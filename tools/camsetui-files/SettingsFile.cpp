@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "entry/ByteOrder.h"
+#include "camera/ByteOrder.h"
 #include "files/SettingsFileIo.h"
 #include "parameters/ToneCurveFile.h"
 #include "personal/PersonalFunctionFile.h"

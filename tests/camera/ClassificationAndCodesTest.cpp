@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "entry/ExtendedInfo.h"
-#include "entry/ModelKind.h"
+#include "camera/ExtendedInfo.h"
+#include "camera/ModelKind.h"
 
 namespace csu {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "entry/MemoryStream.h"
-#include "entry/VolumeList.h"
+#include "camera/MemoryStream.h"
+#include "camera/VolumeList.h"
 
 namespace csu {
 namespace {

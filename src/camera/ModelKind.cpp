@@ -1,9 +1,9 @@
-#include "entry/ModelKind.h"
+#include "camera/ModelKind.h"
 
 #include <array>
 #include <utility>
 
-#include "entry/CameraPort.h"
+#include "camera/CameraPort.h"
 
 namespace csu {
 

@@ -1,6 +1,6 @@
-#include "entry/ExtendedInfo.h"
+#include "camera/ExtendedInfo.h"
 
-#include "entry/ByteOrder.h"
+#include "camera/ByteOrder.h"
 
 namespace csu {
 

@@ -1,9 +1,9 @@
-#include "entry/VolumeList.h"
+#include "camera/VolumeList.h"
 
 #include <cstring>
 #include <new>
 
-#include "entry/ByteOrder.h"
+#include "camera/ByteOrder.h"
 
 namespace csu {
 namespace {

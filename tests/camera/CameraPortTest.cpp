@@ -9,8 +9,8 @@
 #include <functional>
 #include <thread>
 
-#include "entry/CameraPort.h"
-#include "entry/VolumeList.h"
+#include "camera/CameraPort.h"
+#include "camera/VolumeList.h"
 #include "sim/VirtualCamera.h"
 #include "ui/system/LocalTime.h"
 #include "ui/system/Services.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "entry/CameraPort.h"
-#include "entry/VolumeList.h"
+#include "camera/CameraPort.h"
+#include "camera/VolumeList.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "entry/MemoryStream.h"
+#include "camera/MemoryStream.h"
 
 #include <algorithm>
 #include <cstdlib>

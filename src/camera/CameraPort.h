@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "camera/CameraTypes.h"
 #include "camsetui/camsetui.h"
-#include "entry/CameraTypes.h"
 #include "ui/system/LocalTime.h"
 
 namespace csu {

@@ -1,4 +1,4 @@
-#include "entry/CameraPort.h"
+#include "camera/CameraPort.h"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include <limits>
 #include <optional>
 
-#include "entry/ByteOrder.h"
-#include "entry/MemoryStream.h"
-#include "entry/VolumeList.h"
+#include "camera/ByteOrder.h"
+#include "camera/MemoryStream.h"
+#include "camera/VolumeList.h"
 #include "ui/system/Services.h"
 
 namespace csu {
