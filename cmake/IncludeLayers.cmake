@@ -3,8 +3,8 @@
 # docs/architecture.md.
 #
 # A layer is a folder: ui/<sub> for src/ui/<sub>, <folder> for the other src/
-# folders (library/testing on its own), public for include/, sim, tools/<tool>,
-# tests/<folder>, bench/<folder> and fuzz. Each layer may include itself and
+# folders (library/testing and <family>/model on their own), public for
+# include/, sim, tools/<tool>, tests/<folder>, bench/<folder> and fuzz. Each layer may include itself and
 # the layers listed for it, nothing else.
 #
 # tests/X and bench/X without a list of their own may include what X may, X
@@ -30,12 +30,21 @@ set(ui_shipped ui ui/core ui/graphics ui/system ui/controls ui/dialog ui/render 
   ui/display)
 camsetui_allow(ui/testing ${ui_shipped})
 
-# The application, lowest first.
+# The application, lowest first. What needs no window (camera access, the
+# settings files, the families' models) sees the UI layer's lower half only.
+set(ui_windowless ui ui/core ui/graphics ui/system)
 camsetui_allow(resources ${ui_shipped})
-camsetui_allow(camera public ${ui_shipped})
+camsetui_allow(camera public ${ui_windowless})
+camsetui_allow(files camera resources public ${ui_windowless})
 camsetui_allow(dialogs camera resources public ${ui_shipped})
-camsetui_allow(files dialogs resources ${ui_shipped})
-set(below_families files dialogs camera resources public ${ui_shipped})
+# Each family is its model (records, files, camera sequences, tables) and
+# its dialogs above it; a model includes no dialog.
+set(below_models files camera resources public ${ui_windowless})
+camsetui_allow(personal/model ${below_models})
+camsetui_allow(parameters/model personal/model ${below_models})
+camsetui_allow(whitebalance/model personal/model ${below_models})
+set(models personal/model parameters/model whitebalance/model)
+set(below_families ${models} files dialogs camera resources public ${ui_shipped})
 camsetui_allow(personal ${below_families})
 camsetui_allow(parameters personal ${below_families})
 camsetui_allow(whitebalance personal ${below_families})
@@ -49,14 +58,12 @@ camsetui_allow(public)
 camsetui_allow(sim public)
 camsetui_allow(tools/camsetui-demo public sim)
 camsetui_allow(tools/camsetui-snapshot public sim library/testing ui/testing ${ui_shipped})
-camsetui_allow(tools/camsetui-files public ${families} files camera resources ui ui/core ui/graphics
-  ui/system)
+camsetui_allow(tools/camsetui-files ${below_models} ${models})
 
 # Tests and benchmarks that do not follow the rule for tests/X.
 camsetui_allow(tests/ui ${ui_shipped} ui/testing)
 camsetui_allow(tests/e2e public ${ui_shipped})
-camsetui_allow(tests/tools public ${families} files camera resources ui ui/core ui/graphics
-  ui/system tests/personal)
+camsetui_allow(tests/tools ${below_models} ${models} tests/personal)
 # The sweep drives every dialog through ShowCamSetUI and reads the files
 # the dialogs write.
 camsetui_allow(tests/sweep public sim library/testing ui/testing library maindialogs ${families}

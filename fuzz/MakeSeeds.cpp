@@ -8,10 +8,10 @@
 
 #include "SampleData.h"
 #include "camera/ByteOrder.h"
-#include "parameters/ParameterSetFile.h"
-#include "personal/PersonalFunctionCatalogue.h"
-#include "personal/PersonalFunctionFile.h"
-#include "personal/PersonalFunctionRecord.h"
+#include "parameters/model/ParameterSetFile.h"
+#include "personal/model/PersonalFunctionCatalogue.h"
+#include "personal/model/PersonalFunctionFile.h"
+#include "personal/model/PersonalFunctionRecord.h"
 
 namespace fs = std::filesystem;
 using namespace csu;

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "FuzzCheck.h"
-#include "parameters/ParameterSetFile.h"
+#include "parameters/model/ParameterSetFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace csu;

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "personal/PersonalFunctionCatalogue.h"
-#include "personal/PersonalFunctionData.h"
-#include "personal/PersonalFunctionFile.h"
+#include "personal/model/PersonalFunctionCatalogue.h"
+#include "personal/model/PersonalFunctionData.h"
+#include "personal/model/PersonalFunctionFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace csu;

@@ -1,7 +1,7 @@
 // The kind-4 personal-function file: whatever it holds, a file that loads
 // saves back to the same bytes, and one that does not load changes nothing.
 #include "FuzzCheck.h"
-#include "personal/PersonalFunctionFile.h"
+#include "personal/model/PersonalFunctionFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace csu;

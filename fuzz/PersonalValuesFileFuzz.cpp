@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "FuzzCheck.h"
-#include "personal/PersonalFunctionFile.h"
-#include "personal/PersonalFunctionRecord.h"
+#include "personal/model/PersonalFunctionFile.h"
+#include "personal/model/PersonalFunctionRecord.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace csu;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "camera/ByteOrder.h"
-#include "personal/PersonalFunctionCatalogue.h"
+#include "personal/model/PersonalFunctionCatalogue.h"
 
 namespace csu::fuzzing {
 

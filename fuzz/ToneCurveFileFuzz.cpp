@@ -1,7 +1,7 @@
 // The tone-curve file, and the curve tables of whatever points it holds.
 #include "FuzzCheck.h"
-#include "parameters/ToneCurveFile.h"
-#include "parameters/ToneCurveTables.h"
+#include "parameters/model/ToneCurveFile.h"
+#include "parameters/model/ToneCurveTables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace csu;

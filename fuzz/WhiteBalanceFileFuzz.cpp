@@ -1,6 +1,6 @@
 // The white-balance file.
 #include "FuzzCheck.h"
-#include "whitebalance/WhiteBalanceFile.h"
+#include "whitebalance/model/WhiteBalanceFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace csu;

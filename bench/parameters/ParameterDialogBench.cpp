@@ -12,7 +12,7 @@
 #include "camsetui/camsetui.h"
 #include "library/testing/TestSession.h"
 #include "parameters/ToneCurveDialog.h"
-#include "parameters/ToneCurveFile.h"
+#include "parameters/model/ToneCurveFile.h"
 #include "sim/VirtualCamera.h"
 #include "ui/core/EventLoop.h"
 #include "ui/core/Message.h"

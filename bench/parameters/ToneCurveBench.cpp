@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "camera/ByteOrder.h"
-#include "parameters/ParameterSetFile.h"
-#include "parameters/ToneCurveFile.h"
-#include "parameters/ToneCurvePlot.h"
-#include "parameters/ToneCurveTables.h"
+#include "parameters/model/ParameterSetFile.h"
+#include "parameters/model/ToneCurveFile.h"
+#include "parameters/model/ToneCurvePlot.h"
+#include "parameters/model/ToneCurveTables.h"
 
 namespace csu {
 namespace {

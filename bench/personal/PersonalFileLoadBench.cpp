@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "personal/PersonalFunctionFile.h"
+#include "personal/model/PersonalFunctionFile.h"
 #include "ui/system/FileSystem.h"
 
 namespace csu {

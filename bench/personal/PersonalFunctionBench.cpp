@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "camera/ByteOrder.h"
-#include "personal/PersonalFunctionCatalogue.h"
-#include "personal/PersonalFunctionData.h"
-#include "personal/PersonalFunctionFile.h"
-#include "personal/PersonalFunctionRecord.h"
+#include "personal/model/PersonalFunctionCatalogue.h"
+#include "personal/model/PersonalFunctionData.h"
+#include "personal/model/PersonalFunctionFile.h"
+#include "personal/model/PersonalFunctionRecord.h"
 
 namespace csu {
 namespace {

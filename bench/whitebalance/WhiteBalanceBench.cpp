@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "camera/ByteOrder.h"
-#include "whitebalance/WhiteBalanceFile.h"
+#include "whitebalance/model/WhiteBalanceFile.h"
 
 namespace csu {
 namespace {

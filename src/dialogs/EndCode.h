@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "camera/ErrorNumber.h"
+
 namespace csu {
 
 // Why a dialog failed or ended, packed into 32 bits:
@@ -11,18 +13,6 @@ enum class EndClass : uint32_t {
   Error = 1,          // an error that does not end the dialog
   PortionEnd = 2,     // end this dialog only
   CompulsoryEnd = 3,  // end every dialog up to the main dialog
-};
-
-enum class ErrorNumber : uint32_t {
-  None = 0,
-  ConnectionEnded = 1,
-  FileLoad = 2,
-  FileSave = 3,
-  UnsupportedVersion = 4,
-  Communication = 5,
-  Internal = 7,
-  InsufficientMemory = 8,
-  InvalidInput = 9,
 };
 
 // The dialog that raised an EndCode.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/EndCode.h"
+#include "camera/ErrorNumber.h"
 
 namespace csu::ui {
 class FileSystem;

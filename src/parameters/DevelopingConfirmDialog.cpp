@@ -1,7 +1,7 @@
 #include "parameters/DevelopingConfirmDialog.h"
 
-#include "parameters/LevelText.h"
 #include "parameters/ParameterIds.h"
+#include "parameters/model/LevelText.h"
 #include "resources/ResourceStrings.h"
 
 namespace csu {

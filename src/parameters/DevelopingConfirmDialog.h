@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialogs/StandardModalDialog.h"
-#include "parameters/DevelopParamsRecord.h"
+#include "parameters/model/DevelopParamsRecord.h"
 
 namespace csu {
 

@@ -6,8 +6,8 @@
 
 #include "dialogs/StandardModalDialog.h"
 #include "parameters/DevelopingConfirmDialog.h"
-#include "parameters/ParameterSetSequences.h"
 #include "parameters/SelectSetDialog.h"
+#include "parameters/model/ParameterSetSequences.h"
 #include "ui/Forward.h"
 
 namespace csu {

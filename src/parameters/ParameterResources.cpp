@@ -1,17 +1,15 @@
 #include "parameters/ParameterResources.h"
 
 #include "dialogs/DialogResources.h"
-#include "files/SettingsFileResources.h"
+#include "parameters/model/ParameterModelResources.h"
 #include "personal/PersonalFunctionResources.h"
 #include "resources/DialogTemplates.h"
-#include "resources/StringTable.h"
 
 namespace csu {
 
-// The family's tables, defined beside its ids in ParameterStrings.cpp,
-// ParameterTemplates.cpp and ParameterSetTemplates.cpp (the dialogs of the
-// sets of model kinds 1 and 4).
-std::span<const StringEntry> ParameterStrings();
+// The family's templates, defined beside its ids in ParameterTemplates.cpp
+// and ParameterSetTemplates.cpp (the dialogs of the sets of model kinds 1
+// and 4); the strings are the model's.
 std::span<const ui::DialogTemplate> ParameterTemplates();
 // The developing-parameter dialog's, in DevelopingTemplates.cpp.
 std::span<const ui::DialogTemplate> DevelopingTemplates();
@@ -20,8 +18,7 @@ std::span<const ui::DialogTemplate> ParameterSetTemplates();
 void RegisterParameterResources() {
   RegisterDialogResources();
   RegisterPersonalFunctionResources();  // the P.Fn-25 question
-  RegisterSettingsFileResources();
-  RegisterStrings(ParameterStrings());
+  RegisterParameterModelResources();
   RegisterDialogTemplates(ParameterTemplates());
   RegisterDialogTemplates(DevelopingTemplates());
   RegisterDialogTemplates(ParameterSetTemplates());

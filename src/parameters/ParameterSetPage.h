@@ -5,7 +5,7 @@
 #include "dialogs/MessageBoxDialog.h"
 #include "dialogs/StandardPage.h"
 #include "parameters/ParameterSetConfirmDialog.h"
-#include "parameters/ParameterSetSequences.h"
+#include "parameters/model/ParameterSetSequences.h"
 
 namespace csu {
 

@@ -7,7 +7,7 @@
 #include "parameters/ParametersDialogBase.h"
 #include "parameters/SelectSetDialog.h"
 #include "parameters/ToneCurveDialog.h"
-#include "personal/PersonalFunctionValues.h"
+#include "personal/model/PersonalFunctionValues.h"
 
 namespace csu {
 

@@ -6,8 +6,8 @@
 
 #include "dialogs/MessageBoxDialog.h"
 #include "dialogs/StandardModalDialog.h"
-#include "parameters/ToneCurvePlot.h"
-#include "parameters/ToneCurveRecord.h"
+#include "parameters/model/ToneCurvePlot.h"
+#include "parameters/model/ToneCurveRecord.h"
 
 namespace csu {
 

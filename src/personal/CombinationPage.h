@@ -4,7 +4,7 @@
 
 #include "camera/ModelKind.h"
 #include "dialogs/StandardPage.h"
-#include "personal/PersonalFunctionCopy.h"
+#include "personal/model/PersonalFunctionCopy.h"
 
 namespace csu {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "personal/FunctionState.h"
+#include "personal/model/FunctionState.h"
 
 namespace csu {
 

@@ -7,8 +7,8 @@
 
 #include "camera/ModelKind.h"
 #include "dialogs/CameraDialog.h"
-#include "personal/FunctionSet.h"
-#include "personal/FunctionState.h"
+#include "personal/model/FunctionSet.h"
+#include "personal/model/FunctionState.h"
 
 namespace csu {
 

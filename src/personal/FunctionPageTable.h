@@ -5,7 +5,7 @@
 #include <span>
 
 #include "camera/ModelKind.h"
-#include "personal/PersonalFunctionCodes.h"
+#include "personal/model/PersonalFunctionCodes.h"
 
 // The function pages as data: which functions a page carries, the check box
 // that heads each, the controls that show its values and the few named

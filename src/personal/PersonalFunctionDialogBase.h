@@ -10,7 +10,7 @@
 #include "dialogs/StandardModalDialog.h"
 #include "personal/CombinationPage.h"
 #include "personal/FunctionPage.h"
-#include "personal/PersonalFunctionCopy.h"
+#include "personal/model/PersonalFunctionCopy.h"
 
 namespace csu {
 

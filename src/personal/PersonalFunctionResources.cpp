@@ -1,23 +1,20 @@
 #include "personal/PersonalFunctionResources.h"
 
 #include "dialogs/DialogResources.h"
-#include "files/SettingsFileResources.h"
+#include "personal/model/PersonalFunctionModelResources.h"
 #include "resources/DialogTemplates.h"
-#include "resources/StringTable.h"
 
 namespace csu {
 
-// The family's tables, defined beside its ids: the strings in
-// PersonalFunctionStrings.cpp, the function pages in PersonalFunctionTemplates.cpp.
-std::span<const StringEntry> PersonalFunctionStrings();
+// The family's templates, defined beside its ids: the function pages in
+// PersonalFunctionTemplates.cpp (the strings are the model's).
 std::span<const ui::DialogTemplate> PersonalFunctionPageTemplates();
 // The dialog frames and combination pages, in PersonalFunctionDialogTemplates.cpp.
 std::span<const ui::DialogTemplate> PersonalFunctionDialogTemplates();
 
 void RegisterPersonalFunctionResources() {
   RegisterDialogResources();
-  RegisterSettingsFileResources();
-  RegisterStrings(PersonalFunctionStrings());
+  RegisterPersonalFunctionModelResources();
   RegisterDialogTemplates(PersonalFunctionPageTemplates());
   RegisterDialogTemplates(PersonalFunctionDialogTemplates());
 }

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "personal/FunctionPageIds.h"
-#include "personal/PersonalFunctionCatalogue.h"
+#include "personal/model/PersonalFunctionCatalogue.h"
 #include "resources/DialogTemplates.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/Edit.h"

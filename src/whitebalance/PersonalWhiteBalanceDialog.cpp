@@ -8,16 +8,16 @@
 #include "dialogs/ContextHelp.h"
 #include "dialogs/MessageBoxDialog.h"
 #include "dialogs/ReportError.h"
-#include "personal/PersonalFunctionCamera.h"
+#include "personal/model/PersonalFunctionCamera.h"
 #include "resources/ResourceStrings.h"
 #include "ui/controls/Edit.h"
 #include "ui/controls/ListBox.h"
 #include "ui/system/FileSystem.h"
 #include "ui/system/Services.h"
-#include "whitebalance/WhiteBalanceCamera.h"
-#include "whitebalance/WhiteBalanceClearSetting.h"
-#include "whitebalance/WhiteBalanceFile.h"
 #include "whitebalance/WhiteBalanceIds.h"
+#include "whitebalance/model/WhiteBalanceCamera.h"
+#include "whitebalance/model/WhiteBalanceClearSetting.h"
+#include "whitebalance/model/WhiteBalanceFile.h"
 
 namespace csu {
 namespace {

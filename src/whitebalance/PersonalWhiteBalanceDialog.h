@@ -6,9 +6,9 @@
 
 #include "camera/ModelKind.h"
 #include "dialogs/StandardModalDialog.h"
-#include "personal/PersonalFunctionData.h"
-#include "personal/PersonalFunctionValues.h"
-#include "whitebalance/WhiteBalanceRecord.h"
+#include "personal/model/PersonalFunctionData.h"
+#include "personal/model/PersonalFunctionValues.h"
+#include "whitebalance/model/WhiteBalanceRecord.h"
 
 namespace csu::ui {
 class Edit;

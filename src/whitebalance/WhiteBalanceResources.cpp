@@ -3,20 +3,19 @@
 #include "dialogs/DialogResources.h"
 #include "personal/PersonalFunctionResources.h"
 #include "resources/DialogTemplates.h"
-#include "resources/StringTable.h"
+#include "whitebalance/model/WhiteBalanceModelResources.h"
 
 namespace csu {
 
-// The family's tables, defined beside its ids in WhiteBalanceTemplates.cpp and
-// WhiteBalanceStrings.cpp.
+// The family's templates, defined beside its ids in WhiteBalanceTemplates.cpp
+// (the strings are the model's).
 std::span<const ui::DialogTemplate> WhiteBalanceTemplates();
-std::span<const StringEntry> WhiteBalanceStrings();
 
 void RegisterWhiteBalanceResources() {
   RegisterDialogResources();
   RegisterPersonalFunctionResources();  // the P.Fn-25 question
   RegisterDialogTemplates(WhiteBalanceTemplates());
-  RegisterStrings(WhiteBalanceStrings());
+  RegisterWhiteBalanceModelResources();
 }
 
 }  // namespace csu

@@ -15,7 +15,7 @@
 #include "dialogs/DialogResult.h"
 #include "library/testing/TestSession.h"
 #include "parameters/ParameterIds.h"
-#include "parameters/ToneCurveRecord.h"
+#include "parameters/model/ToneCurveRecord.h"
 #include "sim/VirtualCamera.h"
 #include "ui/controls/Static.h"
 #include "ui/core/WindowTable.h"

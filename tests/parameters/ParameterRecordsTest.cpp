@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "parameters/DevelopParamsRecord.h"
-#include "parameters/LevelText.h"
 #include "parameters/ParameterResources.h"
-#include "parameters/ParameterSetFile.h"
-#include "parameters/ParameterSetRecord.h"
+#include "parameters/model/DevelopParamsRecord.h"
+#include "parameters/model/LevelText.h"
+#include "parameters/model/ParameterSetFile.h"
+#include "parameters/model/ParameterSetRecord.h"
 
 namespace csu {
 namespace {

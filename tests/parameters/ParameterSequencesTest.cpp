@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "camera/ByteOrder.h"
-#include "parameters/ParameterSetSequences.h"
-#include "personal/PersonalFunctionRecord.h"
+#include "parameters/model/ParameterSetSequences.h"
 #include "personal/SimCameraPort.h"
+#include "personal/model/PersonalFunctionRecord.h"
 
 namespace csu {
 namespace {

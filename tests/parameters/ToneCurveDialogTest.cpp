@@ -7,7 +7,7 @@
 
 #include "ParameterDialogFixture.h"
 #include "parameters/ToneCurveDialog.h"
-#include "parameters/ToneCurvePlot.h"
+#include "parameters/model/ToneCurvePlot.h"
 #include "ui/core/Faults.h"
 
 namespace csu::testing {

@@ -8,7 +8,7 @@
 #include <set>
 #include <utility>
 
-#include "parameters/ToneCurvePlot.h"
+#include "parameters/model/ToneCurvePlot.h"
 
 namespace csu {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "camera/ByteOrder.h"
-#include "parameters/ToneCurveFile.h"
-#include "parameters/ToneCurveTables.h"
+#include "parameters/model/ToneCurveFile.h"
+#include "parameters/model/ToneCurveTables.h"
 
 namespace csu {
 namespace {

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "personal/PersonalFunctionCatalogue.h"
+#include "personal/model/PersonalFunctionCatalogue.h"
 
 namespace csu::testing {
 

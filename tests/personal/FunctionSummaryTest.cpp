@@ -3,11 +3,11 @@
 #include <string>
 
 #include "personal/DataBuilder.h"
-#include "personal/FunctionSet.h"
-#include "personal/FunctionSummary.h"
-#include "personal/PersonalFunctionData.h"
 #include "personal/PersonalFunctionResources.h"
-#include "personal/PersonalFunctionValues.h"
+#include "personal/model/FunctionSet.h"
+#include "personal/model/FunctionSummary.h"
+#include "personal/model/PersonalFunctionData.h"
+#include "personal/model/PersonalFunctionValues.h"
 
 namespace csu {
 namespace {

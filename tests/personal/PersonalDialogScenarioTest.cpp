@@ -3,7 +3,7 @@
 // tab's range check, help and the camera's failures.
 #include "PersonalDialogFixture.h"
 #include "personal/FunctionPageIds.h"
-#include "personal/PersonalFunctionData.h"
+#include "personal/model/PersonalFunctionData.h"
 #include "ui/controls/Edit.h"
 #include "ui/core/Faults.h"
 #include "ui/core/WindowTable.h"

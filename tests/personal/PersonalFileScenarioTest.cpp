@@ -2,7 +2,7 @@
 // the files of both kinds and the ones refused, and saves that fail.
 #include "PersonalDialogFixture.h"
 #include "personal/FunctionPageIds.h"
-#include "personal/PersonalFunctionFile.h"
+#include "personal/model/PersonalFunctionFile.h"
 #include "ui/core/Faults.h"
 #include "ui/filedialog/FileDialogIds.h"
 

@@ -2,9 +2,9 @@
 
 #include "camera/ByteOrder.h"
 #include "personal/DataBuilder.h"
-#include "personal/PersonalFunctionCamera.h"
-#include "personal/PersonalFunctionCatalogue.h"
 #include "personal/SimCameraPort.h"
+#include "personal/model/PersonalFunctionCamera.h"
+#include "personal/model/PersonalFunctionCatalogue.h"
 
 namespace csu {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "personal/DataBuilder.h"
-#include "personal/PersonalFunctionData.h"
+#include "personal/model/PersonalFunctionData.h"
 
 namespace csu {
 namespace {

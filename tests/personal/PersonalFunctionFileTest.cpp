@@ -3,7 +3,7 @@
 #include "camera/ByteOrder.h"
 #include "files/SettingsFileIo.h"
 #include "personal/DataBuilder.h"
-#include "personal/PersonalFunctionFile.h"
+#include "personal/model/PersonalFunctionFile.h"
 
 namespace csu {
 namespace {

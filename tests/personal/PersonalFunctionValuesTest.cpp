@@ -4,10 +4,10 @@
 #include <string>
 
 #include "camera/ByteOrder.h"
-#include "personal/PersonalFunctionCatalogue.h"
-#include "personal/PersonalFunctionCodes.h"
-#include "personal/PersonalFunctionRecord.h"
-#include "personal/PersonalFunctionValues.h"
+#include "personal/model/PersonalFunctionCatalogue.h"
+#include "personal/model/PersonalFunctionCodes.h"
+#include "personal/model/PersonalFunctionRecord.h"
+#include "personal/model/PersonalFunctionValues.h"
 
 namespace csu {
 namespace {

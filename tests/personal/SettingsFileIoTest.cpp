@@ -15,7 +15,7 @@
 #include "files/SettingsFileIo.h"
 #include "files/SettingsFileResources.h"
 #include "personal/DataBuilder.h"
-#include "personal/PersonalFunctionFile.h"
+#include "personal/model/PersonalFunctionFile.h"
 #include "ui/system/FileSystem.h"
 
 namespace csu {

@@ -21,8 +21,8 @@
 #include "camera/ByteOrder.h"
 #include "camsetui/camsetui.h"
 #include "maindialogs/MainDialogIds.h"
-#include "parameters/ParameterSetFile.h"
-#include "personal/PersonalFunctionFile.h"
+#include "parameters/model/ParameterSetFile.h"
+#include "personal/model/PersonalFunctionFile.h"
 
 namespace csu::sweep {
 namespace {

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "camera/ByteOrder.h"
-#include "parameters/ParameterSetFile.h"
-#include "parameters/ToneCurveFile.h"
-#include "parameters/ToneCurvePlot.h"
+#include "parameters/model/ParameterSetFile.h"
+#include "parameters/model/ToneCurveFile.h"
+#include "parameters/model/ToneCurvePlot.h"
 #include "personal/DataBuilder.h"
-#include "personal/PersonalFunctionFile.h"
+#include "personal/model/PersonalFunctionFile.h"
 #include "ui/graphics/Png.h"
-#include "whitebalance/WhiteBalanceFile.h"
+#include "whitebalance/model/WhiteBalanceFile.h"
 
 namespace csu {
 namespace {

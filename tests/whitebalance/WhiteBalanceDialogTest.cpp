@@ -10,9 +10,9 @@
 #include "camera/ByteOrder.h"
 #include "camsetui/camsetui.h"
 #include "library/testing/TestSession.h"
-#include "personal/PersonalFunctionCamera.h"
-#include "personal/PersonalFunctionData.h"
-#include "personal/PersonalFunctionRecord.h"
+#include "personal/model/PersonalFunctionCamera.h"
+#include "personal/model/PersonalFunctionData.h"
+#include "personal/model/PersonalFunctionRecord.h"
 #include "sim/VirtualCamera.h"
 #include "ui/system/FileSystem.h"
 #include "ui/system/HelpService.h"
@@ -22,7 +22,7 @@
 #include "ui/testing/Driver.h"
 #include "whitebalance/PersonalWhiteBalanceDialog.h"
 #include "whitebalance/WhiteBalanceIds.h"
-#include "whitebalance/WhiteBalanceRecord.h"
+#include "whitebalance/model/WhiteBalanceRecord.h"
 
 namespace csu {
 namespace {

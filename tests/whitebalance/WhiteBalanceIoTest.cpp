@@ -6,9 +6,9 @@
 #include "personal/DataBuilder.h"
 #include "personal/SimCameraPort.h"
 #include "ui/system/FileSystem.h"
-#include "whitebalance/WhiteBalanceCamera.h"
-#include "whitebalance/WhiteBalanceClearSetting.h"
-#include "whitebalance/WhiteBalanceFile.h"
+#include "whitebalance/model/WhiteBalanceCamera.h"
+#include "whitebalance/model/WhiteBalanceClearSetting.h"
+#include "whitebalance/model/WhiteBalanceFile.h"
 
 namespace csu {
 namespace {

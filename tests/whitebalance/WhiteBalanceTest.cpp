@@ -4,8 +4,8 @@
 #include <string>
 
 #include "camera/ByteOrder.h"
-#include "whitebalance/WhiteBalanceFile.h"
-#include "whitebalance/WhiteBalanceRecord.h"
+#include "whitebalance/model/WhiteBalanceFile.h"
+#include "whitebalance/model/WhiteBalanceRecord.h"
 
 namespace csu {
 namespace {

@@ -1,7 +1,7 @@
 #include "PersonalFunctionsText.h"
 
-#include "personal/FunctionSet.h"
-#include "personal/FunctionSummary.h"
+#include "personal/model/FunctionSet.h"
+#include "personal/model/FunctionSummary.h"
 
 namespace csu::files {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "personal/PersonalFunctionData.h"
-#include "personal/PersonalFunctionValues.h"
+#include "personal/model/PersonalFunctionData.h"
+#include "personal/model/PersonalFunctionValues.h"
 
 // The personal functions of a .pfd file as `show` prints them: the lines of
 // the combination page's summary, one per function that is not empty.

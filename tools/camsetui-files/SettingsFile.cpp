@@ -6,8 +6,8 @@
 
 #include "camera/ByteOrder.h"
 #include "files/SettingsFileIo.h"
-#include "parameters/ToneCurveFile.h"
-#include "personal/PersonalFunctionFile.h"
+#include "parameters/model/ToneCurveFile.h"
+#include "personal/model/PersonalFunctionFile.h"
 #include "ui/system/FileSystem.h"
 
 namespace csu::files {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "parameters/ParameterSetFile.h"
-#include "parameters/ToneCurveRecord.h"
-#include "personal/PersonalFunctionData.h"
-#include "personal/PersonalFunctionValues.h"
-#include "whitebalance/WhiteBalanceFile.h"
+#include "parameters/model/ParameterSetFile.h"
+#include "parameters/model/ToneCurveRecord.h"
+#include "personal/model/PersonalFunctionData.h"
+#include "personal/model/PersonalFunctionValues.h"
+#include "whitebalance/model/WhiteBalanceFile.h"
 
 namespace csu::ui {
 class FileSystem;

@@ -4,10 +4,10 @@
 #include <set>
 #include <string_view>
 
-#include "parameters/DevelopParamsRecord.h"
-#include "parameters/LevelText.h"
-#include "personal/PersonalFunctionCatalogue.h"
-#include "personal/PersonalFunctionFile.h"
+#include "parameters/model/DevelopParamsRecord.h"
+#include "parameters/model/LevelText.h"
+#include "personal/model/PersonalFunctionCatalogue.h"
+#include "personal/model/PersonalFunctionFile.h"
 
 namespace csu::files {
 namespace {

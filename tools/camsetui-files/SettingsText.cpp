@@ -5,9 +5,9 @@
 
 #include "PersonalFunctionsText.h"
 #include "SettingsJson.h"
-#include "parameters/DevelopParamsRecord.h"
-#include "parameters/LevelText.h"
-#include "personal/PersonalFunctionCatalogue.h"
+#include "parameters/model/DevelopParamsRecord.h"
+#include "parameters/model/LevelText.h"
+#include "personal/model/PersonalFunctionCatalogue.h"
 
 namespace csu::files {
 namespace {

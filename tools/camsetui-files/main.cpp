@@ -11,9 +11,9 @@
 #include "SettingsJson.h"
 #include "SettingsText.h"
 #include "files/SettingsFileIo.h"
-#include "parameters/ParameterResources.h"
-#include "parameters/ToneCurvePlot.h"
-#include "personal/PersonalFunctionResources.h"
+#include "parameters/model/ParameterModelResources.h"
+#include "parameters/model/ToneCurvePlot.h"
+#include "personal/model/PersonalFunctionModelResources.h"
 #include "ui/graphics/Painter.h"
 #include "ui/graphics/Png.h"
 #include "ui/system/FileSystem.h"
@@ -337,7 +337,7 @@ int Run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   // The level texts and the summary's pieces come from the string table.
-  csu::RegisterParameterResources();
-  csu::RegisterPersonalFunctionResources();
+  csu::RegisterParameterModelResources();
+  csu::RegisterPersonalFunctionModelResources();
   return csu::files::Run(std::vector<std::string>(argv + 1, argv + argc));
 }
