@@ -428,7 +428,8 @@ void FileDialogBox::Choose(std::string path, bool typed) {
         return;
       case EntryKind::File:
         if (IsSave() && Has(FileDialogFlags::OverwritePrompt) &&
-            !Ask(name + " already exists.\nDo you want to replace it?")) {
+            !Ask(name + " already exists.\nDo you want to replace it?",
+                 FileMessageBox::Kind::Question)) {
           return;
         }
         Finish(path);
@@ -454,7 +455,8 @@ void FileDialogBox::Choose(std::string path, bool typed) {
     return;
   }
   if (Has(FileDialogFlags::CreatePrompt) &&
-      !Ask(name + " does not exist.\nDo you want to create it?")) {
+      !Ask(name + " does not exist.\nDo you want to create it?",
+           FileMessageBox::Kind::QuestionYesDefault)) {
     return;
   }
   Finish(path);
@@ -468,12 +470,11 @@ void FileDialogBox::Finish(const std::string& path) {
   End(FileDialog::kOk);
 }
 
-bool FileDialogBox::Ask(const std::string& text) {
+bool FileDialogBox::Ask(const std::string& text, FileMessageBox::Kind kind) {
   if (IsEnded()) return false;
   FileMessageBox box;
   messageBox_ = &box;
-  const LResult answer =
-      box.Show(FileMessageBox::Kind::Question, GetWindow()->Text(), text, StockIcon::Warning);
+  const LResult answer = box.Show(kind, GetWindow()->Text(), text, StockIcon::Warning);
   messageBox_ = nullptr;
   return answer == kYes && !IsEnded();
 }

@@ -8,12 +8,12 @@
 #include "ui/core/Timer.h"
 #include "ui/dialog/Dialog.h"
 #include "ui/filedialog/FileDialog.h"
+#include "ui/filedialog/FileMessageBox.h"
 #include "ui/filedialog/FileTypes.h"
 #include "ui/filedialog/FolderListing.h"
 
 namespace csu::ui {
 
-class FileMessageBox;
 class Edit;
 class ListView;
 
@@ -66,7 +66,7 @@ class FileDialogBox final : public Dialog {
   void CheckFolderStillThere();
 
   // The file dialog's message boxes, titled as the dialog.
-  bool Ask(const std::string& text);
+  bool Ask(const std::string& text, FileMessageBox::Kind kind);
   void Tell(const std::string& text);
 
   Edit* NameField() const;

@@ -1,5 +1,6 @@
 #include "ui/filedialog/FileMessageBox.h"
 
+#include "ui/controls/Button.h"
 #include "ui/controls/Static.h"
 #include "ui/core/WindowTable.h"
 #include "ui/filedialog/FileDialogIds.h"
@@ -30,7 +31,7 @@ LResult FileMessageBox::Show(Kind kind, const std::string& title, const std::str
   text_ = text;
   icon_ = icon;
   const LResult result =
-      RunModal(kind == Kind::Question ? FileQuestionTemplate() : FileNoticeTemplate());
+      RunModal(kind == Kind::Notice ? FileNoticeTemplate() : FileQuestionTemplate());
   iconImage_.reset();
   return result;
 }
@@ -46,8 +47,17 @@ bool FileMessageBox::OnInitDialog() {
       icon->Show(false);
     }
   }
-  // The safe answer has the focus, so that Enter pressed by habit keeps what is there.
-  SetFocus(Control(kind_ == Kind::Question ? kNo : kOk));
+  if (kind_ == Kind::Notice) {
+    SetFocus(Control(kOk));
+    return true;
+  }
+  // Enter pressed by habit gives the default answer.
+  const bool yes = kind_ == Kind::QuestionYesDefault;
+  auto* yesButton = ControlAs<Button>(kYes);
+  auto* noButton = ControlAs<Button>(kNo);
+  if (yesButton) yesButton->SetKind(yes ? ButtonKind::DefaultPush : ButtonKind::Push);
+  if (noButton) noButton->SetKind(yes ? ButtonKind::Push : ButtonKind::DefaultPush);
+  SetFocus(yes ? static_cast<Window*>(yesButton) : noButton);
   return true;
 }
 
@@ -56,7 +66,7 @@ bool FileMessageBox::OnInitDialog() {
 void FileMessageBox::OnCommand(int id, Notification code) {
   if (code != Notification::Clicked) return;
   if (kind_ == Kind::Notice && (id == kOk || id == kCancel)) End(kOk);
-  if (kind_ == Kind::Question && id == kCancel) End(kNo);
+  if (kind_ != Kind::Notice && id == kCancel) End(kNo);
 }
 
 }  // namespace csu::ui

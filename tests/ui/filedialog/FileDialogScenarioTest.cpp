@@ -174,15 +174,17 @@ TEST_F(FileDialogScenarioTest, PatternSetFiltersByTheTypedPatternAndTakesANewNam
   EXPECT_EQ(dialog.Path(), P("sub/new.cps"));
 }
 
-TEST_F(FileDialogScenarioTest, SaveSetAsksBeforeOverwritingAndCreatingWithNoAsTheDefault) {
+// Replacing a file defaults to No; creating one only goes on, so Enter there saves.
+TEST_F(FileDialogScenarioTest,
+       SaveSetAsksBeforeOverwritingWithNoAndBeforeCreatingWithYesAsTheDefault) {
   struct Case {
     const char* typed;
     const char* question;
-    Key answerNo;
+    int defaultAnswer;
   };
   const Case cases[] = {
-      {"save", "save.pfd already exists.\nDo you want to replace it?", Key::Enter},
-      {"fresh", "fresh.pfd does not exist.\nDo you want to create it?", Key::Escape},
+      {"save", "save.pfd already exists.\nDo you want to replace it?", kNo},
+      {"fresh", "fresh.pfd does not exist.\nDo you want to create it?", kYes},
   };
   for (const Case& c : cases) {
     FileDialog dialog(SaveSet());
@@ -193,12 +195,18 @@ TEST_F(FileDialogScenarioTest, SaveSetAsksBeforeOverwritingAndCreatingWithNoAsTh
       EXPECT_EQ(d.Text(kFileName), "proposed");
       d.Type(std::string(c.typed) + "\n");
       EXPECT_EQ(d.Text(kText), c.question);
-      EXPECT_EQ(d.FocusedId(), kNo);
-      d.PressKey(c.answerNo);
+      EXPECT_EQ(d.FocusedId(), c.defaultAnswer);
+      // Escape answers No whatever the default.
+      d.PressKey(Key::Escape);
       EXPECT_TRUE(d.Exists(kFileList)) << "No keeps the dialog open";
       d.PressKey(Key::Enter);
       EXPECT_EQ(d.Text(kText), c.question);
-      d.Click(kYes);
+      d.PressKey(Key::Enter);
+      if (c.defaultAnswer == kNo) {
+        EXPECT_TRUE(d.Exists(kFileList)) << c.typed;
+        d.PressKey(Key::Enter);
+        d.Click(kYes);
+      }
     });
     EXPECT_EQ(result, FileDialog::kOk) << c.typed;
     EXPECT_EQ(dialog.Path(), P(std::string(c.typed) + ".pfd"));
