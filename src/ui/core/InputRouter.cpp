@@ -119,10 +119,12 @@ void RouteKey(Window* top, const InputEvent& e) {
 void RouteInput(const InputEvent& e) {
   Window* top = FromHandle(e.window);
   if (top) top = top->TopLevel();
-  if (!top &&
-      (e.kind == InputKind::KeyDown || e.kind == InputKind::KeyUp || e.kind == InputKind::Char)) {
-    top = ActiveWindow();
-  }
+  const bool key =
+      e.kind == InputKind::KeyDown || e.kind == InputKind::KeyUp || e.kind == InputKind::Char;
+  // Keys that name no window go to the active one. Those that name a window
+  // that has gone belong to it: the character and the release of a key whose
+  // press closed a message box must not reach the window below it.
+  if (!top && key && e.window == 0) top = ActiveWindow();
   if (!top) return;
   switch (e.kind) {
     case InputKind::MouseDown:

@@ -428,7 +428,15 @@ bool Driver::PressKey(Key key, Modifiers mods) {
         e.modifiers = mods;
         e.kind = InputKind::KeyDown;
         QueueInput(e);
+        // As a keyboard does, the space bar types its character between press and release.
+        if (key == Key::Space && !HasModifier(mods, Modifiers::Control) &&
+            !HasModifier(mods, Modifiers::Alt)) {
+          e.kind = InputKind::Char;
+          e.codepoint = U' ';
+          QueueInput(e);
+        }
         e.kind = InputKind::KeyUp;
+        e.codepoint = 0;
         QueueInput(e);
       },
       true, "press a key");

@@ -72,7 +72,7 @@ class Driver {
   bool Drag(int controlId, Point from, Point to);
   // Characters to the focused window, one Char event each (UTF-8 text).
   bool Type(std::string_view text);
-  // Key down and up, to the active window.
+  // Key down and up, to the active window; Space types ' ' in between.
   bool PressKey(Key key, Modifiers mods = Modifiers::None);
   // Picks item `index` of a list box, drop-down list, tab control or list view by clicking it.
   // clickCount 2 double-clicks it (list boxes and rows).

@@ -213,6 +213,39 @@ TEST_F(FileDialogScenarioTest,
   }
 }
 
+// The space that pressed a box's button belongs to the box: none of it
+// reaches the name field below once the box has closed.
+TEST_F(FileDialogScenarioTest, SpaceThatAnswersABoxTypesNothingIntoTheNameField) {
+  struct Case {
+    bool save;
+    const char* typed;
+    const char* message;
+    int button;
+  };
+  const Case cases[] = {
+      {true, "mine", "mine.pfd does not exist.\nDo you want to create it?", kNo},
+      {false, "missing",
+       "missing.wbd\nThe file does not exist.\nCheck the file name and try again.", kOk},
+  };
+  for (const Case& c : cases) {
+    FileDialog dialog(c.save ? SaveSet() : OpenSet());
+    Run(dialog, [&](Driver& d) {
+      d.WaitForWindow(c.save ? "Save As" : "Open");
+      d.Focus(kFileName);
+      d.Type(std::string(c.typed) + "\n");
+      ASSERT_EQ(d.Text(kText), c.message);
+      d.Focus(c.button);
+      d.PressKey(Key::Space);
+      ASSERT_TRUE(d.Exists(kFileList));
+      EXPECT_EQ(d.Text(kFileName), c.typed);
+      d.PressKey(Key::Enter);
+      EXPECT_EQ(d.Text(kText), c.message) << "the name was taken as it was typed";
+      d.PressKey(Key::Escape);
+      d.PressKey(Key::Escape);
+    });
+  }
+}
+
 TEST_F(FileDialogScenarioTest, DefaultExtensionGoesOnlyOnANameWithoutOneAndNotForAllFiles) {
   struct Case {
     int type;
