@@ -575,6 +575,31 @@ TEST_F(ControlsTest, DropDownListOpensAndTakesTheClickedItem) {
   EXPECT_EQ(c->Selection(), -1);
 }
 
+TEST_F(ControlsTest, DropDownListOpensAndClosesFromTheKeyboardWithoutChangingTheChoice) {
+  struct Case {
+    csu::ui::Key key;
+    Modifiers mods;
+  };
+  const Case cases[] = {{csu::ui::Key::F4, Modifiers::None},
+                        {csu::ui::Key::Down, Modifiers::Alt},
+                        {csu::ui::Key::Up, Modifiers::Alt}};
+  ComboBox* c = Add<ComboBox>(40, {10, 10, 120, 20});
+  for (const char* item : {"Low", "Normal", "High"}) c->AddItem(item);
+  c->SetSelection(1);
+  SetFocus(c);
+  for (const Case& k : cases) {
+    Key(k.key, k.mods);
+    EXPECT_TRUE(c->IsDropped()) << static_cast<int>(k.key);
+    Key(k.key, k.mods);
+    EXPECT_FALSE(c->IsDropped()) << static_cast<int>(k.key);
+    EXPECT_EQ(c->Selection(), 1);
+  }
+  EXPECT_EQ(Count(Notification::SelectionChanged), 0);
+  Key(csu::ui::Key::Down);
+  EXPECT_FALSE(c->IsDropped());
+  EXPECT_EQ(c->Selection(), 2);
+}
+
 TEST_F(ControlsTest, TrackbarMovesByUserInputWithinItsRangeAndTicksEveryStep) {
   Trackbar* t =
       Add<Trackbar>(1255, {10, 10, 200, 30}, style::TrackAutoTicks | style::TrackTicksAbove);

@@ -220,6 +220,12 @@ LResult ComboBox::HandleMessage(const Message& m) {
     case msg::KeyDown: {
       Key key = static_cast<Key>(m.wParam);
       int sel = selection_;
+      // Alt with an arrow opens or closes the list, as F4 does.
+      if (HasModifier(static_cast<Modifiers>(m.lParam), Modifiers::Alt) &&
+          (key == Key::Up || key == Key::Down)) {
+        ShowDropDown(!dropped_);
+        return 0;
+      }
       switch (key) {
         case Key::Up:
           ChooseByUser(sel <= 0 ? 0 : sel - 1);
