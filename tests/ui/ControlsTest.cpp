@@ -125,6 +125,62 @@ TEST_F(ControlsTest, EditUndoRestoresTheTextBeforeTheLastEditOnce) {
   EXPECT_EQ(Count(Notification::EditChanged), 3);
 }
 
+// Ctrl+Backspace takes the spaces before the caret and the word (or run of
+// punctuation) before them; with a selection it takes the selection.
+TEST_F(ControlsTest, CtrlBackspaceDeletesTheWordBeforeTheCaret) {
+  struct Case {
+    std::string text;
+    TextSelection selection;
+    std::string expected;
+    std::size_t caret;
+  };
+  const Case cases[] = {
+      {"hello world", {11, 11}, "hello ", 6},
+      {"hello world  ", {13, 13}, "hello ", 6},
+      {"path/to/file", {8, 8}, "path/tofile", 7},
+      {"path/to/file", {7, 7}, "path//file", 5},
+      {"gr\u00FC\u00DFe welt", {7, 7}, " welt", 0},
+      {"hello world", {0, 5}, " world", 0},
+      {"hello", {0, 0}, "hello", 0},
+  };
+  for (const Case& c : cases) {
+    Edit* e = Add<Edit>(10, {10, 10, 100, 20});
+    e->SetTextSilently(c.text);
+    SetFocus(e);
+    e->SetSelection(c.selection.start, c.selection.end);
+    Key(csu::ui::Key::Backspace, Modifiers::Control);
+    EXPECT_EQ(e->Text(), c.expected) << c.text << " at " << c.selection.end;
+    EXPECT_EQ(e->Selection(), (TextSelection{c.caret, c.caret})) << c.text;
+    DestroyWindow(e->Handle());
+  }
+}
+
+// Ctrl+Z undoes the user's last change once (again redoes it); what the
+// program set is not the user's to undo, and a read-only edit keeps its text.
+TEST_F(ControlsTest, CtrlZUndoesTheUsersLastChange) {
+  Edit* e = Add<Edit>(10, {10, 10, 100, 20});
+  e->SetText("camera");
+  SetFocus(e);
+  Key(LetterKey('Z'), Modifiers::Control);
+  EXPECT_EQ(e->Text(), "camera");
+  e->SetSelection(6, 6);
+  TypeChars("s");
+  Key(csu::ui::Key::Backspace, Modifiers::Control);
+  EXPECT_EQ(e->Text(), "");
+  Key(LetterKey('Z'), Modifiers::Control);
+  EXPECT_EQ(e->Text(), "cameras");
+  EXPECT_EQ(e->Selection(), (TextSelection{0, 7})) << "the word comes back selected";
+  Key(LetterKey('Z'), Modifiers::Control);
+  EXPECT_EQ(e->Text(), "");
+  Key(LetterKey('Z'), Modifiers::Control);
+  e->SetReadOnly(true);
+  for (auto [key, mods] : {std::pair{LetterKey('Z'), Modifiers::Control},
+                           std::pair{csu::ui::Key::Backspace, Modifiers::Control}}) {
+    Key(key, mods);
+    EXPECT_EQ(e->Text(), "cameras");
+  }
+}
+
 TEST_F(ControlsTest, TypedInputHonoursDigitsOnlyLimitReadOnlyAndSelection) {
   struct Case {
     uint32_t style;

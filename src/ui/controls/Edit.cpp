@@ -1,6 +1,7 @@
 #include "ui/controls/Edit.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "ui/controls/ControlMetrics.h"
 #include "ui/controls/UpDown.h"
@@ -33,6 +34,27 @@ std::size_t NextCharacter(const std::string& t, std::size_t at) {
   return i;
 }
 
+enum class CharacterClass { Space, Word, Punctuation };
+
+// Letters of every script and digits make words; line breaks count as spaces.
+CharacterClass ClassOf(const std::string& t, std::size_t at) {
+  const auto c = static_cast<unsigned char>(t[at]);
+  if (c == ' ' || c == '\t' || c == '\r' || c == '\n') return CharacterClass::Space;
+  if (c >= 0x80 || std::isalnum(c) || c == '_') return CharacterClass::Word;
+  return CharacterClass::Punctuation;
+}
+
+// Where Ctrl+Backspace deletes back to: over the spaces before `at`, then
+// over the run of word or punctuation characters before them.
+std::size_t WordStartBefore(const std::string& t, std::size_t at) {
+  while (at > 0 && ClassOf(t, PreviousCharacter(t, at)) == CharacterClass::Space)
+    at = PreviousCharacter(t, at);
+  if (at == 0) return 0;
+  const CharacterClass run = ClassOf(t, PreviousCharacter(t, at));
+  while (at > 0 && ClassOf(t, PreviousCharacter(t, at)) == run) at = PreviousCharacter(t, at);
+  return at;
+}
+
 std::size_t LineStart(const std::string& t, std::size_t at) {
   std::size_t p = t.rfind('\n', at == 0 ? 0 : at - 1);
   if (at == 0 || p == std::string::npos) return 0;
@@ -51,13 +73,15 @@ UpDown* Edit::BuddyUpDown() const {
   return FromHandleAs<UpDown>(upDown_);
 }
 
+// What the program sets is not the user's to undo.
 void Edit::SetText(std::string_view text) {
-  Change(std::string(text), {text.size(), text.size()}, true, true);
+  ClearUndo();
+  Change(std::string(text), {text.size(), text.size()}, true, false);
 }
 
 void Edit::SetTextSilently(std::string_view text) {
+  ClearUndo();
   Change(std::string(text), {text.size(), text.size()}, false, false);
-  canUndo_ = false;
 }
 
 void Edit::SetReadOnly(bool on) {
@@ -317,7 +341,7 @@ bool Edit::WantsKey(Key key, Modifiers mods) const {
     case Key::Enter:
       return IsMultiLine() && HasStyle(style::EditWantReturn);
     default:
-      return key == LetterKey('A') && mods == Modifiers::Control;
+      return (key == LetterKey('A') || key == LetterKey('Z')) && mods == Modifiers::Control;
   }
 }
 
@@ -412,7 +436,8 @@ void Edit::HandleKey(Key key, Modifiers mods) {
       if (IsReadOnly()) break;
       if (selection_.start == selection_.end) {
         if (caret == 0) break;
-        selection_.start = PreviousCharacter(t, caret);
+        selection_.start = HasModifier(mods, Modifiers::Control) ? WordStartBefore(t, caret)
+                                                                 : PreviousCharacter(t, caret);
       }
       ReplaceSelection("");
       break;
@@ -431,6 +456,10 @@ void Edit::HandleKey(Key key, Modifiers mods) {
     default:
       if (key == LetterKey('A') && mods == Modifiers::Control) {
         SelectAll();
+        ScrollToCaret();
+      }
+      if (key == LetterKey('Z') && mods == Modifiers::Control && !IsReadOnly() && CanUndo()) {
+        Undo();
         ScrollToCaret();
       }
       break;

@@ -33,10 +33,11 @@ struct TextSelection {
 
 // A text field. Every change of the text, by the user or the program (SetText,
 // ReplaceSelection, Undo), notifies EditChanged, except SetTextSilently. The
-// last change can be undone once (Undo after Undo restores it again).
+// last change by the user or ReplaceSelection can be undone once (Ctrl+Z;
+// Undo after Undo restores it again).
 class Edit : public Window {
  public:
-  // Replaces the text, caret to the end; notifies EditChanged.
+  // Replaces the text, caret to the end; notifies EditChanged. Clears the undo step.
   void SetText(std::string_view text) override;
   // Replaces the text without a notification (and without an undo step).
   void SetTextSilently(std::string_view text);
