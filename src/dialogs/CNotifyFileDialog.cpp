@@ -4,7 +4,8 @@
 #include <utility>
 
 #include "camera/CameraPort.h"
-#include "dialogs/Messages.h"
+#include "dialogs/CameraEvent.h"
+#include "dialogs/EventRoute.h"
 #include "ui/core/Messaging.h"
 #include "ui/core/Window.h"
 #include "ui/core/WindowTable.h"
@@ -110,35 +111,17 @@ void CNotifyFileDialog::Closing() {
   relay_ = 0;
 }
 
+// The standard procedure of modal dialogs, with the opener in place of the
+// parent and the file dialog as the dialog that ends.
 ui::LResult CNotifyFileDialog::Relayed(const ui::Message& m, bool& handled) {
-  const RegisteredMessages& ids = Messages();
-  handled = true;
-  const ui::WindowHandle opener = opener_.Handle();
-  if (m.id != 0 && m.id == ids.cameraNotification) {
-    if (IsDisconnectEvent(m.lParam)) {
-      if (opener)
-        ui::Post(opener, ids.compulsoryEnd, static_cast<ui::WParam>(ErrorNumber::ConnectionEnded),
-                 0);
-      box_->End(kEnded);
-      return 0;
-    }
-    if (IsBatteryEvent(m.lParam)) {
-      if (opener) ui::Send(opener, ids.batteryChange, 0, 0);
-      return 0;
-    }
-  } else if (m.id != 0 && m.id == ids.compulsoryEnd) {
-    if (opener) ui::Post(opener, ids.compulsoryEnd, m.wParam, 0);
-    box_->End(kEnded);
-    return 0;
-  } else if (m.id != 0 && m.id == ids.portionEnd) {
-    endCode_ = EndCode(static_cast<uint32_t>(m.wParam));
-    box_->End(kEnded);
-    return 0;
-  } else if (m.id != 0 && m.id == ids.batteryChange) {
-    if (opener) ui::Send(opener, ids.batteryChange, 0, 0);
-    return 0;
-  }
-  handled = false;
+  const std::optional<CameraEvent> event = DecodeCameraEvent(m);
+  const EventRoute route =
+      event ? RouteCameraEvent(*event, EventChain::ModalDialog) : EventRoute{.handled = false};
+  handled = route.handled;
+  if (!handled) return 0;
+  if (route.code == EventRoute::Code::FromEvent) endCode_ = EndCode(event->value);
+  PassOn(route, opener_.Handle());
+  if (route.ends) box_->End(kEnded);
   return 0;
 }
 

@@ -59,8 +59,7 @@ class CNotifyFileDialog {
   class Relay;
   friend class Relay;
 
-  // The seven rules of the hidden child window, with the opener in place of
-  // the parent and the file dialog as the dialog that ends.
+  // The hidden child window's procedure.
   ui::LResult Relayed(const ui::Message& m, bool& handled);
   void Opened(ui::Window& dialogWindow);
   void Closing();

@@ -13,18 +13,9 @@ CameraDialog* CameraDialogOf(ui::Window* window) {
   return dialogWindow ? dynamic_cast<CameraDialog*>(dialogWindow->GetDialog()) : nullptr;
 }
 
-// What still runs while a dialog ends: the end messages and the news that
-// the connection has gone, which every dialog passes on.
-bool RunsWhileEnding(const ui::Message& m) {
-  const RegisteredMessages& ids = Messages();
-  return m.id == ids.compulsoryEnd || m.id == ids.portionEnd ||
-         (m.id == ids.cameraNotification && IsDisconnectEvent(m.lParam));
-}
-
 }  // namespace
 
-CameraDialog::CameraDialog(OriginCode origin, NotifyWindow notify)
-    : endCode_(origin), notify_(notify) {}
+CameraDialog::CameraDialog(OriginCode origin, EventChain chain) : endCode_(origin), chain_(chain) {}
 
 CameraDialog::~CameraDialog() {
   if (openChild_) openChild_->belongsTo_ = nullptr;
@@ -96,7 +87,8 @@ bool CameraDialog::Opening() {
     return false;
   }
   if (belongsTo_) belongsTo_->openChild_ = this;
-  if (notify_ == NotifyWindow::RegisterWhileOpen && port_) notifyWindow_.emplace(*port_, Handle());
+  if (port_ && chain_ == EventChain::ModalDialog) notifyWindow_.emplace(*port_, Handle());
+  if (port_ && chain_ == EventChain::MainDialog) ScopedNotifyWindow::Register(*port_, Handle());
   return true;
 }
 
@@ -107,11 +99,48 @@ void CameraDialog::Closing() {
   belongsTo_ = nullptr;
 }
 
+void CameraDialog::TakeNotifyWindowBack() {
+  if (CameraPort* port = Port()) ScopedNotifyWindow::Register(*port, Handle());
+}
+
+ui::WindowHandle CameraDialog::Above() const {
+  const ui::Window* window = GetWindow();
+  const ui::Window* parent = window ? window->Parent() : nullptr;
+  switch (chain_) {
+    case EventChain::ModalDialog:
+      return parent ? parent->Handle() : 0;
+    case EventChain::Page:
+    case EventChain::NotifyPage:
+      return parent ? parent->ParentHandle() : 0;
+    case EventChain::None:
+    case EventChain::MainDialog:
+      break;
+  }
+  return 0;
+}
+
+ui::LResult CameraDialog::FollowEvent(const CameraEvent& event, const ui::Message& m) {
+  const EventRoute route = RouteCameraEvent(event, chain_);
+  if (!route.handled) return ui::Dialog::HandleMessage(m);
+  if (IsEnding() && !RunsWhileEnding(event)) return 0;
+  if (route.code == EventRoute::Code::FromEvent) endCode_ = EndCode(event.value);
+  if (route.code == EventRoute::Code::ConnectionEnded)
+    endCode_.SetCompulsory(ErrorNumber::ConnectionEnded);
+  if (route.ends) BeforeEndByEvent();
+  PassOn(route, Above());
+  if (route.ends) EndWith(static_cast<ui::LResult>(DialogResult::EndedByMessage));
+  if (route.battery != EventRoute::Battery::Nothing) ReadBattery(route.battery);
+  return 0;
+}
+
 bool CameraDialog::RunRegistered(const ui::Message& m, ui::LResult& answer) {
   const RegisteredMessages& ids = Messages();
   for (const RegisteredEntry& entry : registered_) {
     if (ids.*entry.message != m.id) continue;
-    if (IsEnding() && !RunsWhileEnding(m)) return true;
+    if (IsEnding()) {
+      const std::optional<CameraEvent> event = DecodeCameraEvent(m);
+      if (!event || !RunsWhileEnding(*event)) return true;
+    }
     RegisteredHandler handler = entry.handler;  // the handler may change the table
     answer = handler(m);
     return true;
@@ -145,8 +174,10 @@ ui::LResult CameraDialog::HandleMessage(const ui::Message& m) {
     default:
       break;
   }
+  if (m.id < ui::msg::FirstRegistered) return ui::Dialog::HandleMessage(m);
   ui::LResult answer = 0;
-  if (m.id >= ui::msg::FirstRegistered && RunRegistered(m, answer)) return answer;
+  if (RunRegistered(m, answer)) return answer;
+  if (const std::optional<CameraEvent> event = DecodeCameraEvent(m)) return FollowEvent(*event, m);
   return ui::Dialog::HandleMessage(m);
 }
 

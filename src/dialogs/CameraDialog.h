@@ -7,6 +7,7 @@
 
 #include "dialogs/DialogResult.h"
 #include "dialogs/EndCode.h"
+#include "dialogs/EventRoute.h"
 #include "dialogs/Messages.h"
 #include "dialogs/ScopedNotifyWindow.h"
 #include "ui/dialog/Dialog.h"
@@ -18,8 +19,13 @@ class CameraPort;
 // What every dialog and page of the library shares:
 //  - the camera port it was handed, given out by Port() only while the
 //    dialog is not ending;
-//  - a handler table for the registered messages, whose ids are known only
-//    at run time;
+//  - its place in the chain of camera events (EventChain): the registered
+//    messages that carry an event are decoded once and follow the one relay
+//    (RouteCameraEvent); the other registered messages, whose ids are known
+//    only at run time, have a handler table of their own;
+//  - the host's notify window: a modal dialog below the main dialogs is it
+//    while it is open and gives the one before back when it closes; a main
+//    dialog registers itself and gives nothing back;
 //  - the ending rule: a modal dialog knows the modal dialog it has open (a
 //    message box, a file dialog, a sub-dialog: whatever runs while its
 //    window is the active one) and ends that one first, with a portion end,
@@ -60,14 +66,28 @@ class CameraDialog : public ui::Dialog {
   // wParam 0 and so ends, its own children first.
   void Own(CameraDialog& dialog) { owned_.push_back(&dialog); }
 
-  // The window procedure: the ending rule, then the registered-message table,
-  // then the dialog layer's default processing (control handlers, hooks).
+  // The window procedure: the ending rule, then the camera events and the
+  // registered-message table, then the dialog layer's default processing
+  // (control handlers, hooks).
   ui::LResult HandleMessage(const ui::Message& m) final;
 
  protected:
-  enum class NotifyWindow { Unchanged, RegisterWhileOpen };
-  CameraDialog(OriginCode origin, NotifyWindow notify = NotifyWindow::Unchanged);
+  CameraDialog(OriginCode origin, EventChain chain);
   ~CameraDialog() override;
+
+  // Runs when an event is about to end the dialog, before the event is passed
+  // on: a dialog with pages closes them here, so that what they opened ends
+  // first.
+  virtual void BeforeEndByEvent() {}
+  // The main dialogs read the battery state again when an event asks it.
+  virtual void ReadBattery(EventRoute::Battery how) { static_cast<void>(how); }
+
+  // After a dialog that this one ran has closed, the host is told this
+  // window again. That dialog has given back the window registered before
+  // it, which is this one for a modal opener; a page that opens a dialog
+  // becomes the host's notify window only this way, and so takes the host's
+  // events itself (EventChain::NotifyPage).
+  void TakeNotifyWindowBack();
 
   void SetPort(CameraPort* port) { port_ = port; }
   // The port even while the dialog is ending: only for what must still happen
@@ -86,8 +106,10 @@ class CameraDialog : public ui::Dialog {
   // Escape and the close box end a modal dialog with Cancel, by the rule above.
   void OnCommand(int id, ui::Notification code) override;
 
-  // Registered-message table: one entry per message, tested in the order
-  // first added; adding a message again replaces its handler.
+  // Registered-message table, for the messages that carry no camera event
+  // (an entry for one that does takes the place of its route): one entry per
+  // message, tested in the order first added; adding a message again
+  // replaces its handler.
   using MessageField = uint32_t RegisteredMessages::*;
   using RegisteredHandler = std::function<ui::LResult(const ui::Message&)>;
   void OnRegistered(MessageField message, RegisteredHandler handler);
@@ -124,9 +146,13 @@ class CameraDialog : public ui::Dialog {
   void Closing();
   static void EndOpen(CameraDialog& dialog);
   bool RunRegistered(const ui::Message& m, ui::LResult& answer);
+  ui::LResult FollowEvent(const CameraEvent& event, const ui::Message& m);
+  // The window the chain passes events to: a modal dialog's parent, a page's
+  // dialog.
+  ui::WindowHandle Above() const;
 
   CameraPort* port_ = nullptr;
-  NotifyWindow notify_;
+  EventChain chain_;
   std::optional<ScopedNotifyWindow> notifyWindow_;
   std::vector<RegisteredEntry> registered_;
   std::vector<CameraDialog*> owned_;

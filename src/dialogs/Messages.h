@@ -30,15 +30,10 @@ const RegisteredMessages& Messages();
 // Registers the seven names in order, stopping at the first failure (false).
 bool RegisterMessages();
 
-// lParam bits of the camera notification. The connection-ending bit is
-// tested first.
+// lParam bits of the camera notification (DecodeCameraEvent reads them).
+// The connection-ending bit is tested first; the battery bit counts with a
+// low word of 1.
 inline constexpr ui::LParam kNotifyDisconnect = 0x40000;
 inline constexpr ui::LParam kNotifyBattery = 0x20000;
-inline bool IsDisconnectEvent(ui::LParam l) {
-  return (l & kNotifyDisconnect) != 0;
-}
-inline bool IsBatteryEvent(ui::LParam l) {
-  return (l & kNotifyBattery) != 0 && (l & 0xFFFF) == 1;
-}
 
 }  // namespace csu

@@ -7,18 +7,19 @@
 
 namespace csu {
 
-// Base of the pages of the main dialogs (child dialogs inside a tab control
-// or a frame). Its registered-message table is the standard procedure of
-// pages: end messages are posted to the main dialog (the grandparent) and
-// end the page with EndedByMessage; battery changes are sent on to it.
-// Commands 1 and 2 (Enter, Escape) reach the main dialog through the dialog
-// layer's page rules.
+// Base of the pages (child dialogs inside the tab control or the frame of a
+// main dialog or a function dialog). Camera events follow the standard
+// procedure of pages (EventChain::Page): end messages are posted to the
+// dialog that holds the page (its grandparent) and end the page with
+// EndedByMessage; battery changes are sent on to it. Commands 1 and 2
+// (Enter, Escape) reach that dialog through the dialog layer's page rules.
 //
 // A page opens the function dialogs it owns through Launch: the dialog is a
 // member of the page, its button runs it, and the page ends it when it goes.
 class StandardPage : public CameraDialog {
  protected:
-  explicit StandardPage(OriginCode origin);
+  explicit StandardPage(OriginCode origin, EventChain chain = EventChain::Page)
+      : CameraDialog(origin, chain) {}
 
   // Makes a click on buttonId run `dialog` modally with the page's port:
   // dialog.Run(Port(), kind_) when its Run takes the model kind, else
@@ -61,9 +62,6 @@ class StandardPage : public CameraDialog {
     }
     if (result == DialogResult::NotCreated) ReportError(Handle(), dialog.GetEndCode(), Port());
   }
-
-  void EndMessage(const ui::Message& m);
-  void BatteryChange();
 };
 
 }  // namespace csu

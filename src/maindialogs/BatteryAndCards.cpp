@@ -1,11 +1,13 @@
 #include "maindialogs/BatteryAndCards.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "camera/CameraPort.h"
 #include "camera/ExtendedInfo.h"
 #include "camera/VolumeList.h"
+#include "dialogs/CameraEvent.h"
 #include "dialogs/MessageBoxDialog.h"
 #include "dialogs/MessageBoxIds.h"
 #include "dialogs/Messages.h"
@@ -88,10 +90,8 @@ bool BatteryAndCards::RefreshBattery() {
   int iconId;
   if ((state >> 28) == 1) {
     iconId = icon::kMainsPlug;
-  } else if ((state & 0xF) == 4) {
-    iconId = icon::kBatteryHalf;
-  } else if ((state & 0xF) == 6) {
-    iconId = icon::kBatteryFull;
+  } else if (const std::optional<BatteryLevel> level = KnownBatteryLevel(state & 0xF)) {
+    iconId = *level == BatteryLevel::Half ? icon::kBatteryHalf : icon::kBatteryFull;
   } else {
     return Fail(ErrorNumber::ConnectionEnded);
   }

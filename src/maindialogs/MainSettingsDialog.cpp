@@ -10,17 +10,14 @@ namespace csu {
 
 using namespace mainids;
 
-MainSettingsDialog::MainSettingsDialog(OriginCode origin) : CameraDialog(origin) {
+MainSettingsDialog::MainSettingsDialog(OriginCode origin)
+    : CameraDialog(origin, EventChain::MainDialog) {
   On(kOk, ui::Notification::Clicked, &MainSettingsDialog::Ok);
   On(kApply, ui::Notification::Clicked, &MainSettingsDialog::ApplyChanges);
   On(kCancel, ui::Notification::Clicked, [this](const ui::NotifyEvent&) -> ui::LResult {
     End(MainDialogResult::CancelButton);
     return 0;
   });
-  OnRegistered(&RegisteredMessages::cameraNotification, &MainSettingsDialog::CameraNotification);
-  OnRegistered(&RegisteredMessages::compulsoryEnd, &MainSettingsDialog::EndMessage);
-  OnRegistered(&RegisteredMessages::portionEnd, &MainSettingsDialog::EndMessage);
-  OnRegistered(&RegisteredMessages::batteryChange, &MainSettingsDialog::BatteryChange);
   OnRegistered(&RegisteredMessages::formatRefresh, &MainSettingsDialog::FormatRefresh);
   OnRegistered(&RegisteredMessages::setChangeStateFlag, [this](const ui::Message&) -> ui::LResult {
     EnableApply(true);
@@ -71,8 +68,16 @@ void MainSettingsDialog::ReportFailure(ErrorNumber number) {
   ReportError(Handle(), endCode_, HandedPort());
 }
 
-void MainSettingsDialog::BatteryChange() {
-  if (!basic_.RefreshBattery()) ReportPageFailure();
+// The host's battery event closes the dialog when the reading fails; a
+// battery change passed up from a dialog reports the basic page's failure.
+void MainSettingsDialog::ReadBattery(EventRoute::Battery how) {
+  if (basic_.RefreshBattery()) return;
+  if (how == EventRoute::Battery::ReadEndingOnFailure) {
+    DestroyPages();
+    End(MainDialogResult::EndedByMessage);
+  } else {
+    ReportPageFailure();
+  }
 }
 
 void MainSettingsDialog::FormatRefresh() {
@@ -82,35 +87,6 @@ void MainSettingsDialog::FormatRefresh() {
 void MainSettingsDialog::ReportPageFailure() {
   endCode_ = basic_.GetEndCode();
   ReportError(Handle(), endCode_, Port());
-}
-
-void MainSettingsDialog::Close() {
-  DestroyPages();
-  End(MainDialogResult::EndedByMessage);
-}
-
-ui::LResult MainSettingsDialog::CameraNotification(const ui::Message& m) {
-  if (IsDisconnectEvent(m.lParam)) {
-    endCode_.SetCompulsory(ErrorNumber::ConnectionEnded);
-    Close();
-    return 0;
-  }
-  if (IsBatteryEvent(m.lParam)) {
-    // Levels 4 and 6 keep the dialogs open; 4 asks for a new reading.
-    if (m.wParam == 4) {
-      if (!basic_.RefreshBattery()) Close();
-    } else if (m.wParam != 6) {
-      endCode_.SetCompulsory(ErrorNumber::ConnectionEnded);
-      Close();
-    }
-    return 0;
-  }
-  return ui::Dialog::HandleMessage(m);
-}
-
-void MainSettingsDialog::EndMessage(const ui::Message& m) {
-  endCode_ = EndCode(static_cast<uint32_t>(m.wParam));
-  Close();
 }
 
 }  // namespace csu

@@ -31,9 +31,10 @@ class MainSettingsDialog : public CameraDialog {
   void OnCommand(int id, ui::Notification code) override;
   void OnClose() override { End(MainDialogResult::Closed); }
 
-  // Destroys the pages, so that every dialog they opened has ended, then
-  // ends with EndedByMessage.
-  void Close();
+  // The pages go before an event ends the dialog, so that every dialog they
+  // opened has ended first.
+  void BeforeEndByEvent() override { DestroyPages(); }
+  void ReadBattery(EventRoute::Battery how) override;
   virtual void DestroyPages() = 0;
   void EnableApply(bool enabled);
   void ReportFailure(ErrorNumber number);
@@ -44,9 +45,6 @@ class MainSettingsDialog : public CameraDialog {
  private:
   void Ok();
   void ApplyChanges();
-  ui::LResult CameraNotification(const ui::Message& m);
-  void EndMessage(const ui::Message& m);
-  void BatteryChange();
   void FormatRefresh();
   void ReportPageFailure();
 };

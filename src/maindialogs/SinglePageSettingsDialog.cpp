@@ -19,9 +19,9 @@ MainDialogResult SinglePageSettingsDialog::Run(CameraPort& port, ModelKind kind)
 bool SinglePageSettingsDialog::OnInitDialog() {
   endCode_.Reset();
   hasPage_ = true;
-  // The main dialog registers itself and restores nothing.
+  // The dialog has registered itself as the host's notify window already
+  // (CameraDialog, as every main dialog).
   CameraPort* port = Port();
-  port->SetNotifyWindow(Handle());
   basic_.Init(*port, kind_);
   const ui::DialogTemplate* t = FindDialogTemplate(kBasicPage);
   const ui::WindowHandle frame = ControlHandle(kPageFrame);

@@ -26,9 +26,9 @@ MainDialogResult TabbedSettingsDialog::Run(CameraPort& port, ModelKind kind) {
 
 bool TabbedSettingsDialog::OnInitDialog() {
   endCode_.Reset();
-  // The main dialog registers itself and restores nothing.
+  // The dialog has registered itself as the host's notify window already
+  // (CameraDialog, as every main dialog).
   CameraPort* port = Port();
-  port->SetNotifyWindow(Handle());
   tabs_.Attach(ControlAs<ui::TabControl>(kTabControl));
 
   basic_.Init(*port, kind_);

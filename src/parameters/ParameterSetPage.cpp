@@ -28,7 +28,8 @@ constexpr ListField kLists[] = {
 
 }  // namespace
 
-ParameterSetPage::ParameterSetPage() : StandardPage(OriginCode::ParameterSetPage) {
+ParameterSetPage::ParameterSetPage(EventChain chain)
+    : StandardPage(OriginCode::ParameterSetPage, chain) {
   Own(confirm_);
   Own(warning_);
   On(kToneCurveList, ui::Notification::SelectionChanged, &ParameterSetPage::ToneCurveChosen);

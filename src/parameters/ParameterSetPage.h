@@ -20,7 +20,7 @@ class CameraPort;
 // the working copy (the lists' values, with onCamera 1).
 class ParameterSetPage : public StandardPage {
  public:
-  ParameterSetPage();
+  ParameterSetPage() : ParameterSetPage(EventChain::Page) {}
 
   // Before the page is created: the port and the set as the camera holds it,
   // or a new set (onCamera 0). The working copy is zeroed until the page
@@ -34,6 +34,7 @@ class ParameterSetPage : public StandardPage {
   uint32_t SetNumber() const { return copies_.camera.setNumber; }
 
  protected:
+  explicit ParameterSetPage(EventChain chain);
   bool OnInitDialog() override;
 
   // The camera's curve that "User Defined" stands for; 0 for none.

@@ -1,8 +1,5 @@
 #include "parameters/ParameterSetPageWithCurve.h"
 
-#include "camera/CameraPort.h"
-#include "dialogs/Messages.h"
-#include "dialogs/Relays.h"
 #include "dialogs/ReportError.h"
 #include "parameters/ParameterIds.h"
 #include "ui/controls/TabControl.h"
@@ -11,31 +8,9 @@ namespace csu {
 
 using namespace paramids;
 
-ParameterSetPageWithCurve::ParameterSetPageWithCurve() {
+ParameterSetPageWithCurve::ParameterSetPageWithCurve() : ParameterSetPage(EventChain::NotifyPage) {
   Own(toneCurve_);
   On(kToneCurveButton, ui::Notification::Clicked, &ParameterSetPageWithCurve::OpenToneCurve);
-  OnRegistered(&RegisteredMessages::compulsoryEnd, [this](const ui::Message& m) -> ui::LResult {
-    PostToGrandparent(Handle(), Messages().compulsoryEnd, m.wParam, 0);
-    EndByMessage();
-    return 0;
-  });
-  OnRegistered(&RegisteredMessages::portionEnd, [this](const ui::Message& m) -> ui::LResult {
-    endCode_ = EndCode(static_cast<uint32_t>(m.wParam));
-    EndByMessage();
-    return 0;
-  });
-  OnRegistered(&RegisteredMessages::cameraNotification,
-               [this](const ui::Message& m) -> ui::LResult {
-                 if (IsDisconnectEvent(m.lParam)) {
-                   PostToGrandparent(Handle(), Messages().compulsoryEnd,
-                                     static_cast<ui::WParam>(ErrorNumber::ConnectionEnded), 0);
-                 } else if (IsBatteryEvent(m.lParam)) {
-                   SendToGrandparent(Handle(), Messages().batteryChange, 0, 0);
-                 } else {
-                   return ui::Dialog::HandleMessage(m);
-                 }
-                 return 0;
-               });
 }
 
 uint32_t ParameterSetPageWithCurve::CurveNumber() const {
@@ -51,13 +26,14 @@ void ParameterSetPageWithCurve::OpenToneCurve() {
   if (curve == 0) return;
   const DialogResult result = toneCurve_.Run(Port(), curve);
   if (result == DialogResult::NotCreated) ReportError(Handle(), toneCurve_.GetEndCode(), Port());
-  if (CameraPort* port = Port()) port->SetNotifyWindow(Handle());
+  // The curve dialog gave back the parameters dialog's window; the page
+  // itself is the window the host addresses from now on.
+  TakeNotifyWindowBack();
 }
 
-void ParameterSetPageWithCurve::EndByMessage() {
+void ParameterSetPageWithCurve::BeforeEndByEvent() {
   EndOpenDialogs();
   EndIfOpen(toneCurve_);
-  End(DialogResult::EndedByMessage);
 }
 
 }  // namespace csu

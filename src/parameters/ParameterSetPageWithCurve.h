@@ -8,10 +8,11 @@
 namespace csu {
 
 // The page of a parameter set for model kind 4: as ParameterSetPage, with its own "User-Defined
-// Tone Curve..." button, since each set of this kind has its own curve. Its host messages: a
-// compulsory end goes on to the dialog, a portion end becomes the page's EndCode, both end the page
-// and the dialogs it has open; the camera's notifications reach the dialog (the page registers
-// itself as the notify window after its curve dialog closes).
+// Tone Curve..." button, since each set of this kind has its own curve. After its curve dialog
+// closes the page is the host's notify window, and so it stands in the chain of camera events as
+// EventChain::NotifyPage: a compulsory end goes on to the dialog, a portion end becomes the page's
+// EndCode, both end the page and the dialogs it has open; the host's disconnect and battery events
+// go on to the dialog.
 class ParameterSetPageWithCurve : public ParameterSetPage {
  public:
   ParameterSetPageWithCurve();
@@ -23,7 +24,7 @@ class ParameterSetPageWithCurve : public ParameterSetPage {
 
  private:
   void OpenToneCurve();
-  void EndByMessage();
+  void BeforeEndByEvent() override;
 
   ToneCurveDialog toneCurve_;
 };

@@ -149,7 +149,9 @@ bool ParametersDialog::ConfirmDeletion(uint32_t setNumber) {
 void ParametersDialog::OpenToneCurve() {
   if (toneCurve_.Run(Port(), 1) == DialogResult::NotCreated)
     ReportError(Handle(), toneCurve_.GetEndCode(), Port());
-  if (CameraPort* port = Port()) port->SetNotifyWindow(Handle());
+  // After every curve dialog its opener names itself to the host, as the
+  // host expects; here that repeats the window the curve dialog gave back.
+  TakeNotifyWindowBack();
 }
 
 }  // namespace csu

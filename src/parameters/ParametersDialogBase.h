@@ -59,7 +59,7 @@ class ParametersDialogBase : public StandardModalDialog {
   void OnHelp(ui::WindowHandle named, int namedId) override;
   void OnDestroy() override;
   // The pages go before an end message ends the dialog.
-  void BeforeEndByMessage() override { ClosePages(); }
+  void BeforeEndByEvent() override { ClosePages(); }
 
  private:
   void CloseAsked(DialogResult result);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "camera/ModelKind.h"
-#include "dialogs/CameraDialog.h"
+#include "dialogs/StandardPage.h"
 #include "personal/model/FunctionSet.h"
 #include "personal/model/FunctionState.h"
 
@@ -37,7 +37,7 @@ class FunctionPageHost {
 // One of the eight function tabs of the personal-function dialogs: a page
 // (a modeless child dialog in the dialog's tab control) that shows some of
 // the functions and copies them into and out of the working copy.
-class FunctionPage : public CameraDialog {
+class FunctionPage : public StandardPage {
  public:
   // The page's template for its host's model kind.
   virtual int TemplateId() const = 0;
@@ -60,7 +60,7 @@ class FunctionPage : public CameraDialog {
   virtual bool CheckRanges() { return true; }
 
  protected:
-  explicit FunctionPage(OriginCode origin) : CameraDialog(origin) {}
+  FunctionPage(OriginCode origin, EventChain events) : StandardPage(origin, events) {}
 };
 
 // The eight function pages for the host's model kind, in tab order.

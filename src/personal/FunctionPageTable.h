@@ -5,6 +5,7 @@
 #include <span>
 
 #include "camera/ModelKind.h"
+#include "dialogs/EventRoute.h"
 #include "personal/model/PersonalFunctionCodes.h"
 
 // The function pages as data: which functions a page carries, the check box
@@ -98,15 +99,12 @@ struct FunctionRow {
   FunctionRule rule = FunctionRule::None;
 };
 
-// How a page answers the registered messages: default processing, or the
-// standard page procedure (end messages and battery changes passed on to the
-// dialog).
-enum class PageProcedure : uint8_t { Default, StandardPage };
-
 struct FunctionPageTable {
   int templateId;
   std::span<const FunctionRow> rows;
-  PageProcedure procedure = PageProcedure::Default;
+  // Only the other-functions pages 1 and 2 pass end messages and battery
+  // changes on to the dialog; the others give them default processing.
+  EventChain events = EventChain::None;
 };
 
 // The eight page tables of a model kind in tab order; every kind but 4 gets

@@ -234,8 +234,8 @@ constexpr FunctionPageTable kPagesKind1[] = {
     {kExposure3Kind1, kExposure3Rows},
     {kAfKind1, kAfRowsKind1},
     {kDriveKind1, kDriveRowsKind1},
-    {kOther1Kind1, kOther1Rows, PageProcedure::StandardPage},
-    {kOther2Kind1, kOther2Rows, PageProcedure::StandardPage},
+    {kOther1Kind1, kOther1Rows, EventChain::Page},
+    {kOther2Kind1, kOther2Rows, EventChain::Page},
     {kOther3Kind1, kOther3RowsKind1},
 };
 constexpr FunctionPageTable kPagesKind4[] = {
@@ -244,8 +244,8 @@ constexpr FunctionPageTable kPagesKind4[] = {
     {kExposure3Kind4, kExposure3Rows},
     {kAfKind4, kAfRowsKind4},
     {kDriveKind4, kDriveRowsKind4},
-    {kOther1Kind4, kOther1Rows, PageProcedure::StandardPage},
-    {kOther2Kind4, kOther2Rows, PageProcedure::StandardPage},
+    {kOther1Kind4, kOther1Rows, EventChain::Page},
+    {kOther2Kind4, kOther2Rows, EventChain::Page},
     {kOther3Kind4, kOther3RowsKind4},
 };
 

@@ -55,16 +55,11 @@ bool IsChecked(const ui::Button* button) {
 }  // namespace
 
 TableFunctionPage::TableFunctionPage(FunctionPageHost& host, const FunctionPageTable& table)
-    : FunctionPage(OriginCode::PersonalFunctions),
+    : FunctionPage(OriginCode::PersonalFunctions, table.events),
       host_(host),
       table_(table),
-      kind_(host.Kind()),
       present_(table.rows.size(), true) {
-  if (table.procedure == PageProcedure::StandardPage) {
-    OnRegistered(&RegisteredMessages::compulsoryEnd, &TableFunctionPage::PassEndToDialog);
-    OnRegistered(&RegisteredMessages::portionEnd, &TableFunctionPage::PassEndToDialog);
-    OnRegistered(&RegisteredMessages::batteryChange, &TableFunctionPage::PassBatteryChange);
-  }
+  kind_ = host.Kind();
   for (const FunctionRow& row : table.rows) {
     On(row.boxId, Notification::Clicked, [this, &row](const ui::NotifyEvent&) -> ui::LResult {
       BoxChanged(row);
@@ -583,15 +578,6 @@ bool TableFunctionPage::CheckEdit(const FunctionControl& control) {
 void TableFunctionPage::OnCommand(int id, ui::Notification code) {
   if (code != Notification::Clicked || id != 2) return;
   SendToGrandparent(Handle(), ui::msg::Command, ui::MakeCommand(2, code), 0);
-}
-
-void TableFunctionPage::PassEndToDialog(const ui::Message& m) {
-  PostToGrandparent(Handle(), m.id, m.wParam, 0);
-  End(DialogResult::EndedByMessage);
-}
-
-void TableFunctionPage::PassBatteryChange() {
-  SendToGrandparent(Handle(), Messages().batteryChange, 0, 0);
 }
 
 std::vector<std::unique_ptr<FunctionPage>> MakeFunctionPages(FunctionPageHost& host) {

@@ -83,12 +83,8 @@ class TableFunctionPage final : public FunctionPage {
   bool GoesToDialogButton(ui::WindowHandle window) const;
   bool CheckEdit(const FunctionControl& control);
 
-  void PassEndToDialog(const ui::Message& m);
-  void PassBatteryChange();
-
   FunctionPageHost& host_;
   const FunctionPageTable& table_;
-  const ModelKind kind_;
   std::vector<bool> present_;  // per row: kind 4 holds the function's entry
   std::vector<EditState> edits_;
   bool messageShown_ = false;  // a range message is on screen

@@ -92,7 +92,8 @@ class ModalUnderTest : public StandardModalDialog {
 
 class PageUnderTest : public StandardPage {
  public:
-  PageUnderTest() : StandardPage(OriginCode::BasicSettingsPage) {}
+  explicit PageUnderTest(EventChain chain = EventChain::Page)
+      : StandardPage(OriginCode::BasicSettingsPage, chain) {}
 };
 
 const ui::DialogTemplate kTemplate{950, "Under test", {0, 0, 100, 40}, 0, {}};
@@ -190,6 +191,42 @@ TEST_F(RelayTest, StandardProcedureOfPagesReachesTheMainDialog) {
     }
     EXPECT_TRUE(parent_->received.empty()) << "the page's own parent gets nothing";
     EXPECT_EQ(page.IsEnded(), c.ends);
+    page.Destroy();
+  }
+}
+
+// A page that makes itself the host's notify window takes the host's events
+// and passes them to its dialog; a disconnect does not end it, a portion
+// end stops at it.
+TEST_F(RelayTest, APageThatIsTheNotifyWindowPassesTheHostsEventsOn) {
+  const ProcedureCase cases[] = {
+      {"disconnect", Field::CameraNotification, 9, 0x60001, true, Field::CompulsoryEnd, 1, false,
+       false},
+      {"battery", Field::CameraNotification, 4, 0x20001, true, Field::BatteryChange, 0, true,
+       false},
+      {"other event", Field::CameraNotification, 4, 0x20002, false, Field::BatteryChange, 0, true,
+       false},
+      {"compulsory end", Field::CompulsoryEnd, 0xC9000005, 0, true, Field::CompulsoryEnd,
+       0xC9000005, false, true},
+      {"portion end", Field::PortionEnd, 0x89000007, 0, false, Field::PortionEnd, 0, false, true},
+  };
+  for (const ProcedureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    grandparent_->received.clear();
+    PageUnderTest page(EventChain::NotifyPage);
+    ASSERT_TRUE(page.CreateModeless(kTemplate, parent_->Handle()));
+    ui::Send(page.Handle(), IdOf(c.message), c.wParam, c.lParam);
+    EXPECT_EQ(!grandparent_->received.empty(), c.relayed && c.sentNow);
+    ui::EventLoop::RunUntilIdle();
+    ASSERT_EQ(grandparent_->received.size(), c.relayed ? 1u : 0u);
+    if (c.relayed) {
+      EXPECT_EQ(grandparent_->received[0].id, IdOf(c.relayedAs));
+      EXPECT_EQ(grandparent_->received[0].wParam, c.relayedWParam);
+    }
+    EXPECT_EQ(page.IsEnded(), c.ends);
+    if (c.message == Field::PortionEnd) {
+      EXPECT_EQ(page.GetEndCode().Value(), c.wParam);
+    }
     page.Destroy();
   }
 }
