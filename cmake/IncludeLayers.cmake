@@ -4,8 +4,8 @@
 #
 # A layer is a folder: ui/<sub> for src/ui/<sub>, <folder> for the other src/
 # folders (library/testing and <family>/model on their own), public for
-# include/, sim, tools/<tool>, tests/<folder>, bench/<folder> and fuzz. Each layer may include itself and
-# the layers listed for it, nothing else.
+# include/, sim, tools/<tool>, tests/<folder>, bench/<folder> and fuzz. Each
+# layer may include itself and the layers listed for it, nothing else.
 #
 # tests/X and bench/X without a list of their own may include what X may, X
 # itself, the tests of those layers, and the test tools: ui/testing, sim and
@@ -44,7 +44,9 @@ camsetui_allow(personal/model ${below_models})
 camsetui_allow(parameters/model personal/model ${below_models})
 camsetui_allow(whitebalance/model personal/model ${below_models})
 set(models personal/model parameters/model whitebalance/model)
-set(below_families ${models} files dialogs camera resources public ${ui_shipped})
+# The table of settings-file kinds, over every model.
+camsetui_allow(filekinds ${models} ${below_models})
+set(below_families filekinds ${models} files dialogs camera resources public ${ui_shipped})
 camsetui_allow(personal ${below_families})
 camsetui_allow(parameters personal ${below_families})
 camsetui_allow(whitebalance personal ${below_families})
@@ -58,12 +60,12 @@ camsetui_allow(public)
 camsetui_allow(sim public)
 camsetui_allow(tools/camsetui-demo public sim)
 camsetui_allow(tools/camsetui-snapshot public sim library/testing ui/testing ${ui_shipped})
-camsetui_allow(tools/camsetui-files ${below_models} ${models})
+camsetui_allow(tools/camsetui-files filekinds ${models} ${below_models})
 
 # Tests and benchmarks that do not follow the rule for tests/X.
 camsetui_allow(tests/ui ${ui_shipped} ui/testing)
 camsetui_allow(tests/e2e public ${ui_shipped})
-camsetui_allow(tests/tools ${below_models} ${models} tests/personal)
+camsetui_allow(tests/tools filekinds ${models} ${below_models} tests/personal)
 # The sweep drives every dialog through ShowCamSetUI and reads the files
 # the dialogs write.
 camsetui_allow(tests/sweep public sim library/testing ui/testing library maindialogs ${families}

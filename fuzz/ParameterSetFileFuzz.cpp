@@ -1,16 +1,12 @@
-// The developing-parameter file.
+// The developing-parameter file: the first 8 bytes are the file, and what
+// they hold is written back unchanged.
 #include <cstring>
 
-#include "FuzzCheck.h"
-#include "parameters/model/ParameterSetFile.h"
+#include "SettingsFileFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace csu;
-  ParameterSetFileResult r = DecodeParameterSetFile({data, size});
-  if (r.error == ErrorNumber::None) {
-    FUZZ_CHECK(size >= kParameterSetFileSize);
-    auto image = EncodeParameterSetFile(r.values);
-    FUZZ_CHECK(std::memcmp(image.data(), data, image.size()) == 0);
-  }
+  auto f = FuzzSettingsFile(FileKind::DevelopParameters, data, size);
+  if (f) FUZZ_CHECK(std::memcmp(f->image.data(), data, f->image.size()) == 0);
   return 0;
 }

@@ -2,17 +2,13 @@
 // words with.
 #include <cstring>
 
-#include "FuzzCheck.h"
-#include "personal/model/PersonalFunctionFile.h"
+#include "SettingsFileFuzz.h"
 #include "personal/model/PersonalFunctionRecord.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace csu;
-  ValuesFileResult r = DecodeValuesFile({data, size});
-  if (r.error == ErrorNumber::None) {
-    auto image = EncodeValuesFile(r.values);
-    FUZZ_CHECK(std::memcmp(image.data(), data, image.size()) == 0);
-  }
+  auto f = FuzzSettingsFile(FileKind::PersonalFunctionsKind1, data, size);
+  if (f) FUZZ_CHECK(std::memcmp(f->image.data(), data, f->image.size()) == 0);
   if (size >= 114) {
     PersonalFunctionRecord record;
     std::memcpy(record.data(), data, record.size());

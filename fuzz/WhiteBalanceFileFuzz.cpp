@@ -1,14 +1,13 @@
-// The white-balance file.
-#include "FuzzCheck.h"
-#include "whitebalance/model/WhiteBalanceFile.h"
+// The white-balance file, and the slot record its words fill.
+#include "SettingsFileFuzz.h"
+#include "whitebalance/model/WhiteBalanceRecord.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace csu;
-  WhiteBalanceFileResult r = DecodeWhiteBalanceFile({data, size});
-  if (r.error == ErrorNumber::None) {
-    FUZZ_CHECK(size >= kWhiteBalanceFileSize);
+  auto f = FuzzSettingsFile(FileKind::WhiteBalance, data, size);
+  if (f) {
     WhiteBalanceRecord record;
-    record.data = r.data;
+    record.data = f->file.whiteBalance;
     FUZZ_CHECK(WhiteBalanceRecord::FromBytes(record.ToBytes()) == record);
   }
   return 0;

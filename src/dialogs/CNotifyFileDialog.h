@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "dialogs/CameraDialog.h"
 #include "dialogs/DialogResult.h"
@@ -71,13 +70,5 @@ class CNotifyFileDialog {
   ui::WindowHandle relay_ = 0;
   std::optional<ScopedNotifyWindow> notifyWindow_;
 };
-
-// The file types of the library's settings files.
-namespace filefilter {
-inline constexpr std::string_view kWbd = "WBD Files (*.wbd)|*.wbd|All Files (*.*)|*.*||";
-inline constexpr std::string_view kTcd = "TCD Files (*.tcd)|*.tcd|All Files (*.*)|*.*||";
-inline constexpr std::string_view kCps = "ParamSetFiles (*.cps)|*.cps|All Files (*.*)|*.*||";
-inline constexpr std::string_view kPfd = "PFD Files (*.pfd)|*.pfd|All Files (*.*)|*.*||";
-}  // namespace filefilter
 
 }  // namespace csu

@@ -6,6 +6,7 @@
 #include "dialogs/CNotifyFileDialog.h"
 #include "dialogs/MessageBoxDialog.h"
 #include "dialogs/ReportError.h"
+#include "filekinds/SettingsFileKinds.h"
 #include "files/SettingsFileIo.h"
 #include "parameters/ParameterIds.h"
 #include "parameters/model/LevelText.h"
@@ -71,8 +72,6 @@ constexpr int kHoverControls[] = {
     kSaturationLabel, kContrastSlider, kSharpnessSlider, kSaturationSlider,
     kContrastValue,   kSharpnessValue, kSaturationValue, kLoadSettings,
     kSaveSettings,    kApplyToCamera,  kAddSet,          kDeleteSet};
-
-constexpr std::string_view kExtension = "cps";
 
 // Loading and saving leave the process's current directory as they found it,
 // whatever happens in between: the guard sets it back when it goes.
@@ -340,9 +339,10 @@ void DevelopingParametersDialog::LoadSettings() {
   if (n == 0) return;
   ui::FileSystem& files = *ui::Services().files;
   KeptCurrentDirectory kept(files);
-  CNotifyFileDialog dialog(ui::FileDialogMode::Open, std::string(kExtension), "*.cps",
-                           CNotifyFileDialog::kOpenPatternOptions, std::string(filefilter::kCps),
-                           *this);
+  const SettingsFileKind& kind = SettingsFileKindOf(FileKind::DevelopParameters);
+  const std::string extension(kind.extension);
+  CNotifyFileDialog dialog(ui::FileDialogMode::Open, extension, "*." + extension,
+                           CNotifyFileDialog::kOpenPatternOptions, std::string(kind.filter), *this);
   // A file dialog that cannot be shown is reported like a file that cannot
   // be read: the message, and the dialog stays.
   const DialogResult chosen = dialog.Run(Port());
@@ -367,10 +367,12 @@ void DevelopingParametersDialog::SaveSettings() {
   if (n == 0) return;
   ui::FileSystem& files = *ui::Services().files;
   KeptCurrentDirectory kept(files);
+  const SettingsFileKind& kind = SettingsFileKindOf(FileKind::DevelopParameters);
+  const std::string extension(kind.extension);
   const std::string name =
-      ProposedSaveName(files, kept.Directory(), std::string(kExtension)).value_or(std::string());
-  CNotifyFileDialog dialog(ui::FileDialogMode::Save, std::string(kExtension), name,
-                           CNotifyFileDialog::kSaveOptions, std::string(filefilter::kCps), *this,
+      ProposedSaveName(files, kept.Directory(), extension).value_or(std::string());
+  CNotifyFileDialog dialog(ui::FileDialogMode::Save, extension, name,
+                           CNotifyFileDialog::kSaveOptions, std::string(kind.filter), *this,
                            kept.Directory());
   const DialogResult chosen = dialog.Run(Port());
   if (ReportIfNotShown(chosen, EndClass::Error) || chosen != DialogResult::Ok || IsEnding()) return;

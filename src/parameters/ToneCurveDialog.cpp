@@ -5,6 +5,7 @@
 #include "dialogs/CNotifyFileDialog.h"
 #include "dialogs/ContextHelp.h"
 #include "dialogs/ReportError.h"
+#include "filekinds/SettingsFileKinds.h"
 #include "parameters/ParameterIds.h"
 #include "parameters/model/ParameterSetSequences.h"
 #include "parameters/model/ToneCurveFile.h"
@@ -128,8 +129,9 @@ void ToneCurveDialog::Redraw(bool repaint) {
 }
 
 void ToneCurveDialog::ChooseFile() {
-  CNotifyFileDialog files(ui::FileDialogMode::Open, "tcd", "", CNotifyFileDialog::kOpenOptions,
-                          std::string(filefilter::kTcd), *this);
+  const SettingsFileKind& kind = SettingsFileKindOf(FileKind::ToneCurve);
+  CNotifyFileDialog files(ui::FileDialogMode::Open, std::string(kind.extension), "",
+                          CNotifyFileDialog::kOpenOptions, std::string(kind.filter), *this);
   // A file dialog that cannot be shown is reported like a file that cannot
   // be read: the message, and the dialog stays.
   const DialogResult chosen = files.Run(Port());

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dialogs/CNotifyFileDialog.h"
+#include "filekinds/SettingsFileKinds.h"
 #include "files/SettingsFileIo.h"
 #include "personal/PersonalFunctionDialogIds.h"
 #include "resources/ResourceStrings.h"
@@ -164,8 +165,9 @@ bool CombinationPage::Chosen(DialogResult result) {
 
 void CombinationPage::Open() {
   KeptDirectory kept;
-  CNotifyFileDialog dialog(ui::FileDialogMode::Open, "pfd", "", CNotifyFileDialog::kOpenOptions,
-                           std::string(filefilter::kPfd), *this);
+  const SettingsFileKind& kind = SettingsFileKindOf(PersonalFunctionFileKind(kind_));
+  CNotifyFileDialog dialog(ui::FileDialogMode::Open, std::string(kind.extension), "",
+                           CNotifyFileDialog::kOpenOptions, std::string(kind.filter), *this);
   if (!Chosen(dialog.Run(Port()))) return;
   // The summary names the new file while it loads; a failed load keeps the
   // old path, so that Save never writes over a file that was not loaded.
@@ -182,10 +184,12 @@ void CombinationPage::Save() {
 
 void CombinationPage::SaveAs() {
   KeptDirectory kept;
+  const SettingsFileKind& kind = SettingsFileKindOf(PersonalFunctionFileKind(kind_));
+  const std::string extension(kind.extension);
   const std::optional<std::string> proposed =
-      ProposedSaveName(*ui::Services().files, kept.Path(), "pfd");
-  CNotifyFileDialog dialog(ui::FileDialogMode::Save, "pfd", proposed.value_or(""),
-                           CNotifyFileDialog::kSaveOptions, std::string(filefilter::kPfd), *this,
+      ProposedSaveName(*ui::Services().files, kept.Path(), extension);
+  CNotifyFileDialog dialog(ui::FileDialogMode::Save, extension, proposed.value_or(""),
+                           CNotifyFileDialog::kSaveOptions, std::string(kind.filter), *this,
                            kept.Path());
   if (!Chosen(dialog.Run(Port()))) return;
   std::string previous = std::exchange(path_, dialog.PathName());

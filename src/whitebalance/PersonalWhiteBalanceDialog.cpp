@@ -8,6 +8,7 @@
 #include "dialogs/ContextHelp.h"
 #include "dialogs/MessageBoxDialog.h"
 #include "dialogs/ReportError.h"
+#include "filekinds/SettingsFileKinds.h"
 #include "personal/model/PersonalFunctionCamera.h"
 #include "resources/ResourceStrings.h"
 #include "ui/controls/Edit.h"
@@ -202,8 +203,9 @@ void PersonalWhiteBalanceDialog::Browse() {
   std::string path;
   bool chosen = false;
   {
-    CNotifyFileDialog dialog(ui::FileDialogMode::Open, "wbd", "", CNotifyFileDialog::kOpenOptions,
-                             std::string(filefilter::kWbd), *this);
+    const SettingsFileKind& kind = SettingsFileKindOf(FileKind::WhiteBalance);
+    CNotifyFileDialog dialog(ui::FileDialogMode::Open, std::string(kind.extension), "",
+                             CNotifyFileDialog::kOpenOptions, std::string(kind.filter), *this);
     // A file dialog that cannot be shown is reported like a file that
     // cannot be read: the message, and the dialog stays.
     const DialogResult result = dialog.Run(Port());

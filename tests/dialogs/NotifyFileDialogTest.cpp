@@ -28,8 +28,8 @@ class OpenerDialog : public testdialogs::ProbeDialog {
     On(testdialogs::kAskButton, ui::Notification::Clicked,
        [this](const ui::NotifyEvent&) -> ui::LResult {
          CNotifyFileDialog files(ui::FileDialogMode::Open, "wbd", "",
-                                 CNotifyFileDialog::kOpenOptions, std::string(filefilter::kWbd),
-                                 *this);
+                                 CNotifyFileDialog::kOpenOptions,
+                                 "WBD Files (*.wbd)|*.wbd|All Files (*.*)|*.*||", *this);
          fileResult = files.Run(Port());
          fileEndCode = files.GetEndCode();
          ++runs;

@@ -1,46 +1,38 @@
 #include "SettingsFile.h"
 
-#include <cctype>
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <system_error>
 
 #include "camera/ByteOrder.h"
 #include "files/SettingsFileIo.h"
-#include "parameters/model/ToneCurveFile.h"
-#include "personal/model/PersonalFunctionFile.h"
 #include "ui/system/FileSystem.h"
 
 namespace csu::files {
 namespace {
 
-enum class Family { Develop, Curve, WhiteBalance, PersonalFunctions };
-
-std::optional<Family> FamilyOf(const std::string& path) {
+// The extension of the path's last component, without the dot; empty for
+// none.
+std::string_view ExtensionOfPath(const std::string& path) {
   const size_t slash = path.rfind('/');
   const size_t dot = path.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::nullopt;
-  std::string ext = path.substr(dot + 1);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (ext == "cps") return Family::Develop;
-  if (ext == "tcd") return Family::Curve;
-  if (ext == "wbd") return Family::WhiteBalance;
-  if (ext == "pfd") return Family::PersonalFunctions;
-  return std::nullopt;
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  return std::string_view(path).substr(dot + 1);
 }
 
-Family FamilyOfKind(FileKind kind) {
-  switch (kind) {
-    case FileKind::DevelopParameters:
-      return Family::Develop;
-    case FileKind::ToneCurve:
-      return Family::Curve;
-    case FileKind::WhiteBalance:
-      return Family::WhiteBalance;
-    case FileKind::PersonalFunctionsKind1:
-    case FileKind::PersonalFunctionsKind4:
-      break;
+// ".cps, .pfd, .tcd and .wbd"
+std::string ExtensionList() {
+  std::vector<std::string_view> extensions;
+  for (const SettingsFileKind& k : SettingsFileKinds()) extensions.push_back(k.extension);
+  std::ranges::sort(extensions);
+  extensions.erase(std::unique(extensions.begin(), extensions.end()), extensions.end());
+  std::string list;
+  for (size_t i = 0; i < extensions.size(); ++i) {
+    if (i > 0) list += i + 1 == extensions.size() ? " and " : ", ";
+    list += "." + std::string(extensions[i]);
   }
-  return Family::PersonalFunctions;
+  return list;
 }
 
 std::string Bytes(uint64_t n) {
@@ -64,183 +56,85 @@ ReadResult Unreadable() {
   return Refuse("cannot be read");
 }
 
-ReadResult ReadDevelop(ui::FileSystem& files, const std::string& path, uint64_t size) {
-  FileBytes b = ReadFilePrefix(files, path, kParameterSetFileSize);
-  if (b.error != ErrorNumber::None) return Unreadable();
-  const ParameterSetFileResult r = DecodeParameterSetFile(b.bytes);
-  if (r.error == ErrorNumber::UnsupportedVersion) return WrongVersion(bytes::LoadU16BE(b.bytes, 0));
-  if (r.error != ErrorNumber::None)
-    return TooShort(size, kParameterSetFileSize, "a developing-parameter file");
-  SettingsFile f;
-  f.kind = FileKind::DevelopParameters;
-  f.develop = r.values;
-  return {std::move(f), {}};
-}
-
-ReadResult ReadCurve(ui::FileSystem& files, const std::string& path, uint64_t size) {
-  FileBytes b = ReadFilePrefix(files, path, kToneCurveFileSize);
-  if (b.error != ErrorNumber::None) return Unreadable();
-  const ToneCurveFileResult r = DecodeToneCurveFile(b.bytes);
-  if (r.error == ErrorNumber::UnsupportedVersion) return WrongVersion(bytes::LoadU32BE(b.bytes, 0));
-  if (r.error != ErrorNumber::None) return TooShort(size, kToneCurveFileSize, "a tone-curve file");
-  SettingsFile f;
-  f.kind = FileKind::ToneCurve;
-  f.curve = r.points;
-  return {std::move(f), {}};
-}
-
-ReadResult ReadWhiteBalance(ui::FileSystem& files, const std::string& path, uint64_t size) {
-  FileBytes b = ReadFilePrefix(files, path, kWhiteBalanceFileSize);
-  if (b.error != ErrorNumber::None) return Unreadable();
-  const WhiteBalanceFileResult r = DecodeWhiteBalanceFile(b.bytes);
-  if (r.error == ErrorNumber::UnsupportedVersion) return WrongVersion(bytes::LoadU32BE(b.bytes, 0));
-  if (r.error != ErrorNumber::None)
-    return TooShort(size, kWhiteBalanceFileSize, "a white-balance file");
-  SettingsFile f;
-  f.kind = FileKind::WhiteBalance;
-  f.whiteBalance = r.data;
-  return {std::move(f), {}};
-}
-
-// The first two words tell the two personal-function files apart.
-ReadResult ReadPersonalFunctions(ui::FileSystem& files, const std::string& path, uint64_t size) {
-  if (size < kDataFileHeaderSize)
-    return TooShort(size, kDataFileHeaderSize, "a personal-function file's header");
-  FileBytes b = ReadFilePrefix(files, path, kValuesFileSize);
-  if (b.error != ErrorNumber::None || b.bytes.size() < kDataFileHeaderSize) return Unreadable();
-  const uint32_t kind = bytes::LoadU32BE(b.bytes, 0);
-  const uint32_t version = bytes::LoadU32BE(b.bytes, 4);
-  SettingsFile f;
-  if (kind == 0 && version == 1) {
-    const ValuesFileResult r = DecodeValuesFile(b.bytes);
-    if (r.error != ErrorNumber::None)
-      return TooShort(size, kValuesFileSize, "a model kind 1 personal-function file");
-    f.kind = FileKind::PersonalFunctionsKind1;
-    f.values = r.values;
-    return {std::move(f), {}};
+// Reads a file of one kind by its size rules, through its family's reader.
+ReadResult ReadKind(const SettingsFileKind& kind, ui::FileSystem& files, const std::string& path,
+                    uint64_t size) {
+  if (kind.maximumSize != 0 && size > kind.maximumSize) {
+    return Refuse("is " + Bytes(size) + ", more than the " + Bytes(kind.maximumSize) + " " +
+                  std::string(kind.extensionDescription) + " may hold");
   }
-  if (kind != 1 || version != 1) {
-    return Refuse("starts with the words " + std::to_string(kind) + ", " + std::to_string(version) +
-                  "; a personal-function file starts with 0, 1 (model kind 1) or 1, 1 (model "
-                  "kind 4)");
-  }
-  if (size > kMaxDataFileSize) {
-    return Refuse("is " + Bytes(size) + ", more than the " + Bytes(kMaxDataFileSize) +
-                  " a personal-function file may hold");
-  }
-  FileBytes whole = ReadWholeFile(files, path, kMaxDataFileSize);
-  if (whole.error != ErrorNumber::None) return Unreadable();
-  DataFileResult r = DecodeDataFile(whole.bytes);
+  FileBytes b = kind.maximumSize != 0 ? ReadWholeFile(files, path, kind.maximumSize)
+                                      : ReadFilePrefix(files, path, kind.minimumSize);
+  if (b.error != ErrorNumber::None) return Unreadable();
+  DecodedSettingsFile r = kind.decode(b.bytes);
+  if (r.file) return {std::move(r.file), {}};
+  if (r.error == ErrorNumber::UnsupportedVersion && kind.versionBytes == 2)
+    return WrongVersion(bytes::LoadU16BE(b.bytes, 0));
+  if (r.error == ErrorNumber::UnsupportedVersion && kind.versionBytes == 4)
+    return WrongVersion(bytes::LoadU32BE(b.bytes, 0));
   if (r.error == ErrorNumber::Internal) return Refuse("does not fit into memory");
-  if (r.error != ErrorNumber::None) {
-    if (size < kDataFileHeaderSize + 2)
-      return TooShort(size, kDataFileHeaderSize + 2,
-                      "a model kind 4 file's header and entry count");
-    return Refuse(
-        "has an entry that runs past the end of the file or is shorter than its 14-byte header");
+  if (size < kind.minimumSize || kind.malformed.empty())
+    return TooShort(size, kind.minimumSize, std::string(kind.minimumHolds));
+  return Refuse(std::string(kind.malformed));
+}
+
+// Kinds that share an extension: the first two words tell them apart.
+ReadResult ReadBySignature(const std::vector<const SettingsFileKind*>& kinds, ui::FileSystem& files,
+                           const std::string& path, uint64_t size) {
+  const std::string family(kinds.front()->extensionDescription);
+  if (size < kSignatureSize) return TooShort(size, kSignatureSize, family + "'s header");
+  FileBytes b = ReadFilePrefix(files, path, kSignatureSize);
+  if (b.error != ErrorNumber::None || b.bytes.size() < kSignatureSize) return Unreadable();
+  const std::array<uint32_t, 2> words = {bytes::LoadU32BE(b.bytes, 0),
+                                         bytes::LoadU32BE(b.bytes, 4)};
+  std::string known;
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    const SettingsFileKind& kind = *kinds[i];
+    if (kind.signature == words) return ReadKind(kind, files, path, size);
+    if (i > 0) known += i + 1 == kinds.size() ? " or " : ", ";
+    if (kind.signature) {
+      known += std::to_string((*kind.signature)[0]) + ", " + std::to_string((*kind.signature)[1]);
+    }
+    known += " (model kind " + std::to_string(static_cast<int>(kind.model)) + ")";
   }
-  f.kind = FileKind::PersonalFunctionsKind4;
-  f.data = PersonalFunctionData::MakeData(std::move(r.data));
-  return {std::move(f), {}};
+  return Refuse("starts with the words " + std::to_string(words[0]) + ", " +
+                std::to_string(words[1]) + "; " + family + " starts with " + known);
 }
 
 }  // namespace
 
 const char* ExtensionOf(FileKind kind) {
-  switch (FamilyOfKind(kind)) {
-    case Family::Develop:
-      return "cps";
-    case Family::Curve:
-      return "tcd";
-    case Family::WhiteBalance:
-      return "wbd";
-    case Family::PersonalFunctions:
-      break;
-  }
-  return "pfd";
+  return SettingsFileKindOf(kind).extension.data();
 }
 
 const char* DescriptionOf(FileKind kind) {
-  switch (kind) {
-    case FileKind::DevelopParameters:
-      return "a developing-parameter file";
-    case FileKind::ToneCurve:
-      return "a tone-curve file";
-    case FileKind::WhiteBalance:
-      return "a white-balance file";
-    case FileKind::PersonalFunctionsKind1:
-      return "a model kind 1 personal-function file";
-    case FileKind::PersonalFunctionsKind4:
-      break;
-  }
-  return "a model kind 4 personal-function file";
+  return SettingsFileKindOf(kind).description.data();
 }
 
 bool NameFitsKind(const std::string& path, FileKind kind) {
-  const auto family = FamilyOf(path);
-  return family && *family == FamilyOfKind(kind);
+  for (const SettingsFileKind* k : KindsWithExtension(ExtensionOfPath(path)))
+    if (k->kind == kind) return true;
+  return false;
 }
 
 ReadResult ReadSettingsFile(ui::FileSystem& files, const std::string& path) {
-  const auto family = FamilyOf(path);
-  if (!family) return Refuse("has none of the extensions .cps, .pfd, .tcd and .wbd");
+  const std::vector<const SettingsFileKind*> kinds = KindsWithExtension(ExtensionOfPath(path));
+  if (kinds.empty()) return Refuse("has none of the extensions " + ExtensionList());
   const auto size = files.FileSize(path);
   if (!size) return Refuse(files.Exists(path) ? "is not a regular file" : "does not exist");
-  switch (*family) {
-    case Family::Develop:
-      return ReadDevelop(files, path, *size);
-    case Family::Curve:
-      return ReadCurve(files, path, *size);
-    case Family::WhiteBalance:
-      return ReadWhiteBalance(files, path, *size);
-    case Family::PersonalFunctions:
-      break;
-  }
-  return ReadPersonalFunctions(files, path, *size);
+  if (kinds.size() == 1) return ReadKind(*kinds.front(), files, path, *size);
+  return ReadBySignature(kinds, files, path, *size);
 }
 
 std::optional<std::vector<uint8_t>> EncodeSettingsFile(const SettingsFile& file) {
-  auto vector = [](const auto& image) { return std::vector<uint8_t>(image.begin(), image.end()); };
-  switch (file.kind) {
-    case FileKind::DevelopParameters:
-      return vector(EncodeParameterSetFile(file.develop));
-    case FileKind::ToneCurve:
-      return vector(EncodeToneCurveFile(file.curve));
-    case FileKind::WhiteBalance:
-      return vector(EncodeWhiteBalanceFile(file.whiteBalance));
-    case FileKind::PersonalFunctionsKind1:
-      return vector(EncodeValuesFile(file.values));
-    case FileKind::PersonalFunctionsKind4:
-      break;
-  }
-  DataFileEncoding encoding = EncodeDataFile(file.data);
-  if (encoding.error != ErrorNumber::None) return std::nullopt;
-  return std::move(encoding.image);
+  return SettingsFileKindOf(file.kind).encode(file);
 }
 
 std::string WriteSettingsFile(ui::FileSystem& files, const std::string& path,
                               const SettingsFile& file) {
-  bool written = false;
-  switch (file.kind) {
-    case FileKind::DevelopParameters:
-      written = SaveParameterSetFile(files, path, file.develop);
-      break;
-    case FileKind::ToneCurve:
-      written = SaveToneCurveFile(files, path, file.curve);
-      break;
-    case FileKind::WhiteBalance:
-      written = SaveWhiteBalanceFile(files, path, file.whiteBalance);
-      break;
-    case FileKind::PersonalFunctionsKind1:
-      written = SaveValuesFile(files, path, file.values) == ErrorNumber::None;
-      break;
-    case FileKind::PersonalFunctionsKind4:
-      if (EncodeDataFile(file.data).error != ErrorNumber::None)
-        return "the data's entries do not fit a file";
-      written = SaveDataFile(files, path, file.data) == ErrorNumber::None;
-      break;
-  }
-  return written ? std::string() : "cannot be written";
+  const SettingsFileKind& kind = SettingsFileKindOf(file.kind);
+  if (!kind.encode(file)) return "the data's entries do not fit a file";
+  return kind.save(files, path, file) ? std::string() : "cannot be written";
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -4,27 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "parameters/model/ParameterSetFile.h"
-#include "parameters/model/ToneCurveRecord.h"
-#include "personal/model/PersonalFunctionData.h"
-#include "personal/model/PersonalFunctionValues.h"
-#include "whitebalance/model/WhiteBalanceFile.h"
+#include "filekinds/SettingsFileKinds.h"
 
 namespace csu::ui {
 class FileSystem;
 }
 
 // One settings file as the dialogs read it, through the families' own
-// readers and writers.
+// readers and writers (the kinds' table, filekinds/SettingsFileKinds.h).
 namespace csu::files {
-
-enum class FileKind {
-  DevelopParameters,       // .cps
-  ToneCurve,               // .tcd
-  WhiteBalance,            // .wbd
-  PersonalFunctionsKind1,  // .pfd starting with 0, 1
-  PersonalFunctionsKind4,  // .pfd starting with 1, 1
-};
 
 // The extension a kind is written with, without the dot.
 const char* ExtensionOf(FileKind kind);
@@ -33,15 +21,6 @@ const char* DescriptionOf(FileKind kind);
 // True when the name's extension (any case) is the kind's; a ".pfd" name
 // fits either personal-function kind.
 bool NameFitsKind(const std::string& path, FileKind kind);
-
-struct SettingsFile {
-  FileKind kind = FileKind::DevelopParameters;
-  DevelopValues develop;
-  CurvePoints curve{};
-  WhiteBalanceData whiteBalance{};
-  PersonalFunctionValues values;
-  PersonalFunctionData data;
-};
 
 struct ReadResult {
   std::optional<SettingsFile> file;
