@@ -16,7 +16,7 @@ packages=(
 # hosts, which the build makes (and the end-to-end tests run) when they are there.
 for option in "$@"; do
   case "$option" in
-    --test) packages+=(xvfb xauth clang clang-format libclang-rt-14-dev python3 python3-scipy
+    --test) packages+=(xvfb xauth openbox clang clang-format libclang-rt-14-dev python3 python3-scipy
       libgtk-3-dev qt6-base-dev) ;;
     --valgrind) packages+=(valgrind) ;;  # scripts/valgrind.sh
   esac

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one end-to-end case on a private virtual X server.
-#   run-e2e.sh scenario|lost|measure|host|wakeups|gtest CLIENT DEMO PROFILE
+#   run-e2e.sh scenario|lost|measure|host|wakeups|gtest|wm CLIENT DEMO PROFILE
 # The server picks a free display number itself (-displayfd) and is stopped
 # whatever happens; every wait has a deadline.
 set -euo pipefail
@@ -70,6 +70,18 @@ case "$mode" in
   gtest)
     # A test program of the presenter (CLIENT); DEMO and PROFILE are unused.
     timeout 100 "$client"
+    ;;
+  wm)
+    # The same under a real window manager (openbox), for the tests that ask for one.
+    timeout 100 openbox --sm-disable >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    sleep 0.3  # it manages windows mapped before it was ready as well
+    set +e
+    CAMSETUI_E2E_WINDOW_MANAGER=1 timeout 100 "$client"
+    status=$?
+    set -e
+    kill "$wm_pid" 2>/dev/null || true
+    exit "$status"
     ;;
   *) echo "unknown mode $mode" >&2; exit 2 ;;
 esac

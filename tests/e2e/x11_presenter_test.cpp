@@ -30,6 +30,7 @@
 #include "ui/core/WindowTable.h"
 #include "ui/dialog/Dialog.h"
 #include "ui/dialog/DialogTemplate.h"
+#include "ui/display/DisplayLost.h"
 #include "ui/display/x11/X11Presenter.h"
 #include "ui/display/x11/XKeyboard.h"
 #include "ui/display/x11/XResources.h"
@@ -342,6 +343,9 @@ TEST_F(X11PresenterTest, WindowCarriesTitleTypeOwnerAndCloseProtocol) {
   EXPECT_EQ(a.y + a.height / 2, o.y + o.height / 2);
   // A window without an owner is centred on the screen.
   EXPECT_EQ(o.x + o.width / 2, DisplayWidth(outside_, DefaultScreen(outside_)) / 2);
+  // The screen position the accessibility bridge asks for is the server's.
+  EXPECT_EQ(presenter_->ScreenPosition(dialog->Handle()), (Point{a.x, a.y}));
+  EXPECT_EQ(presenter_->ScreenPosition(0), std::nullopt);
 
   dialog->SetText("Renamed");
   EXPECT_TRUE(PumpUntil([&] { return Property(outside_, x, "_NET_WM_NAME") == "Renamed"; }));
@@ -349,6 +353,54 @@ TEST_F(X11PresenterTest, WindowCarriesTitleTypeOwnerAndCloseProtocol) {
   presenter_->Connection().Sync();
   const auto left = RootChildren();
   EXPECT_EQ(std::count(left.begin(), left.end(), x), 0) << "the X window is destroyed";
+}
+
+// Under a real window manager (run-e2e.sh wm starts one): a dialog may be
+// moved and closed, never minimised (which would take its owner along with
+// no way back) nor maximised or resized.
+TEST_F(X11PresenterTest, UnderAWindowManagerADialogOffersOnlyMoveAndClose) {
+  if (std::getenv("CAMSETUI_E2E_WINDOW_MANAGER") == nullptr) GTEST_SKIP() << "no window manager";
+  Probe* owner = ShowWindow("Owner", {0, 0, 400, 300}, style::CloseBox);
+  ASSERT_NE(owner, nullptr);
+  Probe* dialog = ShowWindow("Dialog", {0, 0, 120, 80}, style::CloseBox, owner);
+  ASSERT_NE(dialog, nullptr);
+  auto name = [&](const char* n) { return XInternAtom(outside_, n, False); };
+  std::vector<Atom> allowed;
+  EXPECT_TRUE(PumpUntil([&] {
+    allowed = AtomsOf(outside_, XOf(dialog), "_NET_WM_ALLOWED_ACTIONS");
+    return !allowed.empty();
+  })) << "the window manager manages the dialog";
+  auto has = [&](const char* action) {
+    return std::count(allowed.begin(), allowed.end(), name(action)) != 0;
+  };
+  EXPECT_TRUE(has("_NET_WM_ACTION_CLOSE"));
+  EXPECT_TRUE(has("_NET_WM_ACTION_MOVE"));
+  for (const char* refused :
+       {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"})
+    EXPECT_FALSE(has(refused)) << refused;
+  // No minimise either, in the hints the window manager reads
+  // (_MOTIF_WM_HINTS: functions move and close, decorations without the
+  // minimise and maximise buttons). openbox keeps minimising every dialog all
+  // the same; a minimised dialog comes back at once, with its owner.
+  const std::string motif = Property(outside_, XOf(dialog), "_MOTIF_WM_HINTS");
+  ASSERT_EQ(motif.size(), 5 * sizeof(long));
+  const auto* hints = reinterpret_cast<const long*>(motif.data());
+  EXPECT_EQ(hints[1], 4 | 32) << "functions: move, close";
+  EXPECT_EQ(hints[2] & (32 | 64), 0) << "no minimise or maximise button";
+  XClientMessageEvent iconify{};
+  iconify.type = ClientMessage;
+  iconify.window = XOf(dialog);
+  iconify.message_type = name("WM_CHANGE_STATE");
+  iconify.format = 32;
+  iconify.data.l[0] = IconicState;
+  XSendEvent(outside_, DefaultRootWindow(outside_), False,
+             SubstructureRedirectMask | SubstructureNotifyMask,
+             reinterpret_cast<XEvent*>(&iconify));
+  bool hidden = false;
+  PumpUntil([&] { return hidden = !Viewable(XOf(dialog)); }, 1000ms);
+  EXPECT_TRUE(hidden) << "the window manager minimised the dialog";
+  EXPECT_TRUE(PumpUntil([&] { return Viewable(XOf(dialog)) && Viewable(XOf(owner)); }))
+      << "the dialog and its owner are back";
 }
 
 TEST_F(X11PresenterTest, WindowTheServerRefusesIsNotCreated) {

@@ -223,7 +223,7 @@ TEST_F(ControlsTest, OnlyEditsThatCanTakeComposedTextUseTheInputMethod) {
   for (const auto& c : cases) {
     Edit* e = Add<Edit>(10, {10, 10, 100, 20}, c.style);
     e->SetInputMethodEnabled(c.enabled);
-    EXPECT_EQ(e->TakesInputMethodText(), c.takes) << c.style << " " << c.enabled;
+    EXPECT_EQ(e->TakesComposedText(), c.takes) << c.style << " " << c.enabled;
     DestroyWindow(e->Handle());
   }
 }

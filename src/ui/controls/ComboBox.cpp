@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/controls/ControlMetrics.h"
+#include "ui/core/Popup.h"
 #include "ui/core/WindowTable.h"
 
 namespace csu::ui {
@@ -115,12 +116,20 @@ void ComboBox::ShowDropDown(bool show) {
     SetDropTopIndex(dropTop_);
     EnsureDropItemVisible(selection_);
     SetCapture(this);
+    OpenPopup(*this);
     NotifyParent(Notification::DropDown);
   } else {
+    ClosePopup(*this);
     if (CaptureWindow() == this) ReleaseCapture();
     NotifyParent(Notification::CloseUp);
   }
   Invalidate();
+}
+
+Rect ComboBox::PopupArea() const {
+  if (!dropped_) return {};
+  const Size list = DropListSize();
+  return {0, Bounds().height, list.width, list.height};
 }
 
 // A press on the open list's scroll bar (the control holds the capture while
@@ -214,8 +223,14 @@ LResult ComboBox::HandleMessage(const Message& m) {
       press_.Release(Handle());
       if (dropped_) {
         dropped_ = false;
+        ClosePopup(*this);
         Invalidate();
       }
+      return 0;
+    case msg::PopupDismissed:
+      // A click outside every window of ours closes the list as a click
+      // outside it in the dialog does.
+      ShowDropDown(false);
       return 0;
     case msg::KeyDown: {
       Key key = static_cast<Key>(m.wParam);

@@ -58,6 +58,9 @@ class ComboBox : public Window {
   ScrollBarGeometry DropScrollBar() const;
   ScrollBarPart PressedScrollBarPart() const { return press_.Part(); }
 
+  // The open list is the control's popup: below the box, as wide as it.
+  Rect PopupArea() const override;
+
   bool AcceptsFocus() const override { return true; }
   bool WantsKey(Key key, Modifiers mods) const override;
   std::string_view ClassName() const override { return "ComboBox"; }

@@ -5,6 +5,7 @@
 
 #include "ui/controls/ControlMetrics.h"
 #include "ui/controls/UpDown.h"
+#include "ui/core/Clipboard.h"
 #include "ui/core/Messaging.h"
 #include "ui/core/WindowTable.h"
 #include "ui/graphics/Utf8.h"
@@ -341,7 +342,9 @@ bool Edit::WantsKey(Key key, Modifiers mods) const {
     case Key::Enter:
       return IsMultiLine() && HasStyle(style::EditWantReturn);
     default:
-      return (key == LetterKey('A') || key == LetterKey('Z')) && mods == Modifiers::Control;
+      return mods == Modifiers::Control &&
+             (key == LetterKey('A') || key == LetterKey('Z') || key == LetterKey('C') ||
+              key == LetterKey('X') || key == LetterKey('V'));
   }
 }
 
@@ -381,6 +384,25 @@ bool Edit::Paste(std::string text) {
   if (text.empty()) return false;
   ReplaceSelection(text);
   return true;
+}
+
+void Edit::CopySelection(bool cut) {
+  const std::size_t from = std::min(selection_.start, selection_.end);
+  const std::size_t to = std::min(std::max(selection_.start, selection_.end), Text().size());
+  if (from >= to) return;
+  ActiveClipboard().Offer(Text().substr(from, to - from));
+  if (cut && !IsReadOnly() && IsEnabledInTree()) ReplaceSelection("");
+}
+
+void Edit::PasteClipboard() {
+  if (IsReadOnly() || !IsEnabledInTree()) return;
+  const WindowHandle target = Handle();
+  ActiveClipboard().Request([target](std::optional<std::string> text) {
+    // The edit may have gone or lost the focus while the owner answered.
+    auto* edit = dynamic_cast<Edit*>(FromHandle(target));
+    if (!text || edit == nullptr || FocusedWindow() != edit) return;
+    edit->Paste(std::move(*text));
+  });
 }
 
 void Edit::HandleKey(Key key, Modifiers mods) {
@@ -454,11 +476,15 @@ void Edit::HandleKey(Key key, Modifiers mods) {
         ReplaceSelection("\r\n");
       break;
     default:
-      if (key == LetterKey('A') && mods == Modifiers::Control) {
+      if (mods != Modifiers::Control) break;
+      if (key == LetterKey('A')) {
         SelectAll();
         ScrollToCaret();
-      }
-      if (key == LetterKey('Z') && mods == Modifiers::Control && !IsReadOnly() && CanUndo()) {
+      } else if (key == LetterKey('C') || key == LetterKey('X')) {
+        CopySelection(key == LetterKey('X'));
+      } else if (key == LetterKey('V')) {
+        PasteClipboard();
+      } else if (key == LetterKey('Z') && !IsReadOnly() && CanUndo()) {
         Undo();
         ScrollToCaret();
       }

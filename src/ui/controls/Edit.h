@@ -70,6 +70,12 @@ class Edit : public Window {
   // leaves. False (nothing changed) when the edit is read-only or disabled or
   // nothing is left to paste; else it replaces the selection as typing does.
   bool Paste(std::string text);
+  // The user's copy, cut and paste commands (Ctrl+C, Ctrl+X, Ctrl+V) through
+  // the clipboard (ActiveClipboard): copy and cut offer the selected text (a
+  // read-only edit copies but does not cut); paste asks for the clipboard's
+  // text and pastes it once it comes, if the edit still has the focus then.
+  void CopySelection(bool cut);
+  void PasteClipboard();
 
   bool CanUndo() const { return canUndo_; }
   // Restores the text from before the last change (notifies EditChanged). False when nothing to
@@ -137,7 +143,9 @@ class Edit : public Window {
   // Whether typing into it goes through the input method: not when its owner
   // turned that off, when it is read-only, or when it takes digits alone,
   // which compose sequences and the input methods of other scripts never give.
-  bool TakesInputMethodText() const { return inputMethod_ && !IsReadOnly() && !IsDigitsOnly(); }
+  bool TakesComposedText() const override {
+    return inputMethod_ && !IsReadOnly() && !IsDigitsOnly();
+  }
 
   // The up-down control whose buddy this edit is (arrow keys step it).
   void SetBuddyUpDown(WindowHandle upDown) { upDown_ = upDown; }

@@ -5,12 +5,16 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "ui/core/Clock.h"
 #include "ui/core/Damage.h"
 #include "ui/core/Types.h"
 
 namespace csu::ui {
+
+class Clipboard;
 
 // What the window system learns about top-level windows.
 enum class WindowEvent {
@@ -44,10 +48,28 @@ class Backend {
   virtual void Paint(WindowHandle topLevel, const DamageRegion& damage) = 0;
   // A top-level window changed (rectangle, title, visibility, ...).
   virtual void OnWindowEvent(WindowHandle topLevel, WindowEvent event) = 0;
+  // The open popup of a top-level window opened, closed or changed
+  // (ui/core/Popup.h). A display without popups of its own ignores it: the
+  // painting pass still paints the popup inside the top-level window.
+  virtual void OnPopupChanged(WindowHandle /*topLevel*/) {}
+  // The clipboard other programs share with us (null: none; the UI layer
+  // then keeps one of its own, see ActiveClipboard).
+  virtual Clipboard* SystemClipboard() { return nullptr; }
+  // Where the top-level window's client area is on the screen, as the window
+  // system tells it now (the user may have moved the window). Nullopt when
+  // the display does not tell: a Wayland compositor keeps positions to itself.
+  virtual std::optional<Point> ScreenPosition(WindowHandle /*topLevel*/) { return std::nullopt; }
 };
 
-// The host program's top-level window in the display's terms (an X window id;
-// 0: none). A presenter makes top-level windows without an owner belong to it.
+// The host program's top-level window, which a presenter makes our windows
+// without an owner belong to. It is kept as "system:handle" in the terms of
+// the display it is on ("x11:1a00007", "wayland:<exported handle>"); each
+// presenter takes the one of its own system and ignores the others. Any thread.
+void SetHostParent(std::string_view parent);  // "" none
+std::string HostParent();
+// The handle part of the host parent when it is of this system ("x11"), else "".
+std::string HostParentOf(std::string_view system);
+// The host's X window (0: none); the same as SetHostParent("x11:HEX").
 void SetHostWindow(uint64_t nativeWindow);
 uint64_t HostWindow();
 

@@ -95,5 +95,7 @@ void KillTimersOf(WindowHandle window);
 // Fires the first due timer; false when none is due.
 bool FireDueTimer();
 void NotifyBackend(const Window& w, WindowEvent event);
+// Closes the popup of a window that is being destroyed.
+void ForgetPopupOf(const Window& source);
 
 }  // namespace csu::ui::detail

@@ -11,7 +11,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <string>
 
 #include "ui/core/Backend.h"
 #include "ui/core/CoreState.h"
@@ -25,7 +28,12 @@ namespace csu::ui {
 namespace {
 
 std::atomic<Backend*> installedBackend{nullptr};
-std::atomic<uint64_t> hostWindow{0};
+// The host's window, "system:handle" (any thread).
+std::mutex hostParentMutex;
+std::string& HostParentText() {
+  static std::string* text = new std::string();
+  return *text;
+}
 std::atomic<bool> automation{false};
 
 struct LoopState {
@@ -313,12 +321,35 @@ Backend* InstallBackend(Backend* backend) {
   return installedBackend.exchange(backend);
 }
 
+void SetHostParent(std::string_view parent) {
+  std::lock_guard lock(hostParentMutex);
+  HostParentText().assign(parent);
+}
+
+std::string HostParent() {
+  std::lock_guard lock(hostParentMutex);
+  return HostParentText();
+}
+
+std::string HostParentOf(std::string_view system) {
+  std::lock_guard lock(hostParentMutex);
+  const std::string& text = HostParentText();
+  if (text.size() <= system.size() || text.compare(0, system.size(), system) != 0 ||
+      text[system.size()] != ':')
+    return {};
+  return text.substr(system.size() + 1);
+}
+
 void SetHostWindow(uint64_t nativeWindow) {
-  hostWindow.store(nativeWindow);
+  char hex[24] = {};
+  std::snprintf(hex, sizeof hex, "%llx", static_cast<unsigned long long>(nativeWindow));
+  SetHostParent(nativeWindow == 0 ? std::string() : std::string("x11:") + hex);
 }
 
 uint64_t HostWindow() {
-  return hostWindow.load();
+  const std::string hex = HostParentOf("x11");
+  if (hex.empty()) return 0;
+  return std::strtoull(hex.c_str(), nullptr, 16);
 }
 
 void InstallHostPump(std::shared_ptr<HostPump> pump) {

@@ -61,10 +61,11 @@ enum class InputKind : uint8_t {
   MouseLeave,  // the pointer left the top-level window
   KeyDown,
   KeyUp,
-  Char,      // one typed character (codepoint), after its KeyDown
-  Wheel,     // mouse wheel: wheel > 0 away from the user (scroll up)
-  Close,     // the window manager's close box
-  Activate,  // the window system made this top-level window the active one
+  Char,          // one typed character (codepoint), after its KeyDown
+  Wheel,         // mouse wheel: wheel > 0 away from the user (scroll up)
+  Close,         // the window manager's close box
+  Activate,      // the window system made this top-level window the active one
+  DismissPopup,  // the window system closed the open popup (ui/core/Popup.h)
 };
 
 // One piece of user input as a presenter (or the test driver) delivers it.

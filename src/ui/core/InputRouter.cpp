@@ -3,6 +3,7 @@
 
 #include "ui/core/CoreState.h"
 #include "ui/core/Messaging.h"
+#include "ui/core/Popup.h"
 #include "ui/core/WindowTable.h"
 
 namespace csu::ui::detail {
@@ -117,6 +118,10 @@ void RouteKey(Window* top, const InputEvent& e) {
 }  // namespace
 
 void RouteInput(const InputEvent& e) {
+  if (e.kind == InputKind::DismissPopup) {
+    DismissPopup();
+    return;
+  }
   Window* top = FromHandle(e.window);
   if (top) top = top->TopLevel();
   const bool key =
@@ -147,6 +152,8 @@ void RouteInput(const InputEvent& e) {
       break;
     case InputKind::Activate:
       if (top->IsEnabled()) Activate(top);
+      break;
+    case InputKind::DismissPopup:
       break;
   }
 }

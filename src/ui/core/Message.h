@@ -46,6 +46,8 @@ inline constexpr uint32_t MouseLeave = 25;
 inline constexpr uint32_t Wheel = 26;  // wParam: notches (signed, > 0 up); lParam: PackPoint
 // The wheel turned with Shift held: as Wheel, sideways (> 0 towards the left).
 inline constexpr uint32_t WheelSideways = 27;
+// The window system closed the window's open popup (ui/core/Popup.h).
+inline constexpr uint32_t PopupDismissed = 28;
 inline constexpr uint32_t FirstApplication = 0x1000;
 inline constexpr uint32_t FirstRegistered = 0xC000;
 inline constexpr uint32_t LastRegistered = 0xFFFF;

@@ -101,6 +101,12 @@ class Window {
   // child) goes on to the windows beneath it: the page area of a tab control,
   // over which other controls of the dialog lie.
   virtual bool IsTransparentToMouseAt(Point) const { return false; }
+  // The area of the popup the window opens (OpenPopup, ui/core/Popup.h), in
+  // its client coordinates; empty when it has none.
+  virtual Rect PopupArea() const { return {}; }
+  // True when typed text may reach the window composed by an input method
+  // (an edit that takes free text), so that the presenter hands its keys to one.
+  virtual bool TakesComposedText() const { return false; }
   // The keyboard rules of a top-level window (dialogs); true when the key was used.
   virtual bool TranslateKey(Window& focus, Key key, Modifiers mods);
   // Short class name for diagnostics and the renderer ("Button", "Edit", ...).

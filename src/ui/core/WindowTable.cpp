@@ -159,6 +159,7 @@ class WindowTable {
       if (c->handle_ && FromHandle(c->handle_) == c.get()) Unregister(*c);
     }
     detail::KillTimersOf(w.handle_);
+    detail::ForgetPopupOf(w);
     if (s.focus == w.handle_) s.focus = 0;
     if (s.capture == w.handle_) s.capture = 0;
     if (s.hover == w.handle_) s.hover = 0;

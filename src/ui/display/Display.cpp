@@ -1,23 +1,32 @@
 #include "ui/display/Display.h"
 
 #include <cstdlib>
-#include <cstring>
+#include <string_view>
 
 #include "ui/core/EventLoop.h"
 #include "ui/display/HeadlessPresenter.h"
 
 namespace csu::ui {
+namespace {
 
-#ifndef CAMSETUI_HAVE_X11
-std::unique_ptr<Presenter> CreateX11Presenter() {
-  return nullptr;
+bool IsSet(const char* variable) {
+  const char* value = variable != nullptr ? std::getenv(variable) : nullptr;
+  return value != nullptr && *value != '\0';
 }
-#endif
+
+}  // namespace
 
 std::unique_ptr<Presenter> OpenPresenter() {
   const char* choice = std::getenv("CAMSETUI_DISPLAY");
-  if (choice && std::strcmp(choice, "headless") == 0) return std::make_unique<HeadlessPresenter>();
-  if (std::unique_ptr<Presenter> x11 = CreateX11Presenter()) return x11;
+  const std::string_view chosen = choice != nullptr ? choice : "";
+  if (chosen == "headless") return std::make_unique<HeadlessPresenter>();
+  for (const PresenterBackend& backend : PresenterBackends()) {
+    if (backend.name == chosen) return backend.open();
+  }
+  for (const PresenterBackend& backend : PresenterBackends()) {
+    if (!IsSet(backend.sessionVariable)) continue;
+    if (std::unique_ptr<Presenter> presenter = backend.open()) return presenter;
+  }
   if (IsAutomationAttached()) return std::make_unique<HeadlessPresenter>();
   return nullptr;
 }

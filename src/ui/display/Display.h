@@ -1,15 +1,23 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "ui/display/Presenter.h"
 
 namespace csu::ui {
 
-// Chooses the presenter for a session: CAMSETUI_DISPLAY=headless gives the
-// headless one; otherwise the X11 presenter when a display can be opened;
-// otherwise the headless one only when a test driver is attached
-// (IsAutomationAttached). Null means "no display and no test driver".
+// Every display backend of this build (each backend folder registers itself:
+// ui/display/CMakeLists.txt), in the order the automatic choice tries them.
+std::span<const PresenterBackend> PresenterBackends();
+
+// Chooses the presenter for a session. CAMSETUI_DISPLAY names the backend to
+// use ("headless" or one of PresenterBackends) and then only that one is
+// tried. Otherwise each backend whose session variable is set is tried in
+// turn (Wayland, then X11), so a Wayland connection that fails falls back to
+// X11 when DISPLAY is set; when none opens, the headless presenter is used
+// only with a test driver attached (IsAutomationAttached). Null means "no
+// display and no test driver".
 std::unique_ptr<Presenter> OpenPresenter();
 
 // Installs a presenter as the event loop's backend for its lifetime and restores

@@ -16,7 +16,12 @@ class Presenter : public Backend {
   virtual bool IsHeadless() const = 0;
 };
 
-// Made by the X11 presenter library when it is built; null when no display can be opened.
-std::unique_ptr<Presenter> CreateX11Presenter();
+// A kind of display the build can show windows on, as the registry of
+// backends (Display.h) lists it.
+struct PresenterBackend {
+  std::string_view name;        // its CAMSETUI_DISPLAY value: "wayland", "x11", ...
+  const char* sessionVariable;  // set in a session of that display (WAYLAND_DISPLAY, DISPLAY)
+  std::unique_ptr<Presenter> (*open)();  // null when the display cannot be opened
+};
 
 }  // namespace csu::ui

@@ -249,14 +249,14 @@ Rect DropListRect(const ComboBox& combo) {
   return {box.x, box.Bottom(), size.width, size.height};
 }
 
-void PaintDropList(const ComboBox& combo, Bitmap& target) {
-  const Rect list = DropListRect(combo);
-  target.Reset(list.width, list.height);
-  if (list.IsEmpty()) return;
+void PaintPopup(const Window& source, Bitmap& target) {
+  const Rect area = source.PopupArea();
+  target.Reset(area.width, area.height);
+  if (area.IsEmpty() || KindOf(source) != Kind::ComboBox) return;
   Painter p(target, DisplayScale());
   const Window* focus = FocusedWindow();
   const PaintContext ctx{Font::Dialog(), DisplayScale(), focus, nullptr};
-  PaintComboList(combo, p, ctx, list.Extent());
+  PaintComboList(static_cast<const ComboBox&>(source), p, ctx, area.Extent());
 }
 
 }  // namespace csu::ui::render

@@ -41,10 +41,13 @@ void PaintTopLevel(Window& topLevel, Bitmap& frame, DamageRegion& damage, FrameM
 
 // The open list of a dropped drop-down list, in its top-level window's client
 // coordinates; empty when the list is closed. It may reach past the bottom of
-// the window: a presenter shows it in a window of its own.
+// the window: a presenter shows it as a popup (ui/core/Popup.h).
 Rect DropListRect(const ComboBox& combo);
-// Paints the open list into target, resized to DropListRect's size.
-void PaintDropList(const ComboBox& combo, Bitmap& target);
+
+// Paints the open popup of source (OpenPopupSource) into target, resized to
+// the popup's size; a presenter that shows popups calls it in the painting
+// pass of the popup's top-level window. Nothing when source shows none.
+void PaintPopup(const Window& source, Bitmap& target);
 
 }  // namespace render
 }  // namespace csu::ui

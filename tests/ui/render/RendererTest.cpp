@@ -17,6 +17,7 @@
 #include "ui/controls/UpDown.h"
 #include "ui/core/DisplayScale.h"
 #include "ui/core/Message.h"
+#include "ui/core/Popup.h"
 #include "ui/core/WindowTable.h"
 #include "ui/dialog/Dialog.h"
 #include "ui/dialog/DialogTemplate.h"
@@ -248,11 +249,17 @@ TEST_F(RendererTest, OpenDropDownListIsPaintedOverTheControlsBelow) {
   EXPECT_FALSE(SameArea(closed, open, list));
   EXPECT_GT(CountColor(open, list, SystemColorValue(SystemColor::Selection)),
             0);  // the current item
+  // The open list is the window's popup, painted alone for a presenter that
+  // shows it past the dialog's edges.
+  EXPECT_EQ(OpenPopupSource(), combo);
+  EXPECT_EQ(OpenPopupArea(*window_), list);
   Bitmap alone;
-  render::PaintDropList(*combo, alone);
+  render::PaintPopup(*combo, alone);
   EXPECT_EQ(alone.Width(), list.width);
   EXPECT_EQ(alone.Height(), list.height);
   combo->ShowDropDown(false);
+  EXPECT_EQ(OpenPopupSource(), nullptr);
+  EXPECT_TRUE(OpenPopupArea(*window_).IsEmpty());
 }
 
 TEST_F(RendererTest, OpenListWithMoreItemsThanItShowsHasTheScrollBarLook) {
@@ -262,7 +269,7 @@ TEST_F(RendererTest, OpenListWithMoreItemsThanItShowsHasTheScrollBarLook) {
   combo->ShowDropDown(true);
   ASSERT_EQ(combo->DropTopIndex(), 1) << "the selected item shows";
   Bitmap list;
-  render::PaintDropList(*combo, list);
+  render::PaintPopup(*combo, list);
   ASSERT_EQ(list.Height(), 3 * combo->ItemHeight() + 1);
   const Rect bar = combo->DropScrollBarRect().Translated(0, -combo->Bounds().height);
   ASSERT_FALSE(bar.IsEmpty());

@@ -7,14 +7,14 @@
 #include <cstdlib>
 #include <utility>
 
-#include "ui/controls/ComboBox.h"
-#include "ui/controls/Edit.h"
 #include "ui/core/DisplayScale.h"
 #include "ui/core/EventLoop.h"
 #include "ui/core/Message.h"
+#include "ui/core/Popup.h"
 #include "ui/core/Style.h"
 #include "ui/core/Window.h"
 #include "ui/core/WindowTable.h"
+#include "ui/display/DisplayLost.h"
 #include "ui/display/x11/XKeyboard.h"
 #include "ui/display/x11/XResources.h"
 #include "ui/graphics/Utf8.h"
@@ -23,22 +23,13 @@
 namespace csu::ui {
 namespace {
 
-std::function<void()>& LostHandler() {
-  static std::function<void()> handler;
-  return handler;
-}
-
 // A second press of the same button within this time and distance is a double-click.
 constexpr xcb_timestamp_t kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 4;
 
 }  // namespace
 
-void SetDisplayLostHandler(std::function<void()> handler) {
-  LostHandler() = std::move(handler);
-}
-
-std::unique_ptr<Presenter> CreateX11Presenter() {
+std::unique_ptr<Presenter> OpenX11Presenter() {
   auto connection = x11::XConnection::Open();
   if (!connection) return nullptr;
   return std::make_unique<x11::X11Presenter>(std::move(connection));
@@ -127,12 +118,7 @@ void X11Presenter::OnLost() {
   host_.reset();
   windows_.clear();
   byXWindow_.clear();
-  if (LostHandler()) {
-    LostHandler()();
-  } else {
-    EventLoop::EndAll();
-  }
-  EventLoop::Wake();
+  ReportDisplayLost();
 }
 
 void X11Presenter::HandleEvent(const xcb_generic_event_t& event) {
@@ -184,14 +170,9 @@ void X11Presenter::HandleEvent(const xcb_generic_event_t& event) {
     case XCB_MAP_NOTIFY:
       OnMap(reinterpret_cast<const xcb_map_notify_event_t&>(event).window);
       break;
-    case XCB_UNMAP_NOTIFY: {
-      WindowHandle h = 0;
-      Point offset;
-      if (Route(reinterpret_cast<const xcb_unmap_notify_event_t&>(event).window, h, offset)) {
-        if (auto it = windows_.find(h); it != windows_.end()) it->second->SetMapped(false);
-      }
+    case XCB_UNMAP_NOTIFY:
+      OnUnmap(reinterpret_cast<const xcb_unmap_notify_event_t&>(event).window);
       break;
-    }
     case XCB_MAPPING_NOTIFY: {
       const auto& mapping = reinterpret_cast<const xcb_mapping_notify_event_t&>(event);
       if (mapping.request != XCB_MAPPING_POINTER) keyboard_.Changed();
@@ -289,6 +270,7 @@ void X11Presenter::OnButton(const xcb_button_press_event_t& event, bool press) {
                                : MouseButton::Right;
   input.modifiers = ModifiersFromState(event.state);
   if (press) {
+    lastInputTime_ = event.time;
     const bool again = button == lastButton_ && handle == lastPressWindow_ &&
                        event.time - lastPressTime_ <= kDoubleClickMs &&
                        std::abs(input.position.x - lastPressPoint_.x) <= kDoubleClickSlop &&
@@ -383,7 +365,7 @@ void X11Presenter::DeliverKey(xcb_window_t window, unsigned int state, xcb_times
   } else if (t.codepoint != 0) {
     chars.push_back(t.codepoint);
   }
-  if (press && HandleClipboardKey(window, state, time, t.key)) return;
+  if (press) lastInputTime_ = time;
   if (t.key != Key{}) {
     InputEvent input;
     input.kind = press ? InputKind::KeyDown : InputKind::KeyUp;
@@ -427,9 +409,10 @@ void X11Presenter::OnFocusOut(const xcb_focus_out_event_t& event) {
   WindowHandle handle = 0;
   Point offset;
   if (!Route(event.event, handle, offset) || !popup_ || popup_->owner != handle) return;
-  if (Window* capture = CaptureWindow(); capture != nullptr && capture->Handle() == popup_->combo) {
-    ReleaseCapture();
-  }
+  InputEvent input;
+  input.kind = InputKind::DismissPopup;
+  input.window = handle;
+  QueueInput(input);
 }
 
 void X11Presenter::OnClientMessage(const xcb_client_message_event_t& event) {
@@ -472,6 +455,19 @@ void X11Presenter::OnMap(xcb_window_t window) {
     pendingFocus_ = 0;
     FocusWindow(*top->second);
   }
+}
+
+void X11Presenter::OnUnmap(xcb_window_t window) {
+  auto it = byXWindow_.find(window);
+  if (it == byXWindow_.end()) return;
+  auto top = windows_.find(it->second);
+  if (top == windows_.end()) return;
+  top->second->SetMapped(false);
+  // A window manager that minimises a dialog in spite of its hints (some
+  // keep the button for every dialog) takes its owner along, and with no
+  // task bar nothing brings them back: a shown dialog asks to be mapped
+  // again at once, which restores it and its owner.
+  if (Window* w = FromHandle(it->second); w != nullptr && w->IsVisible()) top->second->Show();
 }
 
 void X11Presenter::FocusWindow(XTopLevel& top) {
@@ -647,10 +643,11 @@ void X11Presenter::Paint(WindowHandle topLevel, const DamageRegion& damage) {
 
 void X11Presenter::UpdateInputMethod(Window& topLevel, xcb_window_t xwindow) {
   // Painting follows every focus change, so this is where the input method
-  // learns which window types. It is opened only for an edit that wants it.
-  auto* edit = dynamic_cast<Edit*>(FocusedWindow());
+  // learns which window types. It is opened only for a window that takes
+  // composed text.
+  const Window* focus = FocusedWindow();
   const bool wants =
-      edit != nullptr && edit->TopLevel() == &topLevel && edit->TakesInputMethodText();
+      focus != nullptr && focus->TopLevel() == &topLevel && focus->TakesComposedText();
   if (wants) {
     inputMethod_->Focus(xwindow);
   } else if (ActiveWindow() == &topLevel) {
@@ -658,55 +655,28 @@ void X11Presenter::UpdateInputMethod(Window& topLevel, xcb_window_t xwindow) {
   }
 }
 
-namespace {
-
-std::string SelectedText(const Edit& edit) {
-  const TextSelection sel = edit.Selection();
-  const std::size_t from = std::min(sel.start, sel.end);
-  const std::size_t to = std::min(std::max(sel.start, sel.end), edit.Text().size());
-  return from < to ? edit.Text().substr(from, to - from) : std::string();
+void X11Presenter::XClipboard::Offer(std::string utf8) {
+  X11Presenter& p = presenter_;
+  p.selection_->Offer(p.connection_->Atoms().clipboard, std::move(utf8), p.lastInputTime_);
 }
 
-}  // namespace
+void X11Presenter::XClipboard::Request(Done done) {
+  X11Presenter& p = presenter_;
+  p.selection_->Request(p.connection_->Atoms().clipboard, p.lastInputTime_, std::move(done));
+}
 
-bool X11Presenter::HandleClipboardKey(xcb_window_t window, unsigned int state, xcb_timestamp_t time,
-                                      Key key) {
-  if ((state & XCB_MOD_MASK_CONTROL) == 0 || (state & (XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_1)) != 0)
-    return false;
-  if (key != LetterKey('C') && key != LetterKey('X') && key != LetterKey('V')) return false;
-  auto* edit = dynamic_cast<Edit*>(FocusedWindow());
-  WindowHandle handle = 0;
-  Point offset;
-  if (edit == nullptr || !Route(window, handle, offset) || edit->TopLevel()->Handle() != handle) {
-    return false;
+void X11Presenter::OnPopupChanged(WindowHandle topLevel) {
+  // A popup that closed goes at once; a new one is shown with its first
+  // frame, by the painting pass that its control's change asked for.
+  if (popup_ && popup_->owner == topLevel && !connection_->IsLost()) {
+    if (Window* w = FromHandle(topLevel); w == nullptr || OpenPopupArea(*w).IsEmpty()) ClosePopup();
   }
-  const xcb_atom_t clipboard = connection_->Atoms().clipboard;
-  if (key == LetterKey('V')) {
-    if (edit->IsReadOnly() || !edit->IsEnabledInTree()) return true;
-    const WindowHandle target = edit->Handle();
-    selection_->Request(clipboard, time, [target](std::optional<std::string> text) {
-      // The edit may have gone or lost the focus while the owner answered.
-      auto* e = dynamic_cast<Edit*>(FromHandle(target));
-      if (!text || e == nullptr || FocusedWindow() != e || e->IsReadOnly()) return;
-      e->Paste(std::move(*text));
-    });
-    return true;
-  }
-  std::string text = SelectedText(*edit);
-  if (text.empty()) return true;
-  selection_->Offer(clipboard, text, time);
-  if (key == LetterKey('X') && !edit->IsReadOnly() && edit->IsEnabledInTree())
-    edit->ReplaceSelection("");
-  return true;
 }
 
 void X11Presenter::UpdatePopup(Window& topLevel) {
-  // A dropped list holds the mouse capture.
-  auto* combo = dynamic_cast<ComboBox*>(CaptureWindow());
-  const Rect list = combo != nullptr && combo->IsDropped() && combo->TopLevel() == &topLevel
-                        ? render::DropListRect(*combo)
-                        : Rect{};
-  if (list.IsEmpty()) {
+  Window* source = OpenPopupSource();
+  const Rect list = OpenPopupArea(topLevel);
+  if (list.IsEmpty() || source == nullptr) {
     if (popup_ && popup_->owner == topLevel.Handle()) ClosePopup();
     return;
   }
@@ -714,7 +684,7 @@ void X11Presenter::UpdatePopup(Window& topLevel) {
   Point at;
   if (ownerX == 0 || !ToScreen(ownerX, list.Origin(), at)) return;
   const Rect screen{at.x, at.y, list.width, list.height};
-  if (popup_ && popup_->combo != combo->Handle()) ClosePopup();
+  if (popup_ && popup_->source != source->Handle()) ClosePopup();
   if (!popup_) {
     XTopLevelParams params;
     params.handle = topLevel.Handle();
@@ -722,12 +692,12 @@ void X11Presenter::UpdatePopup(Window& topLevel) {
     params.transientFor = ownerX;
     params.popup = true;
     auto window = XTopLevel::Create(*connection_, params);
-    if (!window) return;  // the list stays painted inside the dialog
-    popup_ = Popup{topLevel.Handle(), combo->Handle(), list.Origin(), std::move(window)};
-    PaintPopup(*combo);
+    if (!window) return;  // the popup stays painted inside the dialog
+    popup_ = Popup{topLevel.Handle(), source->Handle(), list.Origin(), std::move(window)};
+    PaintPopup(*source);
     popup_->window->Show();
-    // Clicks outside our windows come to the popup, so the list closes as
-    // the user expects; over our windows they go where they are.
+    // Clicks outside our windows come to the popup, so it closes as the
+    // user expects; over our windows they go where they are.
     xcb_connection_t* c = connection_->Conn();
     const auto grabCookie = xcb_grab_pointer(
         c, 1, popup_->window->Id(),
@@ -742,7 +712,7 @@ void X11Presenter::UpdatePopup(Window& topLevel) {
     popup_->offset = list.Origin();
     popup_->window->SetBounds(screen);
   }
-  PaintPopup(*combo);
+  PaintPopup(*source);
 }
 
 bool X11Presenter::ToScreen(xcb_window_t window, Point point, Point& screen) {
@@ -758,12 +728,19 @@ bool X11Presenter::ToScreen(xcb_window_t window, Point point, Point& screen) {
   return true;
 }
 
-void X11Presenter::PaintPopup(const ComboBox& combo) {
-  Bitmap* frame = popup_->window->Frame(render::DropListRect(combo).Extent());
+void X11Presenter::PaintPopup(const Window& source) {
+  Bitmap* frame = popup_->window->Frame(source.PopupArea().Extent());
   if (frame == nullptr) return;
-  render::PaintDropList(combo, *frame);
+  render::PaintPopup(source, *frame);
   const Rect all{0, 0, frame->Width(), frame->Height()};
   popup_->window->ShowParts({&all, 1});
+}
+
+std::optional<Point> X11Presenter::ScreenPosition(WindowHandle topLevel) {
+  const xcb_window_t window = XWindowOf(topLevel);
+  Point at;
+  if (window == 0 || connection_->IsLost() || !ToScreen(window, {0, 0}, at)) return std::nullopt;
+  return at;
 }
 
 void X11Presenter::ClosePopup() {

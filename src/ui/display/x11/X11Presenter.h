@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/core/Clipboard.h"
 #include "ui/core/Window.h"
 #include "ui/display/Presenter.h"
-#include "ui/display/x11/DisplayLost.h"
 #include "ui/display/x11/XConnection.h"
 #include "ui/display/x11/XHostWindow.h"
 #include "ui/display/x11/XInputMethod.h"
@@ -23,7 +23,6 @@
 namespace csu::ui {
 
 class Window;
-class ComboBox;
 
 namespace x11 {
 
@@ -42,6 +41,9 @@ class X11Presenter final : public Presenter {
   void PumpInput() override;
   void Paint(WindowHandle topLevel, const DamageRegion& damage) override;
   void OnWindowEvent(WindowHandle topLevel, WindowEvent event) override;
+  void OnPopupChanged(WindowHandle topLevel) override;
+  Clipboard* SystemClipboard() override { return &clipboard_; }
+  std::optional<Point> ScreenPosition(WindowHandle topLevel) override;
 
   XConnection& Connection() { return *connection_; }
   // The X window shown for a top-level window (0: none).
@@ -49,10 +51,21 @@ class X11Presenter final : public Presenter {
 
  private:
   struct Popup {
-    WindowHandle owner = 0;  // the top-level window of the drop-down list
-    WindowHandle combo = 0;
-    Point offset;  // popup origin in the owner's client coordinates
+    WindowHandle owner = 0;   // the top-level window the popup belongs to
+    WindowHandle source = 0;  // the control that opened it
+    Point offset;             // popup origin in the owner's client coordinates
     std::unique_ptr<XTopLevel> window;
+  };
+  // The CLIPBOARD selection, offered and asked for at the time of the input
+  // that led to it.
+  class XClipboard final : public Clipboard {
+   public:
+    explicit XClipboard(X11Presenter& presenter) : presenter_(presenter) {}
+    void Offer(std::string utf8) override;
+    void Request(Done done) override;
+
+   private:
+    X11Presenter& presenter_;
   };
 
   void HandleEvent(const xcb_generic_event_t& event);
@@ -69,6 +82,7 @@ class X11Presenter final : public Presenter {
   void OnClientMessage(const xcb_client_message_event_t& event);
   void OnExpose(const xcb_expose_event_t& event);
   void OnMap(xcb_window_t window);
+  void OnUnmap(xcb_window_t window);
   void DrainInputMethod(bool readSocket);
   // Screen coordinates of a point of an X window; false when it cannot be told.
   bool ToScreen(xcb_window_t window, Point point, Point& screen);
@@ -87,15 +101,16 @@ class X11Presenter final : public Presenter {
   // The host program's window, which our windows without an owner belong to.
   void AttachHost();
   bool HandleHostEvent(const xcb_generic_event_t& event);
-  bool HandleClipboardKey(xcb_window_t window, unsigned int state, xcb_timestamp_t time, Key key);
   void UpdatePopup(Window& topLevel);
   void UpdateInputMethod(Window& topLevel, xcb_window_t xwindow);
-  void PaintPopup(const ComboBox& combo);
+  void PaintPopup(const Window& source);
   void ClosePopup();
   void OnLost();
 
   std::unique_ptr<XConnection> connection_;
   std::unique_ptr<XSelection> selection_;
+  XClipboard clipboard_{*this};
+  xcb_timestamp_t lastInputTime_ = XCB_CURRENT_TIME;  // of the last key or button
   std::unique_ptr<XInputMethod> inputMethod_;
   std::unique_ptr<XHostWindow> host_;
   XKeyboardMap keyboard_;

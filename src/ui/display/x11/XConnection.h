@@ -23,6 +23,7 @@ struct XAtoms {
   xcb_atom_t netWmState = XCB_ATOM_NONE;
   xcb_atom_t netWmStateModal = XCB_ATOM_NONE;
   xcb_atom_t netWmPid = XCB_ATOM_NONE;
+  xcb_atom_t motifWmHints = XCB_ATOM_NONE;  // the functions and decorations a window offers
   xcb_atom_t netActiveWindow = XCB_ATOM_NONE;
   xcb_atom_t netSupportingWmCheck = XCB_ATOM_NONE;
   xcb_atom_t utf8String = XCB_ATOM_NONE;
@@ -79,7 +80,6 @@ class XConnection {
   // The name the connection was opened with ("" for $DISPLAY).
   const std::string& DisplayName() const { return name_; }
   int Fd() const { return fd_; }
-  int ScreenNumber() const { return screen_; }
   xcb_window_t Root() const { return root_; }
   xcb_visualid_t ScreenVisual() const { return visual_; }
   int Depth() const { return format_.depth; }

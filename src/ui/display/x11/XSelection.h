@@ -32,7 +32,6 @@ class XSelection {
   // replaced. Our own text is answered at once.
   using Done = std::function<void(std::optional<std::string>)>;
   void Request(xcb_atom_t selection, xcb_timestamp_t time, Done done);
-  bool HasOpenRequest() const { return static_cast<bool>(done_); }
 
   // Selection events for our window; true when the event was one of them.
   bool HandleEvent(const xcb_generic_event_t& event);

@@ -124,7 +124,7 @@ std::unique_ptr<XTopLevel> XTopLevel::Create(XConnection& connection,
 }
 
 XTopLevel::XTopLevel(XConnection& connection, xcb_window_t window, const XTopLevelParams& params)
-    : connection_(connection), window_(window), handle_(params.handle), popup_(params.popup) {
+    : connection_(connection), window_(window), handle_(params.handle) {
   xcb_connection_t* c = connection_.Conn();
   const XAtoms& a = connection_.Atoms();
   gc_ = xcb_generate_id(c);
@@ -151,6 +151,19 @@ XTopLevel::XTopLevel(XConnection& connection, xcb_window_t window, const XTopLev
   ChangeProperty(c, window_, a.netWmWindowType, XCB_ATOM_ATOM, 32, &type, 1);
   if (params.modal)
     ChangeProperty(c, window_, a.netWmState, XCB_ATOM_ATOM, 32, &a.netWmStateModal, 1);
+  if (!params.popup) {
+    // A dialog keeps its size and is never minimised on its own (a window
+    // manager minimises its owner with it, and nothing may bring them back):
+    // it offers moving and closing only, and the title bar only the close
+    // button. _MOTIF_WM_HINTS: flags (functions, decorations), functions,
+    // decorations, input mode, status.
+    constexpr uint32_t kFunctions = 1, kDecorations = 2;
+    constexpr uint32_t kFunctionMove = 4, kFunctionClose = 32;
+    constexpr uint32_t kDecorBorder = 2, kDecorTitle = 8, kDecorMenu = 16;
+    const uint32_t motif[5] = {kFunctions | kDecorations, kFunctionMove | kFunctionClose,
+                               kDecorBorder | kDecorTitle | kDecorMenu, 0, 0};
+    ChangeProperty(c, window_, a.motifWmHints, a.motifWmHints, 32, motif, 5);
+  }
   const auto pid = static_cast<uint32_t>(getpid());
   ChangeProperty(c, window_, a.netWmPid, XCB_ATOM_CARDINAL, 32, &pid, 1);
   const uint32_t handle = handle_;

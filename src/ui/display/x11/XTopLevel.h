@@ -47,7 +47,6 @@ class XTopLevel {
 
   xcb_window_t Id() const { return window_; }
   WindowHandle Handle() const { return handle_; }
-  bool IsPopup() const { return popup_; }
   bool IsMapped() const { return mapped_; }
   void SetMapped(bool mapped) { mapped_ = mapped; }
   Size ImageSize() const { return {width_, height_}; }
@@ -90,7 +89,6 @@ class XTopLevel {
   XConnection& connection_;
   xcb_window_t window_ = 0;
   WindowHandle handle_ = 0;
-  bool popup_ = false;
   bool mapped_ = false;
   uint32_t gc_ = 0;
   bool hasImage_ = false;
