@@ -277,6 +277,21 @@ CSU_API int CsuLoopDescriptor(void);
  * is brought back to the dialog. A window that does not exist is ignored. */
 CSU_API void CsuSetHostWindow(unsigned long xWindow);
 
+/* The host's top-level window, named as desktop portals name a parent window:
+ * "x11:HEX" (an X window id in hexadecimal, as CsuSetHostWindow) or
+ * "wayland:HANDLE" (the handle the host's toolkit exported for its toplevel
+ * through xdg-foreign: gdk_wayland_window_export_handle in GTK 3,
+ * gdk_toplevel_export_handle in GTK 4). On Wayland, dialogs that open
+ * afterwards import the handle and are made children of the host's window;
+ * a handle that does not import (stale, or another compositor's) is reported
+ * on stderr and the dialogs open on their own. A compositor lets no client
+ * block input to another client's window: the host makes its own windows
+ * insensitive while ShowCamSetUI runs. Null or "" sets no window. Returns 1,
+ * or 0 when the string is refused (an unknown prefix, a bad number, an empty
+ * or overlong handle, characters outside printable ASCII); the window in use
+ * then stays. */
+CSU_API int CsuSetHostParent(const char* parent);
+
 #ifdef __cplusplus
 }
 #endif

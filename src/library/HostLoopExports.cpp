@@ -3,8 +3,12 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string_view>
+#include <system_error>
 
 #include "camsetui/camsetui.h"
 #include "ui/core/Backend.h"
@@ -17,6 +21,9 @@ static_assert(sizeof(CsuPollFd) == sizeof(pollfd) &&
                   offsetof(CsuPollFd, events) == offsetof(pollfd, events) &&
                   offsetof(CsuPollFd, revents) == offsetof(pollfd, revents),
               "CsuPollFd is documented to be laid out as struct pollfd");
+
+// Exported handles are short (a toolkit's are a few dozen characters).
+constexpr std::size_t kLongestHandle = 256;
 
 // More than any loop watches; the rest of a longer list is not waited for.
 constexpr int kMostDescriptors = 4096;
@@ -85,6 +92,38 @@ CSU_API int CsuLoopDescriptor(void) {
 
 CSU_API void CsuSetHostWindow(unsigned long xWindow) {
   csu::ui::SetHostWindow(xWindow);
+}
+
+CSU_API int CsuSetHostParent(const char* parent) {
+  try {
+    const std::string_view text = parent != nullptr ? parent : "";
+    if (text.empty()) {
+      csu::ui::SetHostParent("");
+      return 1;
+    }
+    if (text.starts_with("x11:")) {
+      const std::string_view hex = text.substr(4);
+      uint64_t window = 0;
+      const auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), window, 16);
+      // An X window id fits in 32 bits.
+      if (hex.empty() || error != std::errc() || end != hex.data() + hex.size() ||
+          window > 0xFFFFFFFFu)
+        return 0;
+      csu::ui::SetHostWindow(window);
+      return 1;
+    }
+    if (text.starts_with("wayland:")) {
+      const std::string_view handle = text.substr(8);
+      if (handle.empty() || handle.size() > kLongestHandle ||
+          !std::all_of(handle.begin(), handle.end(), [](char c) { return c > ' ' && c < 0x7F; }))
+        return 0;
+      csu::ui::SetHostParent(text);
+      return 1;
+    }
+    return 0;
+  } catch (...) {
+    return 0;
+  }
 }
 
 }  // extern "C"
