@@ -19,6 +19,7 @@
 #include "ui/core/Backend.h"
 #include "ui/core/CoreState.h"
 #include "ui/core/HostPump.h"
+#include "ui/core/LoopSource.h"
 #include "ui/core/Messaging.h"
 #include "ui/core/Timer.h"
 #include "ui/core/WindowTable.h"
@@ -132,6 +133,8 @@ struct LoopDescriptorState {
   int epoll = -1;
   int timer = -1;
   int input = -1;  // the backend's descriptor now in the set
+  // The loop sources' descriptors now in the set, with their epoll events.
+  std::vector<std::pair<int, uint32_t>> sources;
 };
 
 LoopDescriptorState& LoopDescriptors() {
@@ -163,6 +166,46 @@ void SetDescriptorInput(int fd) {
   if (fd >= 0 && epoll_ctl(d.epoll, EPOLL_CTL_ADD, fd, &e) == 0) d.input = fd;
 }
 
+// Puts the loop sources' descriptors into the set (and takes out those that
+// went), so that a host waiting in its own loop returns when one is ready.
+void SetDescriptorSources(std::span<const pollfd> fds) {
+  LoopDescriptorState& d = LoopDescriptors();
+  if (d.epoll < 0) return;
+  std::vector<std::pair<int, uint32_t>> wanted;
+  for (const pollfd& p : fds) {
+    if (p.fd < 0) continue;
+    const uint32_t events = ((p.events & POLLIN) != 0 ? EPOLLIN : 0u) |
+                            ((p.events & POLLOUT) != 0 ? EPOLLOUT : 0u);
+    auto same = std::find_if(wanted.begin(), wanted.end(),
+                             [&](const std::pair<int, uint32_t>& w) { return w.first == p.fd; });
+    if (same != wanted.end()) {
+      same->second |= events;
+    } else {
+      wanted.emplace_back(p.fd, events);
+    }
+  }
+  if (wanted == d.sources) return;
+  for (const auto& [fd, events] : d.sources) {
+    if (std::none_of(wanted.begin(), wanted.end(), [&](const auto& w) { return w.first == fd; }))
+      epoll_ctl(d.epoll, EPOLL_CTL_DEL, fd, nullptr);
+  }
+  std::vector<std::pair<int, uint32_t>> now;
+  for (const auto& [fd, events] : wanted) {
+    epoll_event e{};
+    e.events = events;
+    e.data.fd = fd;
+    auto was = std::find_if(d.sources.begin(), d.sources.end(),
+                            [&](const auto& s) { return s.first == fd; });
+    const int op = was == d.sources.end() ? EPOLL_CTL_ADD : EPOLL_CTL_MOD;
+    if (op == EPOLL_CTL_MOD && was->second == events) {
+      now.emplace_back(fd, events);
+    } else if (epoll_ctl(d.epoll, op, fd, &e) == 0) {
+      now.emplace_back(fd, events);
+    }
+  }
+  d.sources = std::move(now);
+}
+
 void ArmDescriptorTimer(std::optional<Milliseconds> in) {
   LoopDescriptorState& d = LoopDescriptors();
   if (d.timer < 0) return;
@@ -185,6 +228,77 @@ bool HasWork() {
   if (HasPosted() || !s.input.empty() || !s.dirty.empty()) return true;
   auto next = NextTimerDeadline();
   return next && *next <= InstalledClock().Now();
+}
+
+// ---- The layer's own sources (LoopSource.h): their descriptors join every
+// wait, and each is dispatched after it.
+
+// While the loop is busy the sources are still served this often.
+constexpr Milliseconds kBusySourceTurn{50};
+
+struct SourceState {
+  std::vector<LoopSource*> sources;
+  // The sources prepared for the current wait and how many descriptors each appended.
+  std::vector<LoopSource*> prepared;
+  std::vector<std::size_t> counts;
+  std::chrono::steady_clock::time_point lastServed{};
+  bool serving = false;  // a source's Dispatch runs: no nested pass
+};
+
+SourceState& Sources() {
+  static SourceState* s = new SourceState();
+  return *s;
+}
+
+// Appends the sources' descriptors and returns the time to their earliest deadline.
+std::optional<Milliseconds> PrepareSources(std::vector<pollfd>& fds) {
+  SourceState& s = Sources();
+  s.prepared.clear();
+  s.counts.clear();
+  if (s.sources.empty() || s.serving) return std::nullopt;
+  std::optional<Milliseconds> earliest;
+  for (LoopSource* source : s.sources) {
+    const std::size_t before = fds.size();
+    earliest = EarlierOf(earliest, source->Prepare(fds));
+    s.prepared.push_back(source);
+    s.counts.push_back(fds.size() - before);
+  }
+  return earliest;
+}
+
+// fds: the sources' part of the wait, in the order Prepare appended them.
+bool DispatchSources(std::span<const pollfd> fds) {
+  SourceState& s = Sources();
+  if (s.prepared.empty()) return false;
+  std::vector<LoopSource*> prepared;
+  std::vector<std::size_t> counts;
+  prepared.swap(s.prepared);
+  counts.swap(s.counts);
+  s.serving = true;
+  bool worked = false;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < prepared.size(); ++i) {
+    const std::span<const pollfd> part = fds.subspan(at, counts[i]);
+    at += counts[i];
+    // One source's Dispatch may have removed another.
+    if (std::find(s.sources.begin(), s.sources.end(), prepared[i]) == s.sources.end()) continue;
+    worked = prepared[i]->Dispatch(part) || worked;
+  }
+  s.serving = false;
+  s.lastServed = std::chrono::steady_clock::now();
+  return worked;
+}
+
+// A pass that does not wait: the sources' descriptors are polled as they are.
+bool ServeSourcesNow() {
+  if (Sources().sources.empty() || Sources().serving) return false;
+  std::vector<pollfd> fds;
+  PrepareSources(fds);
+  if (!fds.empty()) {
+    while (poll(fds.data(), fds.size(), 0) < 0 && errno == EINTR) {
+    }
+  }
+  return DispatchSources(fds);
 }
 
 // ---- The host's pump.
@@ -254,8 +368,11 @@ void RunHostCycle(HostPump& pump, std::optional<Milliseconds> timeout) {
   h.inCycle = true;
   h.fds.clear();
   h.fds.push_back({WakeDescriptor(), POLLIN, 0});
+  timeout = EarlierOf(timeout, PrepareSources(h.fds));
+  // The host's descriptors follow the wake-up and the sources'.
+  const std::size_t first = h.fds.size();
   const std::optional<Milliseconds> hostTimeout = pump.Prepare(h.fds);
-  LeaveOutClosed(h, 1);
+  LeaveOutClosed(h, first);
   timeout = EarlierOf(timeout, hostTimeout);
   if (auto interval = pump.Interval()) {
     const auto since =
@@ -263,13 +380,17 @@ void RunHostCycle(HostPump& pump, std::optional<Milliseconds> timeout) {
     timeout = EarlierOf(timeout, std::max(Milliseconds(0), *interval - since));
   }
   WaitOn(timeout, h.fds);
-  NoteClosed(h, 1);
+  NoteClosed(h, first);
+  const std::vector<pollfd> sourceFds(h.fds.begin() + 1,
+                                      h.fds.begin() + static_cast<std::ptrdiff_t>(first));
+  DispatchSources(sourceFds);
 
   Backend* b = InstalledBackend();
   SetDescriptorInput(b ? b->InputDescriptor() : -1);
+  SetDescriptorSources(sourceFds);
   ArmDescriptorTimer(TimerTimeout());
   if (HasWork()) EventLoop::Wake();
-  pump.Dispatch(std::span<const pollfd>(h.fds).subspan(1));
+  pump.Dispatch(std::span<const pollfd>(h.fds).subspan(first));
   ArmDescriptorTimer(std::nullopt);
   h.lastDispatch = std::chrono::steady_clock::now();
   h.inCycle = false;
@@ -284,14 +405,16 @@ std::shared_ptr<HostPump> CurrentPump() {
 
 void WaitForWork() {
   auto& s = detail::State();
-  const std::optional<Milliseconds> timeout = TimerTimeout();
+  std::optional<Milliseconds> timeout = TimerTimeout();
   s.waiting.store(true);
   if (!s.wakeRequested.exchange(false) && !HasPosted()) {
     if (std::shared_ptr<HostPump> pump = CurrentPump()) {
       RunHostCycle(*pump, timeout);
     } else {
-      pollfd wake{WakeDescriptor(), POLLIN, 0};
-      WaitOn(timeout, {&wake, 1});
+      std::vector<pollfd> fds{{WakeDescriptor(), POLLIN, 0}};
+      timeout = EarlierOf(timeout, PrepareSources(fds));
+      WaitOn(timeout, fds);
+      DispatchSources(std::span<const pollfd>(fds).subspan(1));
     }
   }
   s.waiting.store(false);
@@ -313,7 +436,29 @@ void GiveHostOverdueTurn() {
   DrainWake();
 }
 
+// A loop that never runs out of work still serves its sources now and then.
+void ServeOverdueSources() {
+  const SourceState& s = Sources();
+  if (s.sources.empty() || std::chrono::steady_clock::now() - s.lastServed < kBusySourceTurn)
+    return;
+  ServeSourcesNow();
+}
+
 }  // namespace
+
+void AddLoopSource(LoopSource* source) {
+  SourceState& s = Sources();
+  if (!source || std::find(s.sources.begin(), s.sources.end(), source) != s.sources.end()) return;
+  s.sources.push_back(source);
+  EventLoop::Wake();  // a waiting loop takes the new descriptors up
+}
+
+void RemoveLoopSource(LoopSource* source) {
+  SourceState& s = Sources();
+  s.sources.erase(std::remove(s.sources.begin(), s.sources.end(), source), s.sources.end());
+  // Its descriptors leave the host's set before the source closes them.
+  if (s.sources.empty()) SetDescriptorSources({});
+}
 
 Backend* InstallBackend(Backend* backend) {
   // The old backend's descriptor may be closed and its number reused.
@@ -419,6 +564,7 @@ void EventLoop::Run(LoopFrame& frame) {
     if (frame.ended) continue;
     if (worked) {
       GiveHostOverdueTurn();
+      ServeOverdueSources();
       continue;
     }
     if (loops.idle) {
@@ -433,7 +579,10 @@ void EventLoop::Run(LoopFrame& frame) {
 int EventLoop::RunUntilIdle() {
   int handled = 0;
   // Bounded, so that a window that keeps posting to itself cannot hang a test.
-  while (handled < 1000000 && ProcessOne()) ++handled;
+  // The sources are served once nothing else is ready.
+  do {
+    while (handled < 1000000 && ProcessOne()) ++handled;
+  } while (handled < 1000000 && ServeSourcesNow() && ++handled);
   CollectDestroyedWindows();
   DrainWake();
   return handled;
