@@ -15,7 +15,7 @@ std::span<const ui::DialogTemplate> MessageBoxTemplates() {
       {mbox::kTemplateId,
        "Daialog",
        {0, 0, 337, 93},
-       DialogCentered | Caption | CloseBox,
+       DialogCentered | DialogAlert | Caption | CloseBox,
        {
            {ControlClass::Static, mbox::kIconId, "", {7, 7, 21, 20}, StaticIcon | Visible},
            {ControlClass::Static, mbox::kTextId, "", {34, 7, 296, 61}, StaticLeft | Visible},

@@ -63,6 +63,7 @@ bool SettingsTabControl::AddPage(std::string_view title, ui::Dialog& page, int t
     page.Destroy();
     return false;
   }
+  Control()->SetItemPage(at, page.Handle());
   // With several rows of tabs, the rows sit as they will once the new page
   // is selected: the first item's row then lies above the selected one.
   Control()->SetSelection(at);
@@ -90,6 +91,7 @@ bool SettingsTabControl::InsertPage(int index, std::string_view title, ui::Dialo
     page.Destroy();
     return false;
   }
+  Control()->SetItemPage(at, page.Handle());
   Control()->SetSelection(at);
   PlacePage(page);
   if (ui::Window* w = page.GetWindow()) GrowToFit(w->Bounds().width, w->Bounds().height);

@@ -149,6 +149,11 @@ bool DevelopingParametersDialog::OnInitDialog() {
   current_ = LowestPresentSet();
   Refresh();
   ShowHelp(kDevelopingDialog);
+  // A screen reader gives the same help as the field does when the mouse is over a control.
+  for (int id : kHoverControls) {
+    if (ui::Window* control = Control(id))
+      control->SetDescription(LoadResourceString(HelpStringOf(id)));
+  }
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/controls/Button.h"
 
+#include "ui/core/WindowObserver.h"
 #include "ui/core/WindowTable.h"
 #include "ui/graphics/Bitmap.h"
 
@@ -40,6 +41,7 @@ void Button::SetCheck(CheckState state) {
   if (state == check_) return;
   check_ = state;
   Invalidate();
+  ReportWindowChange(*this, WindowChange::Check);
 }
 
 void Button::Click() {

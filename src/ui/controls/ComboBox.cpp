@@ -1,9 +1,11 @@
 #include "ui/controls/ComboBox.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/controls/ControlMetrics.h"
 #include "ui/core/Popup.h"
+#include "ui/core/WindowObserver.h"
 #include "ui/core/WindowTable.h"
 
 namespace csu::ui {
@@ -12,6 +14,7 @@ int ComboBox::InsertItem(int index, std::string_view text, uintptr_t data) {
   int at = items_.Insert(index, text, data);
   if (selection_ >= at) ++selection_;
   Invalidate();
+  ReportWindowChange(*this, WindowChange::Items, {.index = at, .count = 1});
   return at;
 }
 
@@ -22,6 +25,7 @@ bool ComboBox::RemoveItem(int index) {
   } else if (selection_ > index) {
     --selection_;
   }
+  ReportWindowChange(*this, WindowChange::Items, {.index = index, .count = -1});
   if (hot_ >= Count()) hot_ = -1;
   SetDropTopIndex(dropTop_);
   Invalidate();
@@ -29,8 +33,10 @@ bool ComboBox::RemoveItem(int index) {
 }
 
 void ComboBox::Clear() {
+  const int removed = items_.Count();
   items_.Clear();
   selection_ = -1;
+  if (removed > 0) ReportWindowChange(*this, WindowChange::Items, {.index = 0, .count = -removed});
   hot_ = -1;
   dropTop_ = 0;
   Invalidate();
@@ -38,7 +44,8 @@ void ComboBox::Clear() {
 
 bool ComboBox::SetSelection(int index) {
   if (index != -1 && !items_.IsValid(index)) return false;
-  selection_ = index;
+  if (const int before = std::exchange(selection_, index); before != index)
+    ReportWindowChange(*this, WindowChange::Selection, {.index = before});
   Invalidate();
   return true;
 }
@@ -110,6 +117,7 @@ int ComboBox::DropItemAt(Point p) const {
 void ComboBox::ShowDropDown(bool show) {
   if (show == dropped_) return;
   dropped_ = show;
+  ReportWindowChange(*this, WindowChange::DropDown);
   hot_ = show ? selection_ : -1;
   press_.Release(Handle());
   if (show) {
@@ -143,8 +151,9 @@ bool ComboBox::PressScrollBar(Point p) {
 
 void ComboBox::ChooseByUser(int index) {
   if (!items_.IsValid(index) || index == selection_) return;
-  selection_ = index;
+  const int before = std::exchange(selection_, index);
   Invalidate();
+  ReportWindowChange(*this, WindowChange::Selection, {.index = before});
   NotifyParent(Notification::SelectionChanged);
 }
 
@@ -224,6 +233,7 @@ LResult ComboBox::HandleMessage(const Message& m) {
       if (dropped_) {
         dropped_ = false;
         ClosePopup(*this);
+        ReportWindowChange(*this, WindowChange::DropDown);
         Invalidate();
       }
       return 0;

@@ -33,6 +33,9 @@ class ComboBox : public Window {
   // -1 clears the selection. False for an index out of range (selection unchanged).
   bool SetSelection(int index);
 
+  // Chooses as the user's click in the list or keys do: SelectionChanged follows a change.
+  void ChooseByUser(int index);
+
   bool IsDropped() const { return dropped_; }
   // Opening scrolls the list so that the selected item shows.
   void ShowDropDown(bool show);
@@ -69,7 +72,6 @@ class ComboBox : public Window {
   LResult HandleMessage(const Message& m) override;
 
  private:
-  void ChooseByUser(int index);
   int DropItemAt(Point p) const;
   bool PressScrollBar(Point p);
   ListItems items_;

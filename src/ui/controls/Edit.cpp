@@ -7,6 +7,7 @@
 #include "ui/controls/UpDown.h"
 #include "ui/core/Clipboard.h"
 #include "ui/core/Messaging.h"
+#include "ui/core/WindowObserver.h"
 #include "ui/core/WindowTable.h"
 #include "ui/graphics/Utf8.h"
 
@@ -96,6 +97,7 @@ void Edit::SetSelection(std::size_t start, std::size_t end) {
   selection_ = s;
   KeepCaretInView();
   Invalidate();
+  ReportWindowChange(*this, WindowChange::Caret);
 }
 
 void Edit::ReplaceSelection(std::string_view text) {
@@ -125,8 +127,11 @@ void Edit::Change(std::string text, TextSelection selection, bool notify, bool u
   const bool sameText = text == Text();
   const TextSelection oldSelection = selection_;
   const int oldScroll = scrollX_;
+  // The new selection first, so that whoever hears of the text change finds
+  // the caret where it now is.
+  selection_ = {std::min(selection.start, text.size()), std::min(selection.end, text.size())};
   Window::SetText(text);
-  selection_ = {std::min(selection.start, Text().size()), std::min(selection.end, Text().size())};
+  if (sameText && selection_ != oldSelection) ReportWindowChange(*this, WindowChange::Caret);
   KeepCaretInView();
   if (IsMultiLine() && HasStyle(style::EditAutoVScroll)) ScrollToCaret();
   // The same text, selection and view look the same (a clock that sets every

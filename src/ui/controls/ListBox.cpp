@@ -1,9 +1,11 @@
 #include "ui/controls/ListBox.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/controls/ControlMetrics.h"
 #include "ui/controls/RowScrolling.h"
+#include "ui/core/WindowObserver.h"
 #include "ui/core/WindowTable.h"
 
 namespace csu::ui {
@@ -12,6 +14,7 @@ int ListBox::InsertItem(int index, std::string_view text, uintptr_t data) {
   int at = items_.Insert(index, text, data);
   if (selection_ >= at) ++selection_;
   Invalidate();
+  ReportWindowChange(*this, WindowChange::Items, {.index = at, .count = 1});
   return at;
 }
 
@@ -22,21 +25,25 @@ bool ListBox::RemoveItem(int index) {
   } else if (selection_ > index) {
     --selection_;
   }
+  ReportWindowChange(*this, WindowChange::Items, {.index = index, .count = -1});
   SetTopIndex(top_);
   Invalidate();
   return true;
 }
 
 void ListBox::Clear() {
+  const int removed = items_.Count();
   items_.Clear();
   selection_ = -1;
+  if (removed > 0) ReportWindowChange(*this, WindowChange::Items, {.index = 0, .count = -removed});
   top_ = 0;
   Invalidate();
 }
 
 bool ListBox::SetSelection(int index) {
   if (index != -1 && !items_.IsValid(index)) return false;
-  selection_ = index;
+  if (const int before = std::exchange(selection_, index); before != index)
+    ReportWindowChange(*this, WindowChange::Selection, {.index = before});
   if (index >= 0) EnsureVisible(index);
   Invalidate();
   return true;
@@ -113,9 +120,16 @@ void ListBox::ChooseByUser(int index) {
   if (!items_.IsValid(index)) return;
   EnsureVisible(index);
   if (index == selection_) return;
-  selection_ = index;
+  const int before = std::exchange(selection_, index);
   Invalidate();
+  ReportWindowChange(*this, WindowChange::Selection, {.index = before});
   if (HasStyle(style::ListNotify)) NotifyParent(Notification::SelectionChanged);
+}
+
+void ListBox::OpenByUser(int index) {
+  if (!items_.IsValid(index)) return;
+  ChooseByUser(index);
+  if (HasStyle(style::ListNotify)) NotifyParent(Notification::DoubleClicked);
 }
 
 bool ListBox::WantsKey(Key key, Modifiers) const {
@@ -147,9 +161,7 @@ LResult ListBox::HandleMessage(const Message& m) {
       Point p = UnpackPoint(m.lParam);
       if (PressScrollBar(p)) return 0;
       SetFocus(this);
-      int i = ItemAt(p);
-      ChooseByUser(i);
-      if (i >= 0 && HasStyle(style::ListNotify)) NotifyParent(Notification::DoubleClicked);
+      OpenByUser(ItemAt(p));
       return 0;
     }
     case msg::KeyDown: {

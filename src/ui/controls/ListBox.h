@@ -37,6 +37,11 @@ class ListBox : public Window {
   int Selection() const { return selection_; }
   bool SetSelection(int index);
 
+  // Chooses as the user's click or keys do (SelectionChanged with style::ListNotify);
+  // OpenByUser as a double-click does (then DoubleClicked with style::ListNotify).
+  void ChooseByUser(int index);
+  void OpenByUser(int index);
+
   int TopIndex() const { return top_; }
   void SetTopIndex(int index);
   void EnsureVisible(int index);
@@ -64,7 +69,6 @@ class ListBox : public Window {
   void OnBoundsChanged() override { SetTopIndex(top_); }
 
  private:
-  void ChooseByUser(int index);
   bool PressScrollBar(Point p);
   int Border() const;
   ListItems items_;

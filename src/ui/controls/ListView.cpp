@@ -1,10 +1,12 @@
 #include "ui/controls/ListView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/controls/ControlMetrics.h"
 #include "ui/controls/ImageList.h"
 #include "ui/controls/RowScrolling.h"
+#include "ui/core/WindowObserver.h"
 #include "ui/core/WindowTable.h"
 #include "ui/graphics/Utf8.h"
 
@@ -45,6 +47,7 @@ void ListView::SetRowCount(int count) {
   top_ = 0;
   typed_.clear();
   Invalidate();
+  ReportWindowChange(*this, WindowChange::Items);
 }
 
 std::string ListView::CellText(int row, int column) const {
@@ -64,7 +67,8 @@ void ListView::SetImageList(const ImageList* images) {
 
 bool ListView::SetSelection(int row) {
   if (row != -1 && (row < 0 || row >= rows_)) return false;
-  selection_ = row;
+  if (const int before = std::exchange(selection_, row); before != row)
+    ReportWindowChange(*this, WindowChange::Selection, {.index = before});
   if (row >= 0) EnsureVisible(row);
   Invalidate();
   return true;
@@ -146,9 +150,16 @@ void ListView::ChooseByUser(int row) {
   if (row < 0 || row >= rows_) return;
   EnsureVisible(row);
   if (row == selection_) return;
-  selection_ = row;
+  const int before = std::exchange(selection_, row);
   Invalidate();
+  ReportWindowChange(*this, WindowChange::Selection, {.index = before});
   NotifyParent(Notification::SelectionChanged);
+}
+
+void ListView::OpenByUser(int row) {
+  if (row < 0 || row >= rows_) return;
+  ChooseByUser(row);
+  NotifyParent(Notification::DoubleClicked);
 }
 
 bool ListView::WantsKey(Key key, Modifiers) const {
@@ -231,9 +242,7 @@ LResult ListView::HandleMessage(const Message& m) {
       const Point p = UnpackPoint(m.lParam);
       if (PressScrollBar(p)) return 0;
       SetFocus(this);
-      const int row = RowAt(p);
-      ChooseByUser(row);
-      if (row >= 0) NotifyParent(Notification::DoubleClicked);
+      OpenByUser(RowAt(p));
       return 0;
     }
     case msg::KeyDown:

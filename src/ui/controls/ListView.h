@@ -67,6 +67,11 @@ class ListView : public Window {
   int Selection() const { return selection_; }
   // -1 selects nothing. False for a row out of range.
   bool SetSelection(int row);
+  // Chooses as the user's click or keys do (SelectionChanged), OpenByUser as
+  // a double-click does (then DoubleClicked).
+  void ChooseByUser(int row);
+  void OpenByUser(int row);
+
   int TopIndex() const { return top_; }
   void SetTopIndex(int row);
   void EnsureVisible(int row);
@@ -95,7 +100,6 @@ class ListView : public Window {
   void OnBoundsChanged() override { SetTopIndex(top_); }
 
  private:
-  void ChooseByUser(int row);
   void HandleKey(Key key);
   void TypeAhead(char32_t c);
   bool PressScrollBar(Point p);

@@ -1,9 +1,11 @@
 #include "ui/controls/TabControl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/controls/ControlMetrics.h"
 #include "ui/controls/ImageList.h"
+#include "ui/core/WindowObserver.h"
 #include "ui/core/WindowTable.h"
 
 namespace csu::ui {
@@ -19,6 +21,7 @@ int TabControl::InsertItem(int index, std::string_view text, uintptr_t value, in
   }
   layoutValid_ = false;
   Invalidate();
+  ReportWindowChange(*this, WindowChange::Items, {.index = index, .count = 1});
   return index;
 }
 
@@ -32,14 +35,17 @@ bool TabControl::RemoveItem(int index) {
   }
   layoutValid_ = false;
   Invalidate();
+  ReportWindowChange(*this, WindowChange::Items, {.index = index, .count = -1});
   return true;
 }
 
 void TabControl::Clear() {
+  const int removed = Count();
   items_.clear();
   selection_ = -1;
   layoutValid_ = false;
   Invalidate();
+  if (removed > 0) ReportWindowChange(*this, WindowChange::Items, {.index = 0, .count = -removed});
 }
 
 const TabControl::Item* TabControl::ItemAt(int index) const {
@@ -52,12 +58,19 @@ bool TabControl::SetItemText(int index, std::string_view text) {
   items_[static_cast<std::size_t>(index)].text = std::string(text);
   layoutValid_ = false;
   Invalidate();
+  ReportWindowChange(*this, WindowChange::Items, {.index = index, .count = 0});
   return true;
 }
 
 bool TabControl::SetItemValue(int index, uintptr_t value) {
   if (!ItemAt(index)) return false;
   items_[static_cast<std::size_t>(index)].value = value;
+  return true;
+}
+
+bool TabControl::SetItemPage(int index, WindowHandle page) {
+  if (!ItemAt(index)) return false;
+  items_[static_cast<std::size_t>(index)].page = page;
   return true;
 }
 
@@ -71,7 +84,8 @@ bool TabControl::SetItemImage(int index, int image) {
 
 bool TabControl::SetSelection(int index) {
   if (index < -1 || index >= Count()) return false;
-  selection_ = index;
+  const int before = std::exchange(selection_, index);
+  if (before != index) ReportWindowChange(*this, WindowChange::Selection, {.index = before});
   layoutValid_ = false;
   Invalidate();
   return true;
@@ -83,9 +97,10 @@ bool TabControl::SelectByUser(int index) {
   e.position = selection_;
   if (NotifyParent(Notification::SelectionChanging, e) != 0) return false;
   if (!IsWindow(Handle()) || index >= Count()) return false;
-  selection_ = index;
+  const int before = std::exchange(selection_, index);
   layoutValid_ = false;
   Invalidate();
+  ReportWindowChange(*this, WindowChange::Selection, {.index = before});
   e.position = index;
   NotifyParent(Notification::SelectionChanged, e);
   return true;

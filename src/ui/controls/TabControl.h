@@ -27,6 +27,7 @@ class TabControl : public Window {
     std::string text;
     int image = -1;
     uintptr_t value = 0;
+    WindowHandle page = 0;  // the page the tab shows, for screen readers (0: none)
   };
 
   // Inserts at index (clamped to 0..Count()); returns the index, -1 on failure.
@@ -41,6 +42,8 @@ class TabControl : public Window {
   bool SetItemText(int index, std::string_view text);
   bool SetItemValue(int index, uintptr_t value);
   bool SetItemImage(int index, int image);
+  // The page window the item shows (screen readers find a page under its tab).
+  bool SetItemPage(int index, WindowHandle page);
 
   int Selection() const { return selection_; }
   // -1 for none; false for an index out of range.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/controls/ControlMetrics.h"
+#include "ui/core/WindowObserver.h"
 #include "ui/core/WindowTable.h"
 
 namespace csu::ui {
@@ -18,6 +19,7 @@ void Trackbar::SetPosition(int position) {
   if (next == pos_) return;
   pos_ = next;
   Invalidate();
+  ReportWindowChange(*this, WindowChange::Value);
 }
 
 std::vector<int> Trackbar::Ticks() const {
@@ -66,6 +68,7 @@ void Trackbar::MoveByUser(int position) {
   if (next == pos_) return;
   pos_ = next;
   Invalidate();
+  ReportWindowChange(*this, WindowChange::Value);
   NotifyEvent e;
   e.position = pos_;
   NotifyParent(Notification::Scrolled, e);

@@ -26,6 +26,8 @@ class Trackbar : public Window {
   void SetPosition(int position);
   void SetPageSize(int size) { page_ = size < 1 ? 1 : size; }
   int PageSize() const { return page_; }
+  // Moves as the user's keys and drags do: Scrolled follows a change.
+  void MoveByUser(int position);
   void SetTickFrequency(int every) { tickEvery_ = every < 1 ? 1 : every; }
   // Tick positions: every tick-frequency step with style::TrackAutoTicks, the ends otherwise.
   std::vector<int> Ticks() const;
@@ -44,7 +46,6 @@ class Trackbar : public Window {
   LResult HandleMessage(const Message& m) override;
 
  private:
-  void MoveByUser(int position);
   int min_ = 0;
   int max_ = 100;
   int pos_ = 0;

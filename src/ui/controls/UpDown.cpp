@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "ui/controls/Edit.h"
+#include "ui/core/WindowObserver.h"
 #include "ui/core/WindowTable.h"
 
 namespace csu::ui {
@@ -17,8 +19,9 @@ void UpDown::SetRange(int minimum, int maximum) {
 void UpDown::SetPosition(int position) {
   int lo = std::min(min_, max_);
   int hi = std::max(min_, max_);
-  pos_ = std::clamp(position, lo, hi);
+  const int before = std::exchange(pos_, std::clamp(position, lo, hi));
   Invalidate();
+  if (before != pos_) ReportWindowChange(*this, WindowChange::Value);
 }
 
 bool UpDown::SetBase(int base) {
@@ -51,6 +54,7 @@ void UpDown::Step(int delta) {
   if (next == pos_) return;
   pos_ = next;
   Invalidate();
+  ReportWindowChange(*this, WindowChange::Value);
   if (HasStyle(style::UpDownSetBuddyText)) {
     if (Window* b = FromHandle(buddy_)) {
       char text[24];

@@ -174,8 +174,8 @@ void SetDescriptorSources(std::span<const pollfd> fds) {
   std::vector<std::pair<int, uint32_t>> wanted;
   for (const pollfd& p : fds) {
     if (p.fd < 0) continue;
-    const uint32_t events = ((p.events & POLLIN) != 0 ? EPOLLIN : 0u) |
-                            ((p.events & POLLOUT) != 0 ? EPOLLOUT : 0u);
+    const uint32_t events =
+        ((p.events & POLLIN) != 0 ? EPOLLIN : 0u) | ((p.events & POLLOUT) != 0 ? EPOLLOUT : 0u);
     auto same = std::find_if(wanted.begin(), wanted.end(),
                              [&](const std::pair<int, uint32_t>& w) { return w.first == p.fd; });
     if (same != wanted.end()) {

@@ -1,8 +1,11 @@
 #include "ui/core/Window.h"
 
+#include <utility>
+
 #include "ui/core/CoreState.h"
 #include "ui/core/EventLoop.h"
 #include "ui/core/Messaging.h"
+#include "ui/core/WindowObserver.h"
 #include "ui/core/WindowTable.h"
 
 namespace csu::ui {
@@ -48,7 +51,8 @@ Window* Window::ChildById(int id) const {
 
 void Window::SetText(std::string_view text) {
   if (text_ == text) return;
-  text_.assign(text);
+  std::string old = std::exchange(text_, std::string(text));
+  if (handle_) ReportWindowChange(*this, WindowChange::Text, {.oldText = old});
   // A top-level window's text is its title, which the window system shows.
   if (IsTopLevel()) {
     detail::NotifyBackend(*this, WindowEvent::TitleChanged);
@@ -85,7 +89,9 @@ Rect Window::BoundsInTopLevel() const {
 
 void Window::SetStyle(uint32_t s) {
   const uint32_t keep = style::Visible | style::Disabled;
+  const uint32_t before = style_;
   style_ = (style_ & keep) | (s & ~keep);
+  if (handle_ && style_ != before) ReportWindowChange(*this, WindowChange::Style);
   Invalidate();
 }
 
@@ -101,6 +107,7 @@ void Window::Enable(bool enabled) {
     style_ |= style::Disabled;
   }
   if (handle_) Send(handle_, msg::EnableChanged, enabled ? 1 : 0);
+  if (handle_) ReportWindowChange(*this, enabled ? WindowChange::Enabled : WindowChange::Disabled);
   if (IsTopLevel()) {
     detail::NotifyBackend(*this, enabled ? WindowEvent::Enabled : WindowEvent::Disabled);
   }
@@ -126,6 +133,7 @@ void Window::Show(bool visible) {
     style_ &= ~style::Visible;
   }
   if (handle_) Send(handle_, msg::ShowChanged, visible ? 1 : 0);
+  if (handle_) ReportWindowChange(*this, visible ? WindowChange::Shown : WindowChange::Hidden);
   if (IsTopLevel())
     detail::NotifyBackend(*this, visible ? WindowEvent::Shown : WindowEvent::Hidden);
   Invalidate();
@@ -190,6 +198,12 @@ LResult Window::NotifyParent(Notification code, NotifyEvent details) {
   details.code = code;
   return Send(parent_->handle_, msg::Notify, static_cast<WParam>(id_),
               reinterpret_cast<LParam>(&details));
+}
+
+void Window::SetDescription(std::string_view description) {
+  if (description_ == description) return;
+  description_.assign(description);
+  if (handle_) ReportWindowChange(*this, WindowChange::Description);
 }
 
 ControlColors Window::QueryColors() {

@@ -47,6 +47,10 @@ class Window {
   // Controls that report text changes (Edit) override this and notify.
   virtual void SetText(std::string_view text);
 
+  // A longer explanation of the window for screen readers (its hover help).
+  const std::string& Description() const { return description_; }
+  void SetDescription(std::string_view description);
+
   // Rectangle in the parent's client coordinates (screen coordinates for a top-level window).
   const Rect& Bounds() const { return bounds_; }
   Rect ClientRect() const { return {0, 0, bounds_.width, bounds_.height}; }
@@ -134,6 +138,7 @@ class Window {
   std::vector<Window*> childOrder_;
   int id_ = 0;
   std::string text_;
+  std::string description_;
   Rect bounds_;
   uint32_t style_ = 0;
   MessageHook hook_;

@@ -6,6 +6,7 @@
 #include "ui/core/CoreState.h"
 #include "ui/core/Faults.h"
 #include "ui/core/Messaging.h"
+#include "ui/core/WindowObserver.h"
 
 namespace csu::ui {
 
@@ -59,6 +60,7 @@ class WindowTable {
     if (w->IsTopLevel()) detail::NotifyBackend(*w, WindowEvent::Created);
     Send(w->handle_, msg::Create);
     if (!IsWindow(w->handle_)) return nullptr;
+    ReportWindowChange(*w, WindowChange::Created);
     w->Invalidate();  // a window made visible shows from the next painting pass
     return w;
   }
@@ -66,6 +68,7 @@ class WindowTable {
   static bool Destroy(WindowHandle h) {
     Window* w = FromHandle(h);
     if (!w || w->destroyed_) return false;
+    ReportWindowChange(*w, WindowChange::Destroying);
     // What lay beneath a child shows again where it was.
     if (!w->IsTopLevel()) w->Invalidate();
     SendDestroy(*w);
@@ -111,6 +114,14 @@ class WindowTable {
     if (w) w->Invalidate();
     if (old) Send(old, msg::KillFocus, next);
     if (next && s.focus == next) Send(next, msg::SetFocus, old);
+    // Where the focus settled, once the windows' own handlers are done with it.
+    if (s.focus == next) {
+      if (Window* now = FromHandle(next)) {
+        ReportWindowChange(*now, WindowChange::Focused);
+      } else if (Window* was = FromHandle(old)) {
+        ReportWindowChange(*was, WindowChange::Unfocused);
+      }
+    }
   }
 
   static void ActivateWindow(Window* top) {
@@ -120,9 +131,11 @@ class WindowTable {
     if (h != old) {
       s.active = h;
       if (old) Send(old, msg::Activate, 0);
+      if (Window* was = FromHandle(old)) ReportWindowChange(*was, WindowChange::Deactivated);
       if (top) {
         detail::NotifyBackend(*top, WindowEvent::Activated);
         Send(h, msg::Activate, 1);
+        if (IsWindow(h)) ReportWindowChange(*top, WindowChange::Activated);
       }
     }
     if (!top) return;
@@ -189,6 +202,12 @@ class WindowTable {
     return nullptr;
   }
 };
+
+WindowObserver* InstallWindowObserver(WindowObserver* observer) {
+  WindowObserver* previous = detail::windowObserver;
+  detail::windowObserver = observer;
+  return previous;
+}
 
 Window* CreateWindow(std::unique_ptr<Window> window, Window* parent) {
   return WindowTable::Create(std::move(window), parent);

@@ -42,6 +42,8 @@ struct ControlTemplate {
 namespace style {
 // Centre a modal dialog over its owner (the default places it at the template's x, y).
 inline constexpr uint32_t DialogCentered = 1u << 0;
+// A message box: screen readers read it out at once, as an alert.
+inline constexpr uint32_t DialogAlert = 1u << 1;
 }  // namespace style
 
 // A dialog as it is stored: size and controls in dialog units. x and y place a

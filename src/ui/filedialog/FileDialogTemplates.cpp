@@ -17,6 +17,7 @@ namespace {
 constexpr uint32_t kLabel = StaticLeft | StaticNoWrap | Visible;
 constexpr uint32_t kTab = TabStop | Visible;
 constexpr uint32_t kDialogStyle = Caption | CloseBox | DialogCentered;
+constexpr uint32_t kMessageStyle = kDialogStyle | DialogAlert;
 
 }  // namespace
 
@@ -61,7 +62,7 @@ DialogTemplate FileQuestionTemplate() {
       .id = kQuestionTemplate,
       .title = "",
       .rect = {0, 0, 250, 74},
-      .style = kDialogStyle,
+      .style = kMessageStyle,
       .controls = {
           {ControlClass::Static, kIcon, "", {10, 10, 21, 20}, StaticIcon | Visible},
           {ControlClass::Static, kText, "", {41, 10, 202, 36}, StaticLeft | Visible},
@@ -75,7 +76,7 @@ DialogTemplate FileNoticeTemplate() {
       .id = kNoticeTemplate,
       .title = "",
       .rect = {0, 0, 250, 74},
-      .style = kDialogStyle,
+      .style = kMessageStyle,
       .controls = {
           {ControlClass::Static, kIcon, "", {10, 10, 21, 20}, StaticIcon | Visible},
           {ControlClass::Static, kText, "", {41, 10, 202, 36}, StaticLeft | Visible},
