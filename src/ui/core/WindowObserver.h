@@ -34,7 +34,7 @@ enum class WindowChange : uint8_t {
 
 struct WindowChangeDetails {
   std::string_view oldText;  // Text: the text before
-  int index = -1;  // Items: the first item concerned (-1: all); Selection: the one before
+  int index = -1;            // Items: the first item concerned (-1: all); Selection: the one before
   int count = 0;             // Items: inserted (> 0) or removed (< 0); 0: changed
 };
 
