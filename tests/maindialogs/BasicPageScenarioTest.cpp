@@ -201,10 +201,12 @@ TEST_F(MainDialogTest, FromPcWritesThePcTimeAtApply) {
     d.Click(kFromPc);
     EXPECT_EQ(d.Text(kDateField1), "03");
     EXPECT_FALSE(d.IsEnabled(kFromPc));
+    EXPECT_EQ(d.FocusedId(), kFormat) << "the disabled button hands the focus on";
     EXPECT_TRUE(d.IsEnabled(kApply));
     d.AdvanceClock(std::chrono::seconds(2));
     d.Click(kApply);
     EXPECT_FALSE(d.IsEnabled(kApply));
+    EXPECT_EQ(d.FocusedId(), kHelp);
     d.PressKey(Key::Escape);
   });
   EXPECT_EQ(CameraTime(), (DateTime{2027, 3, 2, 7, 5, 12}));

@@ -188,6 +188,7 @@ TEST_F(DevelopingDialogTest, AddingSetTwoBetweenOneAndThreeAndApplyingIt) {
     d.Click(kConfirmApply);
     ASSERT_NE(d.WaitForWindow(kTitle), 0u);
     EXPECT_FALSE(d.IsEnabled(kApplyToCamera));
+    EXPECT_EQ(d.FocusedId(), kDeleteSet) << "the disabled button hands the focus on";
     d.Click(kCloseDeveloping);
   });
   const auto calls = SetCalls();

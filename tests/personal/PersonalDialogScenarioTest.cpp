@@ -154,6 +154,7 @@ TEST_F(PersonalDialogTest, ApplyFollowsEveryChangeAndOnlyWritingOrReadingDisable
       EXPECT_TRUE(d.IsEnabled(kApply)) << profile;
       d.Click(kApply);
       EXPECT_FALSE(d.IsEnabled(kApply));
+      EXPECT_EQ(d.FocusedId(), kHelp) << "the disabled button hands the focus on";
       EXPECT_EQ(Writes().size(), 1u);
       // "Load Settings" shows what the camera holds now.
       Change([&](CameraState& s) {
@@ -237,6 +238,43 @@ TEST_F(PersonalDialogTest, EscapeOnAPageCancelsAndEnterDoesNothing) {
   });
   EXPECT_EQ(dialogResult_, DialogResult::Cancel);
   EXPECT_TRUE(Writes().empty());
+}
+
+// Ctrl+Tab takes the focus along into the next page, so that nothing typed
+// afterwards reaches a page no longer shown; a timer box left empty answers
+// with its message before its page goes, as for a click on the tab.
+TEST_F(PersonalDialogTest, CtrlTabTakesTheFocusIntoTheNextPageAfterCheckingTheBoxItLeaves) {
+  const ui::Modifiers ctrl = ui::Modifiers::Control;
+  Run([&](Driver& d) {
+    const ui::CheckState fn02 = d.Check(kFn02);
+    d.Focus(kFn02);
+    d.PressKey(Key::Tab, ctrl);
+    EXPECT_EQ(d.Selection(kTabControl), 1);
+    EXPECT_TRUE(d.IsVisible(d.FocusedId()));
+    d.PressKey(Key::Space);
+    EXPECT_EQ(d.Check(kFn02), fn02) << "the hidden box stays as it was";
+
+    d.ChooseItem(kTabControl, 5);
+    if (!d.IsEnabled(kTimer6)) d.Click(kFn23);
+    const std::string timer = d.Text(kTimer6);
+    d.Focus(kTimer6);
+    d.PressKey(Key::Tab, ctrl);
+    EXPECT_EQ(d.Selection(kTabControl), 6);
+    EXPECT_TRUE(d.IsVisible(d.FocusedId()));
+    d.Type("777");
+    EXPECT_EQ(d.Text(kTimer6), timer);
+
+    d.PressKey(Key::Tab, ctrl | ui::Modifiers::Shift);
+    Retype(d, kTimer6, "");
+    d.PressKey(Key::Tab, ctrl);
+    ASSERT_EQ(d.ActiveTitle(), "Camera settings dialog");
+    EXPECT_EQ(d.Selection(kTabControl), 5) << "the message shows over the box's own page";
+    EXPECT_EQ(Acknowledge(d), "Value is out of range.\r\nPlease set a value between 0 and 3600.");
+    EXPECT_EQ(d.Selection(kTabControl), 5);
+    EXPECT_EQ(d.FocusedId(), kTimer6);
+    EXPECT_EQ(d.Text(kTimer6), timer);
+    d.Click(kCancel);
+  });
 }
 
 // The frame-limit box checks itself when the focus leaves it, except for the

@@ -305,9 +305,8 @@ TEST(DialogTest, KeyboardRulesOfDialogs) {
         d.PressKey(Key::Tab);
         EXPECT_EQ(d.FocusedId(), kPush);
         d.PressKey(Key::Enter);  // a focused push button is pressed
-        // A button disabled while it has the focus: Tab goes on from it.
+        // A button disabled while it has the focus hands it to the next tab stop.
         d.OnUiThread([&] { dialog.Control(kPush)->Enable(false); });
-        d.PressKey(Key::Tab);
         EXPECT_EQ(d.FocusedId(), 1);
         d.PressKey(Key::F1);
         d.Focus(kEditB);
@@ -412,6 +411,141 @@ class PageDialog : public Dialog {
     Dialog::OnCommand(id, code);
   }
 };
+
+// Two pages on a tab control, each shown while its tab is selected, as the
+// tabbed dialogs keep them: page one holds edit A and the check box, page
+// two edit B.
+class TwoPageDialog : public Dialog {
+ public:
+  TwoPageDialog() {
+    On(kTabs, Notification::SelectionChanging, [this](const NotifyEvent&) -> LResult {
+      if (veto) return 1;
+      Page(Tabs()->Selection())->Show(false);
+      return 0;
+    });
+    On(kTabs, Notification::SelectionChanged, [this](const NotifyEvent&) -> LResult {
+      Page(Tabs()->Selection())->Show(true);
+      return 0;
+    });
+  }
+  static DialogTemplate Template() {
+    return {1,
+            "Pages",
+            {0, 0, 200, 150},
+            0,
+            {{ControlClass::TabControl, kTabs, "", {5, 5, 190, 110}, kTabStop},
+             {ControlClass::Button, 1, "OK", {80, 125, 50, 14}, kTabStop}}};
+  }
+  TabControl* Tabs() const { return ControlAs<TabControl>(kTabs); }
+  Window* Page(int i) const { return (i == 0 ? one : two).GetWindow(); }
+  bool veto = false;
+  PageDialog one;
+  PageDialog two;
+
+ protected:
+  bool OnInitDialog() override {
+    const DialogTemplate first{0,
+                               "",
+                               {0, 0, 100, 60},
+                               0,
+                               {{ControlClass::Edit, kEditA, "first", {5, 5, 50, 12}, kTabStop},
+                                {ControlClass::Button,
+                                 kCheck,
+                                 "Check",
+                                 {5, 25, 60, 10},
+                                 kTabStop | style::ButtonAutoCheckBox}}};
+    const DialogTemplate second{0,
+                                "",
+                                {0, 0, 100, 60},
+                                0,
+                                {{ControlClass::Edit, kEditB, "second", {5, 5, 50, 12}, kTabStop}}};
+    if (!one.CreateModeless(first, Tabs()->Handle()) ||
+        !two.CreateModeless(second, Tabs()->Handle()))
+      return false;
+    for (PageDialog* page : {&one, &two}) page->GetWindow()->MoveTo({4, 30});
+    one.GetWindow()->Show(true);
+    Tabs()->AddItem("First");
+    Tabs()->AddItem("Second");
+    return true;
+  }
+};
+
+// Ctrl+Tab moves the focus as a click on the tab does: it stays on the tab
+// control when it was there, else it goes into the new page's first tab
+// stop; a field that keeps the focus, or a vetoed change, keeps the page.
+// No key reaches the page that went.
+TEST(DialogTest, CtrlTabTakesTheFocusAlongToTheNewPage) {
+  Driver d;
+  TwoPageDialog dialog;
+  bool keepFocus = false;
+  auto text = [&](int page, int id) {
+    std::string t;
+    d.OnUiThread([&] { t = dialog.Page(page)->ChildById(id)->Text(); });
+    return t;
+  };
+  auto selected = [&] {
+    TextSelection s;
+    d.OnUiThread([&] { s = dialog.two.ControlAs<Edit>(kEditB)->Selection(); });
+    return s;
+  };
+  EXPECT_TRUE(d.RunScenario(
+      [&] { dialog.RunModal(TwoPageDialog::Template()); },
+      [&](Driver& d) {
+        d.WaitForWindow("Pages");
+        EXPECT_EQ(d.FocusedId(), kTabs);
+        d.PressKey(Key::Tab, Modifiers::Control);
+        EXPECT_EQ(d.Selection(kTabs), 1);
+        EXPECT_EQ(d.FocusedId(), kTabs);
+        d.PressKey(Key::Tab, Modifiers::Control | Modifiers::Shift);
+        EXPECT_EQ(d.Selection(kTabs), 0);
+        EXPECT_EQ(d.FocusedId(), kTabs);
+
+        d.Focus(kCheck);
+        d.PressKey(Key::Tab, Modifiers::Control);
+        EXPECT_EQ(d.Selection(kTabs), 1);
+        EXPECT_EQ(d.FocusedId(), kEditB);
+        EXPECT_EQ(selected(), (TextSelection{0, 6})) << "entered as Tab enters it";
+        d.Type("777");
+        d.PressKey(Key::Space);
+        EXPECT_EQ(text(1, kEditB), "777 ");
+        EXPECT_EQ(text(0, kEditA), "first");
+        d.OnUiThread([&] {
+          EXPECT_EQ(dialog.one.ControlAs<Button>(kCheck)->Check(), CheckState::Unchecked);
+        });
+        d.PressKey(Key::Tab, Modifiers::Control | Modifiers::Shift);
+        EXPECT_EQ(d.Selection(kTabs), 0);
+        EXPECT_EQ(d.FocusedId(), kEditA);
+
+        // A field whose check sends the focus back keeps its page.
+        d.OnUiThread([&] {
+          dialog.one.GetWindow()->SetMessageHook(
+              [&](Window& page, const Message& m) -> std::optional<LResult> {
+                const auto* e = reinterpret_cast<const NotifyEvent*>(m.lParam);
+                if (keepFocus && m.id == msg::Notify && e->code == Notification::FocusLost)
+                  SetFocus(page.ChildById(kEditA));
+                return std::nullopt;
+              });
+        });
+        keepFocus = true;
+        d.PressKey(Key::Tab, Modifiers::Control);
+        EXPECT_EQ(d.Selection(kTabs), 0);
+        EXPECT_EQ(d.FocusedId(), kEditA);
+        keepFocus = false;
+        dialog.veto = true;
+        d.PressKey(Key::Tab, Modifiers::Control);
+        EXPECT_EQ(d.Selection(kTabs), 0);
+        EXPECT_EQ(d.FocusedId(), kEditA) << "a vetoed change leaves the focus where it was";
+        dialog.veto = false;
+
+        // A page the program hides hands the focus on: the keys go elsewhere.
+        d.OnUiThread([&] { dialog.one.GetWindow()->Show(false); });
+        EXPECT_EQ(d.FocusedId(), 1);
+        d.Type("x");
+        EXPECT_EQ(text(0, kEditA), "first");
+        d.PressKey(Key::Escape);
+      }))
+      << d.Failures()[0];
+}
 
 // A page inside a tab control: Enter goes to the page, which passes it to the main dialog.
 TEST(DialogTest, PagesPassEnterToTheirDialogAndCtrlTabMovesTabsWithTheVeto) {

@@ -271,6 +271,7 @@ TEST_F(WhiteBalanceDialogTest, AFileMakesAnEmptySlotApplicableWithItsNameCutAtAC
     EXPECT_EQ(d.ItemText(kSlotList, 1), "PC2: Already set (" + cut + ")");
     EXPECT_EQ(d.Text(kFileName), "");
     EXPECT_FALSE(d.IsEnabled(kApply));
+    EXPECT_EQ(d.FocusedId(), kDelete) << "the disabled button hands the focus on";
     EXPECT_TRUE(d.IsEnabled(kDelete));
     EXPECT_EQ(d.ActiveTitle(), kTitle) << "refilling the list asks nothing";
     // Only the first 100 bytes of a large file count.

@@ -90,6 +90,10 @@ inline Window* LookUp(const CoreState& s, WindowHandle handle) {
 }
 // Runs the routing of one input event.
 void RouteInput(const InputEvent& event);
+// Moves the focus off a window that has become disabled or hidden (itself or
+// a window around it), so that no key reaches a control the user cannot see
+// or use. Runs after every piece of work of the loop and before every key.
+void KeepFocusUsable();
 // Removes every timer of the window.
 void KillTimersOf(WindowHandle window);
 // Fires the first due timer; false when none is due.

@@ -522,7 +522,9 @@ bool IsAutomationAttached() {
   return automation.load();
 }
 
-bool EventLoop::ProcessOne() {
+namespace {
+
+bool ProcessNextItem() {
   auto& s = detail::State();
   detail::PostedMessage posted;
   if (PopPosted(posted)) {
@@ -543,6 +545,15 @@ bool EventLoop::ProcessOne() {
   }
   if (detail::FireDueTimer()) return true;
   return PaintDirty();
+}
+
+}  // namespace
+
+bool EventLoop::ProcessOne() {
+  if (!ProcessNextItem()) return false;
+  // What the work disabled or hid may have held the focus.
+  detail::KeepFocusUsable();
+  return true;
 }
 
 void EventLoop::Run(LoopFrame& frame) {

@@ -96,6 +96,8 @@ void RouteMouse(Window* top, const InputEvent& e) {
 
 void RouteKey(Window* top, const InputEvent& e) {
   if (!top->IsVisible() || !top->IsEnabled()) return;
+  KeepFocusUsable();
+  if (!IsWindow(top->Handle())) return;
   Window* focus = FocusedWindow();
   if (!focus || focus->TopLevel() != top) focus = top;
   WindowHandle fh = focus->Handle();

@@ -191,6 +191,10 @@ bool Window::TranslateKey(Window&, Key, Modifiers) {
   return false;
 }
 
+void Window::MoveFocusFromUnusable(Window&) {
+  SetFocus(this);
+}
+
 LResult Window::NotifyParent(Notification code, NotifyEvent details) {
   if (!parent_ || !handle_) return 0;
   details.source = handle_;

@@ -113,6 +113,10 @@ class Window {
   virtual bool TakesComposedText() const { return false; }
   // The keyboard rules of a top-level window (dialogs); true when the key was used.
   virtual bool TranslateKey(Window& focus, Key key, Modifiers mods);
+  // The focus sits on a window of this top-level window that can no longer
+  // take it (disabled or hidden, itself or a window around it): moves it on.
+  // The base gives it to this window; dialogs give it to the next tab stop.
+  virtual void MoveFocusFromUnusable(Window& focus);
   // Short class name for diagnostics and the renderer ("Button", "Edit", ...).
   virtual std::string_view ClassName() const { return "Window"; }
 

@@ -257,6 +257,19 @@ Window* FocusedWindow() {
   return FromHandle(detail::State().focus);
 }
 
+void detail::KeepFocusUsable() {
+  static bool moving = false;  // the move runs focus handlers, which may run loops
+  Window* focus = FocusedWindow();
+  if (moving || !focus || focus->IsTopLevel()) return;
+  Window* top = focus->TopLevel();
+  // Under a modal dialog, or hidden as it closes: its focus waits.
+  if (!top->IsEnabled() || !top->IsVisible()) return;
+  if (focus->IsEnabledInTree() && focus->IsVisibleInTree()) return;
+  moving = true;
+  top->MoveFocusFromUnusable(*focus);
+  moving = false;
+}
+
 void Activate(Window* topLevel) {
   WindowTable::ActivateWindow(topLevel ? topLevel->TopLevel() : nullptr);
 }

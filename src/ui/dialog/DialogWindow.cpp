@@ -37,6 +37,10 @@ LResult DialogWindow::HandleMessage(const Message& m) {
   return r;
 }
 
+void DialogWindow::MoveFocusFromUnusable(Window& focus) {
+  MoveFocusOn(*this, focus);
+}
+
 LResult DialogWindow::DefaultProcessing(const Message& m) {
   return Window::HandleMessage(m);
 }
@@ -46,11 +50,8 @@ bool DialogWindow::TranslateKey(Window& focus, Key key, Modifiers mods) {
   const bool shift = HasModifier(mods, Modifiers::Shift);
   if (HasModifier(mods, Modifiers::Alt)) return false;
   if (key == Key::Tab && ctrl) {
-    if (TabControl* tabs = FirstTabControl(*this); tabs && tabs->Count() > 0) {
-      int n = tabs->Count();
-      int next = ((tabs->Selection() < 0 ? 0 : tabs->Selection()) + (shift ? n - 1 : 1)) % n;
-      tabs->SelectByUser(next);
-    }
+    if (TabControl* tabs = FirstTabControl(*this); tabs && tabs->Count() > 0)
+      ChangeTabByKeyboard(*this, *tabs, focus, shift);
     return true;
   }
   if (&focus != this && focus.WantsKey(key, mods)) return false;

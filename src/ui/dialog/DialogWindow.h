@@ -14,6 +14,7 @@ class DialogWindow final : public Window {
   Dialog* GetDialog() const { return dialog_; }
   std::string_view ClassName() const override { return "Dialog"; }
   bool TranslateKey(Window& focus, Key key, Modifiers mods) override;
+  void MoveFocusFromUnusable(Window& focus) override;
 
  protected:
   LResult HandleMessage(const Message& m) override;

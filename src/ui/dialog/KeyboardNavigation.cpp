@@ -4,6 +4,7 @@
 
 #include "ui/controls/Button.h"
 #include "ui/controls/Edit.h"
+#include "ui/controls/TabControl.h"
 #include "ui/core/WindowTable.h"
 
 namespace csu::ui {
@@ -39,6 +40,31 @@ void FocusByKeyboard(Window* target) {
   SetFocus(target);
   // An edit entered with the keyboard shows its whole text selected.
   if (auto* e = dynamic_cast<Edit*>(target); e && FocusedWindow() == e) e->SelectAll();
+}
+
+bool TakesFocusByTab(const Window& w) {
+  return w.HasStyle(style::TabStop) && w.AcceptsFocus() && w.IsVisibleInTree() &&
+         w.IsEnabledInTree();
+}
+
+// Every window of the tree in tree order, usable or not.
+void CollectAll(Window& w, std::vector<Window*>& out) {
+  for (Window* c : w.Children()) {
+    out.push_back(c);
+    CollectAll(*c, out);
+  }
+}
+
+// The first tab stop shown on the tab control's page area: the controls of
+// a page that is a child of the control, or those a dialog lays over it.
+Window* FirstTabStopOnPage(Window& root, const TabControl& tabs) {
+  const Point origin = tabs.OriginInTopLevel();
+  const Rect area = tabs.DisplayArea().Translated(origin.x, origin.y);
+  for (Window* w : TabStops(root)) {
+    if (w != &tabs && area.Contains(w->BoundsInTopLevel().Center()))
+      return RedirectIntoRadioGroup(w);
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -105,6 +131,43 @@ void MoveWithinGroup(Window& focus, bool backwards) {
       b->Click();
     return;
   }
+}
+
+void MoveFocusOn(Window& root, Window& focus) {
+  std::vector<Window*> all;
+  CollectAll(root, all);
+  const auto it = std::find(all.begin(), all.end(), &focus);
+  const std::size_t n = all.size();
+  const std::size_t pos = it == all.end() ? n - 1 : static_cast<std::size_t>(it - all.begin());
+  for (std::size_t step = 1; step <= n; ++step) {
+    Window* candidate = all[(pos + step) % n];
+    if (candidate == &focus || !TakesFocusByTab(*candidate)) continue;
+    FocusByKeyboard(RedirectIntoRadioGroup(candidate));
+    return;
+  }
+  SetFocus(&root);
+}
+
+void ChangeTabByKeyboard(Window& root, TabControl& tabs, Window& focus, bool backwards) {
+  const int n = tabs.Count();
+  const int next = (std::max(tabs.Selection(), 0) + (backwards ? n - 1 : 1)) % n;
+  if (next == tabs.Selection()) return;
+  const WindowHandle tabsHandle = tabs.Handle();
+  const WindowHandle was = focus.Handle();
+  const bool fromTabs = &focus == &tabs;
+  if (!fromTabs) {
+    SetFocus(&tabs);
+    if (FocusedWindow() != &tabs) return;  // sent back: the window's check failed
+  }
+  const bool changed = tabs.SelectByUser(next);
+  // The tab control keeps the focus it had; a handler that moved it knew why.
+  if (fromTabs || !IsWindow(tabsHandle) || FocusedWindow() != &tabs) return;
+  if (!changed) {
+    // Refused: the keys go on where they were.
+    if (Window* w = FromHandle(was); w && w->IsVisibleInTree() && w->IsEnabledInTree()) SetFocus(w);
+    return;
+  }
+  if (Window* first = FirstTabStopOnPage(root, tabs)) FocusByKeyboard(first);
 }
 
 }  // namespace csu::ui
