@@ -1,14 +1,23 @@
 # Fails when a file includes a header of a layer that its own layer may not
-# include (cmake/IncludeLayers.cmake). Run as
-#   cmake -DCAMSETUI_SOURCE_DIR=<tree> -P CheckIncludeLayers.cmake
+# include, or a target links a layer's target that its own layer may not use
+# (cmake/IncludeLayers.cmake). Run as
+#   cmake -DCAMSETUI_SOURCE_DIR=<tree> [-DCAMSETUI_LINK_GRAPH=<build>/camsetui-link-graph.cmake]
+#         [-DCAMSETUI_PRINT_GRAPH=1] -P CheckIncludeLayers.cmake
 # It reads every #include "..." under src/, sim/, tools/, tests/, bench/ and
 # fuzz/, finds the header the way the build does (beside the file, then src/,
-# tests/, the tree and include/), and compares the two layers.
+# tests/, the tree and include/), and compares the two layers. With a link
+# graph (written at configure time, cmake/CamsetuiLinkGraph.cmake) it also
+# compares each target's layer, the folder it is defined in, with the layers
+# of the targets it links. A check that finds no file fails.
 cmake_minimum_required(VERSION 3.25)
 if(NOT CAMSETUI_SOURCE_DIR)
   message(FATAL_ERROR "CAMSETUI_SOURCE_DIR is not set")
 endif()
-set(root ${CAMSETUI_SOURCE_DIR})
+# A relative root is taken from the current directory.
+get_filename_component(root "${CAMSETUI_SOURCE_DIR}" ABSOLUTE)
+if(NOT IS_DIRECTORY ${root}/src)
+  message(FATAL_ERROR "CAMSETUI_SOURCE_DIR (${CAMSETUI_SOURCE_DIR}) is not the source tree: ${root}/src is missing")
+endif()
 include(${CMAKE_CURRENT_LIST_DIR}/IncludeLayers.cmake)
 
 # The layer of a path relative to the tree; empty when it belongs to none.
@@ -103,15 +112,94 @@ foreach(file IN LISTS files)
   endforeach()
 endforeach()
 
+# What a target in `dir` may link: what its layer may include and, outside
+# src/, the library when the layer may include the public header or
+# library/testing, whose code the library is.
+function(link_allowed_for layer dir out)
+  allowed_for(${layer} allowed)
+  if(NOT allowed STREQUAL "UNKNOWN" AND NOT dir MATCHES "^src/")
+    if("public" IN_LIST allowed OR "library/testing" IN_LIST allowed)
+      list(APPEND allowed library)
+    endif()
+  endif()
+  set(${out} ${allowed} PARENT_SCOPE)
+endfunction()
+
+# What a target links, with INTERFACE libraries replaced by what they stand for.
+function(links_through target out)
+  set(result "")
+  foreach(linked IN LISTS CAMSETUI_LINKS_${target})
+    if(CAMSETUI_LINK_TYPE_${linked} STREQUAL "INTERFACE_LIBRARY")
+      links_through(${linked} more)
+      list(APPEND result ${more})
+    else()
+      list(APPEND result ${linked})
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+set(link_edges "")
+set(targets_checked 0)
+if(CAMSETUI_LINK_GRAPH)
+  if(NOT EXISTS ${CAMSETUI_LINK_GRAPH})
+    message(FATAL_ERROR "CAMSETUI_LINK_GRAPH (${CAMSETUI_LINK_GRAPH}) does not exist")
+  endif()
+  include(${CAMSETUI_LINK_GRAPH})
+  foreach(target IN LISTS CAMSETUI_LINK_TARGETS)
+    if(CAMSETUI_LINK_TYPE_${target} STREQUAL "INTERFACE_LIBRARY")
+      continue()
+    endif()
+    layer_of("${CAMSETUI_LINK_DIR_${target}}/CMakeLists.txt" from)
+    if(from STREQUAL "")
+      continue()
+    endif()
+    math(EXPR targets_checked "${targets_checked} + 1")
+    link_allowed_for(${from} "${CAMSETUI_LINK_DIR_${target}}" allowed)
+    if(allowed STREQUAL "UNKNOWN")
+      list(APPEND problems "target ${target}: its folder (${from}) has no entry in cmake/IncludeLayers.cmake")
+      continue()
+    endif()
+    links_through(${target} linked)
+    list(REMOVE_DUPLICATES linked)
+    foreach(dep IN LISTS linked)
+      layer_of("${CAMSETUI_LINK_DIR_${dep}}/CMakeLists.txt" to)
+      if(to STREQUAL "" OR to STREQUAL from)
+        continue()
+      endif()
+      list(APPEND link_edges "${from} -> ${to}")
+      if(NOT to IN_LIST allowed)
+        list(APPEND problems "target ${target} links ${dep}: ${from} may not link ${to}")
+      endif()
+    endforeach()
+  endforeach()
+  if(targets_checked EQUAL 0)
+    list(APPEND problems "the link graph ${CAMSETUI_LINK_GRAPH} names no target of the tree")
+  endif()
+endif()
+
 if(CAMSETUI_PRINT_GRAPH)
   list(REMOVE_DUPLICATES edges)
   list(SORT edges)
   list(JOIN edges "\n" text)
-  message("${text}")
+  message("includes:\n${text}")
+  if(CAMSETUI_LINK_GRAPH)
+    list(REMOVE_DUPLICATES link_edges)
+    list(SORT link_edges)
+    list(JOIN link_edges "\n" text)
+    message("links:\n${text}")
+  endif()
+endif()
+list(LENGTH files count)
+if(count EQUAL 0)
+  list(APPEND problems "no file to check under ${root}")
 endif()
 if(problems)
   list(JOIN problems "\n  " text)
-  message(FATAL_ERROR "Includes that cross the layers' rules (cmake/IncludeLayers.cmake):\n  ${text}")
+  message(FATAL_ERROR "Includes and links that cross the layers' rules (cmake/IncludeLayers.cmake):\n  ${text}")
 endif()
-list(LENGTH files count)
-message(STATUS "include layers: ${count} files follow the allowed graph")
+if(CAMSETUI_LINK_GRAPH)
+  message(STATUS "layers: ${count} files and ${targets_checked} targets follow the allowed graph")
+else()
+  message(STATUS "layers: ${count} files follow the allowed graph (links unchecked: no CAMSETUI_LINK_GRAPH)")
+endif()

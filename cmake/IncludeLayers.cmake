@@ -1,6 +1,8 @@
 # The folders' allowed include graph, the one place that states it; checked by
-# CheckIncludeLayers.cmake (the ctest include_layers) and drawn in
-# docs/architecture.md.
+# CheckIncludeLayers.cmake (the ctest include_layers) for every include and
+# every target's links, and drawn in docs/architecture.md. A target may link
+# the targets of the layers its folder may include (outside src/, also the
+# library when that folder may include the public header or library/testing).
 #
 # A layer is a folder: ui/<sub> for src/ui/<sub>, <folder> for the other src/
 # folders (library/testing and <family>/model on their own), public for
