@@ -1,17 +1,23 @@
 // Writes a seed corpus of valid inputs for every fuzz target, one folder per
 // target, made with the same encoders that the library saves with.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "CacheSamples.h"
 #include "SampleData.h"
 #include "camera/ByteOrder.h"
 #include "parameters/model/ParameterSetFile.h"
 #include "personal/model/PersonalFunctionCatalogue.h"
 #include "personal/model/PersonalFunctionFile.h"
 #include "personal/model/PersonalFunctionRecord.h"
+#include "ui/graphics/Font.h"
+#include "ui/graphics/FontLookup.h"
 
 namespace fs = std::filesystem;
 using namespace csu;
@@ -95,6 +101,44 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> script = {1, 0, static_cast<uint8_t>(volumes.size())};
   script.insert(script.end(), volumes.begin(), volumes.end());
   Write(root / "volume_list", "written.bin", script);
+
+  // The cache files: a glyph file of the text a dialog draws, without the
+  // header that the target puts before it, and a memo of the font file.
+  {
+    const fs::path cache =
+        fs::temp_directory_path() / ("camsetui-seeds-" + std::to_string(getpid()));
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    const std::string& fontFile = fuzzing::CacheFuzzFontFile();
+    const auto font = ui::Font::OpenFile(fontFile, {});
+    for (int scale : {1, 2})
+      font->TextWidth("Camera Settings: OK Cancel Apply \u00D8\u03A9", scale);
+    font->Ascent(1);
+    font->Ascent(2);
+    font->KeepGlyphs();
+    std::ifstream in(ui::GlyphFilePath(fontFile), std::ios::binary);
+    const std::string file{std::istreambuf_iterator<char>(in), {}};
+    // Magic and version, then the FreeType library and the key, each after its length.
+    std::size_t at = 12;
+    for (int field = 0; field < 2 && at + 4 <= file.size(); ++field) {
+      uint32_t length = 0;
+      std::memcpy(&length, file.data() + at, 4);
+      at += 4 + length;
+    }
+    if (at <= file.size()) {
+      std::vector<uint8_t> seed = {0};
+      seed.insert(seed.end(), file.begin() + static_cast<std::ptrdiff_t>(at), file.end());
+      Write(root / "caches", "glyphs.bin", seed);
+    }
+    fuzzing::FixCacheEnvironment();
+    const std::string memo = (cache / "memo").string();
+    if (ui::WriteFontMemo(memo, ui::Font::kDialogFamily, {fontFile, {"/", "/no/such/file"}})) {
+      std::ifstream memoIn(memo, std::ios::binary);
+      std::vector<uint8_t> seed = {1};
+      seed.insert(seed.end(), std::istreambuf_iterator<char>(memoIn), {});
+      Write(root / "caches", "memo.bin", seed);
+    }
+    fs::remove_all(cache);
+  }
 
   // The dialogs' host: the integers (answers, the user's choices) come from
   // the end, the bytes (records, files) from the front. Zeros answer every

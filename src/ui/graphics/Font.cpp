@@ -3,20 +3,22 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <future>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "ui/graphics/EmbeddedFont.h"
 #include "ui/graphics/FontLookup.h"
 #include "ui/graphics/RuntimeLibrary.h"
+#include "ui/graphics/StartedOnThread.h"
 #include "ui/graphics/Utf8.h"
 
 namespace csu::ui {
@@ -123,10 +125,27 @@ std::unique_ptr<Font> Font::OpenEmbedded() {
 
 std::unique_ptr<Font> Font::Open(std::string_view family) {
   const std::string path = FindFontFile(family);
+  if (path.empty()) return OpenEmbedded();
+  const std::string glyphFile = GlyphFilePath(path);
+  std::optional<std::string> bytes;
+  if (!glyphFile.empty()) bytes = ReadSmallFile(glyphFile, kGlyphFileLimit);
+  return OpenFile(path, bytes ? std::move(*bytes) : std::string());
+}
+
+std::unique_ptr<Font> Font::OpenFile(const std::string& fontFile, std::string glyphFile) {
+  auto font = std::unique_ptr<Font>(new Font(nullptr, false, fontFile));
+  // Kept glyphs were rendered from this very file: FreeType waits until needed.
+  if (!glyphFile.empty() && font->UseKeptGlyphs(std::move(glyphFile))) return font;
+  if (font->EnsureFace()) return font;
+  return OpenEmbedded();
+}
+
+std::unique_ptr<Font> Font::OpenWithoutCaches(std::string_view family) {
+  const std::string path = AskFontconfig(family).file;
   if (!path.empty()) {
     auto font = std::unique_ptr<Font>(new Font(nullptr, false, path));
-    // Kept glyphs were rendered from this very file: FreeType waits until needed.
-    if (font->ReadKeptGlyphs() || font->EnsureFace()) return font;
+    font->cacheless_ = true;
+    if (font->EnsureFace()) return font;
   }
   return OpenEmbedded();
 }
@@ -137,7 +156,10 @@ bool Font::EnsureFace() const {
   faceTried_ = true;
   auto face = std::make_unique<Face>();
   if (!face->Start()) return false;
-  if (face->ft->New_Face(face->library, file_.c_str(), 0, &face->face) == 0 &&
+  // FreeType opens the file as it comes: a FIFO there would block for good.
+  struct stat st {};
+  const bool regular = stat(file_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (regular && face->ft->New_Face(face->library, file_.c_str(), 0, &face->face) == 0 &&
       FT_IS_SCALABLE(face->face)) {
     face_ = std::move(face);
     return true;
@@ -166,17 +188,8 @@ bool Font::RendersGlyphs() const {
 namespace {
 
 std::once_flag dialogStarted;
-std::future<std::unique_ptr<Font>> dialogFont;  // set once, under dialogStarted
-
-void StartDialogFont(std::launch how, std::unique_ptr<Font> (*open)()) {
-  std::call_once(dialogStarted, [&] {
-    try {
-      dialogFont = std::async(how, open);
-    } catch (const std::system_error&) {
-      dialogFont = std::async(std::launch::deferred, open);  // no thread to spare
-    }
-  });
-}
+std::unique_ptr<StartedOnThread<std::unique_ptr<Font>>>
+    dialogFont;  // set once, under dialogStarted
 
 }  // namespace
 
@@ -188,13 +201,19 @@ std::unique_ptr<Font> Font::OpenDialog() {
 }
 
 void Font::PrepareDialog() {
-  StartDialogFont(std::launch::async, &Font::OpenDialog);
+  std::call_once(dialogStarted, [] {
+    dialogFont = std::make_unique<StartedOnThread<std::unique_ptr<Font>>>(&Font::OpenDialog);
+  });
 }
 
 const Font& Font::Dialog() {
-  static const std::unique_ptr<Font> font = [] {
-    StartDialogFont(std::launch::deferred, &Font::OpenDialog);
-    return dialogFont.get();
+  static const std::unique_ptr<Font> font = []() -> std::unique_ptr<Font> {
+    PrepareDialog();
+    if (auto opened = dialogFont->Take(kDialogFontWait)) return std::move(*opened);
+    // The thread is held up, most likely by a cache folder that does not
+    // answer: find the font without it.
+    std::unique_ptr<Font> slow = OpenWithoutCaches();
+    return slow ? std::move(slow) : std::unique_ptr<Font>(new Font(nullptr, true));
   }();
   return *font;
 }
@@ -209,19 +228,21 @@ const Font::SizeMetrics& Font::MetricsFor(int scale) const {
   SizeMetrics& metrics = sizes_[scale];
   if (metrics.known) return metrics;
   SelectSize(scale);
-  if (face_ && !file_.empty()) keepable_ = true;
   metrics.ascent = kPixelSize * scale;
   if (face_) metrics.ascent = static_cast<int>((face_->face->size->metrics.ascender + 63) >> 6);
   // The line height is the grid's 13 pixels per scale step, so that lines of
   // multi-line statics sit where the dialog units expect them.
   metrics.lineHeight = 13 * scale;
   metrics.known = true;
+  if (face_ && !file_.empty() && !cacheless_ && Extent() &&
+      Extent()->HoldsAscent(metrics.ascent, scale))
+    keepable_ = true;
   return metrics;
 }
 
 const Font::Glyph& Font::FindGlyph(char32_t c, int scale) const {
   // Past the last code point nothing is drawn: one key for all of them.
-  const uint32_t key = KeyOf(scale, std::min<char32_t>(c, 0x110000));
+  const uint32_t key = GlyphKeyOf(scale, std::min<char32_t>(c, 0x110000));
   const Glyph* found = nullptr;
   const auto kept = std::lower_bound(kept_.begin(), kept_.end(), key,
                                      [](const Glyph& g, uint32_t k) { return g.key < k; });
@@ -234,7 +255,6 @@ const Font::Glyph& Font::FindGlyph(char32_t c, int scale) const {
     Glyph& glyph = r.glyph;
     glyph.key = key;
     SelectSize(scale);
-    if (face_ && !file_.empty()) keepable_ = true;
     glyph.advance = static_cast<int16_t>(6 * scale);
     if (face_ && face_->ft->Load_Char(face_->face, key & 0xFFFFFF,
                                       FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
@@ -256,175 +276,56 @@ const Font::Glyph& Font::FindGlyph(char32_t c, int scale) const {
     }
     glyph.coverage = r.pixels.data();
     found = &glyph;
+    if (face_ && !file_.empty() && !cacheless_ && Extent() && Extent()->Holds(glyph))
+      keepable_ = true;
   }
   if (c < 128 && scale <= kFastScales) ascii_[scale][c] = found;
   return *found;
 }
 
-// ---- The glyph file: glyphs and sizes rendered from one font file by one
-// FreeType, read back instead of rendered again.
+// ---- The glyph file (GlyphFile.h): glyphs and sizes rendered from one font
+// file by one FreeType, read back instead of rendered again.
 
-namespace {
-
-constexpr char kGlyphMagic[8] = {'C', 'S', 'U', 'G', 'L', 'Y', 'P', 'H'};
-constexpr uint32_t kGlyphVersion = 2;
-constexpr FT_Int32 kLoadFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL;
-
-// What the glyphs depend on: the font file and the FreeType library that
-// rendered them as they are (and what decides which FreeType a run loads:
-// the loader's cache and variables), FreeType's settings from the
-// environment, the size and the flags.
-std::string GlyphKey(const std::string& fontFile, const std::string& freeTypeFile) {
-  if (freeTypeFile.empty()) return {};
-  std::string key;
-  auto add = [&key](const FontInput& in) {
-    key += in.path + "\t" + std::to_string(in.mtimeNs) + "\t" + std::to_string(in.size) + "\t" +
-           std::to_string(in.inode) + "\n";
-  };
-  add(StateOf(fontFile));
-  add(StateOf(freeTypeFile));
-  add(StateOf("/etc/ld.so.cache"));
-  for (const char* name : {"FREETYPE_PROPERTIES", "LD_LIBRARY_PATH", "LD_PRELOAD"}) {
-    const char* value = std::getenv(name);
-    key += std::string(name) + "\t" + (value ? value : "") + "\n";
+const FontExtent* Font::Extent() const {
+  if (!extentRead_) {
+    extentRead_ = true;
+    if (!file_.empty()) extent_ = FontExtentOfFile(file_);
   }
-  key += "size\t" + std::to_string(Font::kPixelSize) + "\tflags\t" + std::to_string(kLoadFlags);
-  return key;
+  return extent_ ? &*extent_ : nullptr;
 }
 
-void PutBytes(std::string& out, const void* data, std::size_t n) {
-  if (n != 0) out.append(static_cast<const char*>(data), n);
-}
-template <class T>
-void Put(std::string& out, T value) {
-  PutBytes(out, &value, sizeof value);
-}
-
-// Reads values from the file's bytes; once anything is missing it stays failed.
-class Reader {
- public:
-  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-  template <class T>
-  T Get() {
-    T value{};
-    if (!ok_ || bytes_.size() - at_ < sizeof value) {
-      ok_ = false;
-      return value;
-    }
-    std::memcpy(&value, bytes_.data() + at_, sizeof value);
-    at_ += sizeof value;
-    return value;
-  }
-  std::string_view Bytes(std::size_t n) {
-    if (!ok_ || bytes_.size() - at_ < n) {
-      ok_ = false;
-      return {};
-    }
-    const std::string_view out = bytes_.substr(at_, n);
-    at_ += n;
-    return out;
-  }
-  bool Ok() const { return ok_; }
-  bool AtEnd() const { return at_ == bytes_.size(); }
-
- private:
-  std::string_view bytes_;
-  std::size_t at_ = 0;
-  bool ok_ = true;
-};
-
-}  // namespace
-
-bool Font::ReadKeptGlyphs() {
-  const std::string path = GlyphFilePath(file_);
-  if (path.empty()) return false;
-  std::optional<std::string> bytes = ReadSmallFile(path, 8u << 20);
-  if (!bytes) return false;
+bool Font::UseKeptGlyphs(std::string bytes) {
+  const FontExtent* extent = Extent();
+  if (!extent || cacheless_) return false;
   // The glyphs point into the bytes where they stay.
-  keptBytes_ = std::move(*bytes);
-  if (ReadKeptGlyphs(keptBytes_)) return true;
-  keptBytes_.clear();
-  keptBytes_.shrink_to_fit();
-  return false;
-}
-
-bool Font::ReadKeptGlyphs(std::string_view bytes) {
-  Reader in(bytes);
-  if (in.Bytes(sizeof kGlyphMagic) != std::string_view(kGlyphMagic, sizeof kGlyphMagic) ||
-      in.Get<uint32_t>() != kGlyphVersion) {
+  keptBytes_ = std::move(bytes);
+  std::optional<GlyphFileContents> contents = ReadGlyphFile(
+      keptBytes_, [this](const std::string& freeType) { return GlyphFileKey(file_, freeType); },
+      *extent);
+  if (!contents) {
+    keptBytes_.clear();
+    keptBytes_.shrink_to_fit();
     return false;
   }
-  const std::string freeTypeFile(in.Bytes(in.Get<uint32_t>()));
-  const std::string key = GlyphKey(file_, freeTypeFile);
-  if (key.empty() || in.Bytes(in.Get<uint32_t>()) != key) return false;
-  std::array<SizeMetrics, kMaxScale + 1> sizes{};
-  const auto sizeCount = in.Get<uint32_t>();
-  for (uint32_t i = 0; i < sizeCount && in.Ok(); ++i) {
-    const auto scale = in.Get<int32_t>();
-    const auto ascent = in.Get<int32_t>();
-    if (scale < 1 || scale > kMaxScale) return false;
-    sizes[scale] = SizeMetrics{true, ascent, 13 * scale};
+  for (int scale = 1; scale <= kMaxScale; ++scale) {
+    if (const std::optional<int>& ascent = contents->ascents[scale])
+      sizes_[scale] = SizeMetrics{true, *ascent, 13 * scale};
   }
-  // Every glyph takes at least 15 bytes: a count beyond that is not believed.
-  const auto glyphCount = in.Get<uint32_t>();
-  std::vector<Glyph> glyphs;
-  glyphs.reserve(std::min<std::size_t>(glyphCount, bytes.size() / 15));
-  for (uint32_t i = 0; i < glyphCount && in.Ok(); ++i) {
-    const auto scale = in.Get<uint8_t>();
-    const auto codepoint = in.Get<uint32_t>();
-    Glyph g;
-    g.left = in.Get<int16_t>();
-    g.top = in.Get<int16_t>();
-    g.width = in.Get<uint16_t>();
-    g.height = in.Get<uint16_t>();
-    g.advance = in.Get<int16_t>();
-    if (scale < 1 || scale > kMaxScale || codepoint > 0x10FFFF || g.width > 1024 || g.height > 1024)
-      return false;
-    g.key = KeyOf(scale, codepoint);
-    // The coverage stays where it is in the file's bytes.
-    g.coverage = reinterpret_cast<const uint8_t*>(
-        in.Bytes(static_cast<std::size_t>(g.width) * g.height).data());
-    glyphs.push_back(g);
-  }
-  if (!in.Ok() || !in.AtEnd()) return false;
-  // Sorted by key (the file is written so); of a glyph given twice the last counts.
-  const auto byKey = [](const Glyph& a, const Glyph& b) { return a.key < b.key; };
-  if (!std::is_sorted(glyphs.begin(), glyphs.end(), byKey))
-    std::stable_sort(glyphs.begin(), glyphs.end(), byKey);
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < glyphs.size(); ++i) {
-    if (i + 1 < glyphs.size() && glyphs[i + 1].key == glyphs[i].key) continue;
-    glyphs[kept++] = glyphs[i];
-  }
-  glyphs.resize(kept);
-  glyphs.shrink_to_fit();
-  sizes_ = sizes;
-  kept_ = std::move(glyphs);
+  kept_ = std::move(contents->glyphs);
   keptRead_ = true;
   return true;
 }
 
 void Font::KeepGlyphs() const {
   std::lock_guard lock(mutex_);
-  if (!keepable_ || file_.empty() || !face_) return;
+  if (!keepable_ || file_.empty() || !face_ || cacheless_ || !Extent()) return;
   const std::string& freeTypeFile = face_->ft->file;
-  const std::string key = GlyphKey(file_, freeTypeFile);
+  const std::string key = GlyphFileKey(file_, freeTypeFile);
   const std::string path = GlyphFilePath(file_);
   if (key.empty() || path.empty()) return;
-  std::string out;
-  PutBytes(out, kGlyphMagic, sizeof kGlyphMagic);
-  Put<uint32_t>(out, kGlyphVersion);
-  Put<uint32_t>(out, static_cast<uint32_t>(freeTypeFile.size()));
-  out += freeTypeFile;
-  Put<uint32_t>(out, static_cast<uint32_t>(key.size()));
-  out += key;
-  uint32_t sizeCount = 0;
-  for (const SizeMetrics& m : sizes_) sizeCount += m.known ? 1 : 0;
-  Put<uint32_t>(out, sizeCount);
+  std::array<std::optional<int>, kMaxScale + 1> ascents{};
   for (int scale = 1; scale <= kMaxScale; ++scale) {
-    if (!sizes_[scale].known) continue;
-    Put<int32_t>(out, scale);
-    Put<int32_t>(out, sizes_[scale].ascent);
+    if (sizes_[scale].known) ascents[scale] = sizes_[scale].ascent;
   }
   // In key order, as the reader keeps them.
   std::vector<const Glyph*> all;
@@ -432,29 +333,17 @@ void Font::KeepGlyphs() const {
   for (const Glyph& g : kept_) all.push_back(&g);
   for (const auto& [key, r] : rendered_) all.push_back(&r.glyph);
   std::sort(all.begin(), all.end(), [](const Glyph* a, const Glyph* b) { return a->key < b->key; });
-  // Not a code point: nothing to keep.
-  std::erase_if(all, [](const Glyph* g) { return (g->key & 0xFFFFFF) > 0x10FFFF; });
-  Put<uint32_t>(out, static_cast<uint32_t>(all.size()));
-  for (const Glyph* g : all) {
-    Put<uint8_t>(out, static_cast<uint8_t>(g->key >> 24));
-    Put<uint32_t>(out, g->key & 0xFFFFFF);
-    Put<int16_t>(out, g->left);
-    Put<int16_t>(out, g->top);
-    Put<uint16_t>(out, g->width);
-    Put<uint16_t>(out, g->height);
-    Put<int16_t>(out, g->advance);
-    PutBytes(out, g->coverage, std::size_t{g->width} * g->height);
-  }
-  if (WriteCacheFile(path, out)) keepable_ = false;
+  if (WriteCacheFile(path, WriteGlyphFile(freeTypeFile, key, ascents, all, *Extent())))
+    keepable_ = false;
 }
 
 int Font::TextWidth(std::string_view text, int scale) const {
   scale = ClampScale(scale);
   std::lock_guard lock(mutex_);
-  int width = 0;
+  int64_t width = 0;
   Utf8Decoder decoder(text);
   for (char32_t c; decoder.Next(c);) width += GlyphFor(c, scale).advance;
-  return width;
+  return static_cast<int>(std::min<int64_t>(width, std::numeric_limits<int>::max()));
 }
 
 int Font::LineHeight(int scale) const {

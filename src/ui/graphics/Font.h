@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 #include "ui/core/Types.h"
 #include "ui/graphics/Bitmap.h"
 #include "ui/graphics/Color.h"
+#include "ui/graphics/GlyphFile.h"
 #include "ui/graphics/TextMetrics.h"
 
 namespace csu::ui {
@@ -25,7 +28,8 @@ namespace csu::ui {
 // them back, and starts FreeType only for a glyph or size not kept.
 class Font final : public TextMetrics {
  public:
-  static constexpr int kPixelSize = 11;
+  static constexpr int kPixelSize = kGlyphPixelSize;
+  static constexpr std::string_view kDialogFamily = "DejaVu Sans Condensed";
 
   ~Font() override;
   Font(const Font&) = delete;
@@ -34,14 +38,23 @@ class Font final : public TextMetrics {
   // The font fontconfig finds for the family. When it finds none (it offers
   // another family instead) or the file does not load, the copy compiled into
   // the library is used, so text is never blank.
-  static std::unique_ptr<Font> Open(std::string_view family = "DejaVu Sans Condensed");
+  static std::unique_ptr<Font> Open(std::string_view family = kDialogFamily);
+  // The same found the slow way: fontconfig is asked afresh and no file of
+  // the cache folder is read or written, for when that folder does not answer.
+  static std::unique_ptr<Font> OpenWithoutCaches(std::string_view family = kDialogFamily);
+  // A font file with the glyphs and sizes of a glyph file's bytes, as Open
+  // reads them from the cache folder; bytes that do not pass are dropped.
+  static std::unique_ptr<Font> OpenFile(const std::string& fontFile, std::string glyphFile);
   // The copy compiled into the library.
   static std::unique_ptr<Font> OpenEmbedded();
   // The process-wide dialog font, opened on first use, or by PrepareDialog.
   static const Font& Dialog();
   // Starts opening the dialog font on a thread of its own, so that finding it
-  // overlaps the caller's work; Dialog() waits for it. Does nothing once started.
+  // overlaps the caller's work. Dialog() waits for it at most
+  // kDialogFontWait, then opens it the slow way itself (OpenWithoutCaches).
+  // Does nothing once started.
   static void PrepareDialog();
+  static constexpr std::chrono::milliseconds kDialogFontWait{1500};
 
   bool IsEmbedded() const { return embedded_; }
 
@@ -62,15 +75,7 @@ class Font final : public TextMetrics {
             int scale) const;
 
  private:
-  struct Glyph {
-    uint32_t key = 0;  // KeyOf(scale, codepoint)
-    int16_t left = 0;  // from the pen position to the first column
-    int16_t top = 0;   // from the baseline up to the first row
-    uint16_t width = 0;
-    uint16_t height = 0;
-    int16_t advance = 0;
-    const uint8_t* coverage = nullptr;  // width x height, row by row
-  };
+  using Glyph = GlyphImage;
   // A glyph rendered in this run, with its coverage.
   struct RenderedGlyph {
     Glyph glyph;
@@ -88,10 +93,7 @@ class Font final : public TextMetrics {
     int ascent = 0;
     int lineHeight = 0;
   };
-  static constexpr int kMaxScale = 16;
-  static constexpr uint32_t KeyOf(int scale, char32_t c) {
-    return (static_cast<uint32_t>(scale) << 24) | static_cast<uint32_t>(c);
-  }
+  static constexpr int kMaxScale = kGlyphMaxScale;
   struct Face;
 
   Font(std::unique_ptr<Face> face, bool embedded, std::string file = {});
@@ -109,11 +111,13 @@ class Font final : public TextMetrics {
   // Opens the face of file_ when it is not open yet (caller holds mutex_ or
   // owns the font alone); false when it cannot be opened.
   bool EnsureFace() const;
-  // Reads the glyph file of file_; false when it is missing, damaged or for
-  // another font file or FreeType.
-  bool ReadKeptGlyphs();
-  // Reads the glyphs and sizes of the file's bytes, which stay in place.
-  bool ReadKeptGlyphs(std::string_view bytes);
+  // Takes the glyphs and sizes of a glyph file's bytes, which stay in place;
+  // false when they are damaged, for another font file or FreeType, or hold
+  // what the font cannot give.
+  bool UseKeptGlyphs(std::string bytes);
+  // The font file's extent, read once; null when it cannot be read, and then
+  // no glyph file is read or written.
+  const FontExtent* Extent() const;
   // Caller holds mutex_.
   const Mixes& MixesFor(uint32_t background, uint32_t ink) const;
   void SelectSize(int scale) const;
@@ -124,6 +128,9 @@ class Font final : public TextMetrics {
   mutable bool faceTried_ = false;
   bool keptRead_ = false;
   mutable bool keepable_ = false;  // glyphs came from file_ only, and some are new
+  bool cacheless_ = false;         // reads and writes no glyph file
+  mutable bool extentRead_ = false;
+  mutable std::optional<FontExtent> extent_;
   mutable std::mutex mutex_;
   mutable int activeScale_ = 0;
   static constexpr int kFastScales = 4;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -178,20 +179,25 @@ std::string GlyphFilePath(std::string_view fontFile) {
 }
 
 std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t limit) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Anyone may have put anything there: a FIFO would block the open for
+  // good, and a device or a huge file is no cache.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+      static_cast<uint64_t>(st.st_size) > limit) {
+    close(fd);
+    return std::nullopt;
+  }
   // Read straight into a string of the file's size, one byte more to tell a
   // file that grew meanwhile: one allocation, however large the file.
-  struct stat st {};
-  std::size_t expected = 16384;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-    expected = std::min(static_cast<std::size_t>(st.st_size), limit);
-  std::string text(expected + 1, '\0');
+  std::string text(static_cast<std::size_t>(st.st_size) + 1, '\0');
   std::size_t size = 0;
   ssize_t n = 0;
   while (size <= limit) {
     if (size == text.size()) text.resize(std::min(2 * text.size(), limit + 1));
     n = read(fd, text.data() + size, text.size() - size);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     size += static_cast<std::size_t>(n);
   }
@@ -222,12 +228,16 @@ std::optional<std::string> ReadFontMemo(const std::string& memoPath, std::string
   if (memoPath.empty()) return std::nullopt;
   const std::optional<std::string> text = ReadSmallFile(memoPath);
   if (!text) return std::nullopt;
+  return ReadFontMemoText(*text, family);
+}
+
+std::optional<std::string> ReadFontMemoText(std::string_view text, std::string_view family) {
   // Read in place: lines and fields are views into the text.
   std::vector<std::string_view> lines;
-  for (std::size_t start = 0; start < text->size();) {
-    std::size_t nl = text->find('\n', start);
-    if (nl == std::string::npos) nl = text->size();
-    lines.push_back(std::string_view(*text).substr(start, nl - start));
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t nl = text.find('\n', start);
+    if (nl == std::string_view::npos) nl = text.size();
+    lines.push_back(text.substr(start, nl - start));
     start = nl + 1;
   }
   if (lines.empty() || lines[0] != kHeader) return std::nullopt;
@@ -268,6 +278,13 @@ std::optional<std::string> ReadFontMemo(const std::string& memoPath, std::string
   // Every variable must have been compared, and the memo must be whole.
   if (!ended || !familySeen || !file || envSeen.size() != std::size(kEnvironment))
     return std::nullopt;
+  // The font is opened as it is named: it must be a whole path to a regular
+  // file (a FIFO would block its open), or none.
+  if (!file->empty()) {
+    struct stat st {};
+    if ((*file)[0] != '/' || stat(file->c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      return std::nullopt;
+  }
   return file;
 }
 
@@ -293,6 +310,10 @@ bool WriteFontMemo(const std::string& memoPath, std::string_view family, const F
   }
   out += "end\n";
   return WriteCacheFile(memoPath, out);
+}
+
+std::span<const char* const> FontMemoEnvironment() {
+  return kEnvironment;
 }
 
 FontAnswer AskFontconfig(std::string_view family) {

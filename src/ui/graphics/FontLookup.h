@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,9 @@ struct FontAnswer {
 std::string FontMemoPath(std::string_view family);
 std::string GlyphFilePath(std::string_view fontFile);
 
-// A whole file of at most `limit` bytes; nothing when it cannot be read or is larger.
+// A whole regular file of at most `limit` bytes; nothing when it cannot be
+// read, is larger, or is no regular file (a FIFO, a device or a folder is
+// refused without blocking).
 std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t limit = 1u << 20);
 // Writes a file of the cache folder (made as needed, the user's own) through a
 // new file renamed over the old one, so that a reader never sees half of it.
@@ -49,10 +52,15 @@ bool WriteCacheFile(const std::string& path, std::string_view bytes);
 // The file the memo holds for the family, when the memo reads and every input
 // and the environment are as they were; nullopt otherwise.
 std::optional<std::string> ReadFontMemo(const std::string& memoPath, std::string_view family);
+// The same for the memo's text.
+std::optional<std::string> ReadFontMemoText(std::string_view text, std::string_view family);
 // Keeps the answer with the present state of its inputs and the environment
 // (written to a new file, then renamed over the old one). False when it
 // cannot be written.
 bool WriteFontMemo(const std::string& memoPath, std::string_view family, const FontAnswer& answer);
+
+// The environment variables the memo compares: those fontconfig reads.
+std::span<const char* const> FontMemoEnvironment();
 
 // Asks fontconfig (a configuration of its own, destroyed afterwards).
 FontAnswer AskFontconfig(std::string_view family);

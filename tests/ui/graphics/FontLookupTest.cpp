@@ -1,20 +1,30 @@
 // The memo of fontconfig's answer: it gives the same file while nothing it
 // depends on changed, and nothing at all once anything did.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ui/graphics/Font.h"
 #include "ui/graphics/FontLookup.h"
+#include "ui/graphics/GlyphFile.h"
 #include "ui/graphics/Painter.h"
+#include "ui/graphics/StartedOnThread.h"
+#include "ui/graphics/Utf8.h"
 
 namespace csu::ui {
 namespace {
@@ -50,13 +60,14 @@ class FontLookupTest : public ::testing::Test {
     Write("fonts.conf", "<fontconfig/>");
     Write("conf.d/10-one.conf", "<fontconfig/>");
     memo_ = (dir_ / "memo").string();
+    Write("Dialog.ttf", "a font");
   }
   void TearDown() override { fs::remove_all(dir_); }
 
   std::string Path(const char* name) const { return (dir_ / name).string(); }
   void Write(const char* name, const std::string& text) { std::ofstream(dir_ / name) << text; }
   FontAnswer Answer() const {
-    return {"/fonts/Dialog.ttf",
+    return {Path("Dialog.ttf"),
             {Path("fonts.conf"), Path("conf.d"), Path("conf.d/10-one.conf"), Path("user.conf")}};
   }
 
@@ -66,8 +77,8 @@ class FontLookupTest : public ::testing::Test {
 
 TEST_F(FontLookupTest, TheMemoHoldsWhileNothingChangesAndFailsOnAnyChange) {
   ASSERT_TRUE(WriteFontMemo(memo_, "Dialog Sans", Answer()));
-  EXPECT_EQ(ReadFontMemo(memo_, "Dialog Sans"), "/fonts/Dialog.ttf");
-  EXPECT_EQ(ReadFontMemo(memo_, "Dialog Sans"), "/fonts/Dialog.ttf") << "reading changes nothing";
+  EXPECT_EQ(ReadFontMemo(memo_, "Dialog Sans"), Path("Dialog.ttf"));
+  EXPECT_EQ(ReadFontMemo(memo_, "Dialog Sans"), Path("Dialog.ttf")) << "reading changes nothing";
 
   struct Change {
     const char* what;
@@ -101,7 +112,7 @@ TEST_F(FontLookupTest, TheMemoHoldsWhileNothingChangesAndFailsOnAnyChange) {
     ScopedEnv env("FONTCONFIG_FILE", Path("fonts.conf"));
     EXPECT_EQ(ReadFontMemo(memo_, "Dialog Sans"), std::nullopt) << "another environment";
   }
-  EXPECT_EQ(ReadFontMemo(memo_, "Dialog Sans"), "/fonts/Dialog.ttf");
+  EXPECT_EQ(ReadFontMemo(memo_, "Dialog Sans"), Path("Dialog.ttf"));
 }
 
 TEST_F(FontLookupTest, AnAnswerOfNoFileIsKeptTooAndABadMemoGivesNothing) {
@@ -210,6 +221,234 @@ TEST_F(FontLookupTest, KeptGlyphsDrawAsRenderedOnesAndFreeTypeStartsOnlyForNewOn
     EXPECT_TRUE(Sample(*font) == rendered) << file.size() << " bytes";
     EXPECT_TRUE(font->RendersGlyphs()) << file.size() << " bytes";
   }
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Runs `open` on a thread of its own. A reader blocked on one of the FIFOs is
+// let go (their write ends opened and closed) so that a hang shows as a
+// failure, not as a test that never ends.
+template <class F>
+auto WithoutBlocking(const std::vector<std::string>& fifos, F open) {
+  using namespace std::chrono_literals;
+  auto opened = std::async(std::launch::async, open);
+  bool blocked = opened.wait_for(5s) != std::future_status::ready;
+  while (opened.wait_for(50ms) != std::future_status::ready) {
+    for (const std::string& fifo : fifos) close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+  }
+  EXPECT_FALSE(blocked) << "blocked on a FIFO";
+  return opened.get();
+}
+
+TEST_F(FontLookupTest, CacheFilesThatAreNoRegularFilesAreRefusedWithoutBlocking) {
+  ScopedEnv cache("XDG_CACHE_HOME", dir_.string());
+  const std::string fontFile = AskFontconfig(Font::kDialogFamily).file;
+  const std::string memo = FontMemoPath(Font::kDialogFamily);
+  const std::string glyphs = GlyphFilePath(fontFile);
+  fs::create_directories(dir_ / "camsetui");
+  ASSERT_EQ(mkfifo(memo.c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(glyphs.c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+  fs::create_directories(dir_ / "folder");
+  fs::create_symlink("/dev/zero", dir_ / "zeros");
+  Write("large", std::string(1001, 'x'));
+  for (const char* name : {"fifo", "folder", "zeros", "large"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(WithoutBlocking({Path("fifo")}, [&] { return ReadSmallFile(Path(name), 1000); }),
+              std::nullopt);
+  }
+  // A memo that names a FIFO as the font file is not believed.
+  ASSERT_TRUE(WriteFontMemo(memo_, "Dialog Sans", {Path("fifo"), {}}));
+  EXPECT_EQ(ReadFontMemo(memo_, "Dialog Sans"), std::nullopt);
+
+  // Both cache files FIFOs: the font opens as without them, and both are
+  // written anew as regular files.
+  const auto font = WithoutBlocking({memo, glyphs}, [] { return Font::Open(); });
+  ASSERT_FALSE(font->IsEmbedded());
+  EXPECT_TRUE(Sample(*font) == Sample(*Font::OpenWithoutCaches()));
+  font->KeepGlyphs();
+  EXPECT_TRUE(fs::is_regular_file(memo));
+  EXPECT_TRUE(fs::is_regular_file(glyphs));
+  EXPECT_FALSE(Font::Open()->RendersGlyphs()) << "the glyph file was rebuilt";
+}
+
+TEST_F(FontLookupTest, TheFontFoundTheSlowWayTouchesNoCacheFile) {
+  ScopedEnv cache("XDG_CACHE_HOME", dir_.string());
+  const auto font = Font::OpenWithoutCaches();
+  ASSERT_FALSE(font->IsEmbedded());
+  EXPECT_TRUE(Sample(*font) == Sample(*Font::Open()));
+  fs::remove_all(dir_ / "camsetui");
+  font->KeepGlyphs();
+  EXPECT_FALSE(fs::exists(dir_ / "camsetui"));
+}
+
+TEST(StartedOnThreadTest, TheCallerWaitsNoLongerThanItsLimitAndALateValueIsDropped) {
+  using namespace std::chrono_literals;
+  struct Counted {
+    explicit Counted(std::atomic<int>& alive) : alive(&alive) { ++alive; }
+    Counted(Counted&& other) noexcept : alive(std::exchange(other.alive, nullptr)) {}
+    ~Counted() {
+      if (alive) --*alive;
+    }
+    std::atomic<int>* alive;
+  };
+  std::atomic<int> alive{0};
+  {
+    StartedOnThread<std::unique_ptr<Counted>> quick(
+        [&] { return std::make_unique<Counted>(alive); });
+    const auto value = quick.Take(10s);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(alive.load(), 1);
+    EXPECT_EQ(quick.Take(10s), std::nullopt) << "taken once";
+  }
+  EXPECT_EQ(alive.load(), 0);
+
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  {
+    StartedOnThread<std::unique_ptr<Counted>> held([&, released] {
+      released.wait();
+      return std::make_unique<Counted>(alive);
+    });
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(held.Take(100ms), std::nullopt);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+  }
+  release.set_value();
+  for (int i = 0; i < 500 && alive.load() != 0; ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(alive.load(), 0) << "the late value is destroyed when it comes";
+}
+
+// A glyph file for the dialog font in the cache folder, written field by
+// field so that any of them can hold what the font cannot give.
+struct GlyphRecord {
+  int32_t scale = 1;
+  int32_t ascent = 0;
+  uint32_t codepoint = 'A';
+  int16_t left = 0, top = 0;
+  uint16_t width = 0, height = 0;
+  int16_t advance = 0;
+};
+template <class T>
+void Put(std::string& out, T value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+std::string GlyphFileOf(const std::string& fontFile, const GlyphRecord& g, uint8_t coverage) {
+  const std::string freeType = "/usr/lib/libfreetype-of-the-test.so.6";
+  std::string out = GlyphFileHeader(freeType, GlyphFileKey(fontFile, freeType));
+  Put<uint32_t>(out, 1);
+  Put<int32_t>(out, g.scale);
+  Put<int32_t>(out, g.ascent);
+  Put<uint32_t>(out, 1);
+  Put<uint8_t>(out, static_cast<uint8_t>(g.scale));
+  Put<uint32_t>(out, g.codepoint);
+  Put<int16_t>(out, g.left);
+  Put<int16_t>(out, g.top);
+  Put<uint16_t>(out, g.width);
+  Put<uint16_t>(out, g.height);
+  Put<int16_t>(out, g.advance);
+  out.append(std::size_t{g.width} * g.height, static_cast<char>(coverage));
+  return out;
+}
+
+// A glyph file is believed only as far as the font reaches: a size or glyph
+// it cannot give drops the whole file, which is written anew.
+TEST_F(FontLookupTest, AGlyphFileHoldingWhatTheFontCannotGiveIsDroppedAndRebuilt) {
+  ScopedEnv cache("XDG_CACHE_HOME", dir_.string());
+  const std::string fontFile = FindFontFile(Font::kDialogFamily);
+  const std::string glyphFile = GlyphFilePath(fontFile);
+  auto drawA = [](const Font& font) {
+    Bitmap b(40, 20, colors::White);
+    Painter(b, 1).DrawText(font, {0, 0, 40, 20}, "AAA", colors::Black);
+    return b;
+  };
+  const Bitmap rendered = drawA(*Font::OpenWithoutCaches());
+  // The glyph as FreeType renders it, read back from a glyph file of it alone.
+  {
+    const auto font = Font::Open();
+    drawA(*font);
+    font->KeepGlyphs();
+  }
+  const std::string kept = ReadAll(glyphFile);
+  const auto extent = FontExtentOfFile(fontFile);
+  ASSERT_TRUE(extent.has_value());
+  const auto contents = ReadGlyphFile(
+      kept, [&](const std::string& ft) { return GlyphFileKey(fontFile, ft); }, *extent);
+  ASSERT_TRUE(contents && contents->ascents[1] && contents->glyphs.size() == 1);
+  const GlyphImage& a = contents->glyphs[0];
+  const GlyphRecord real{1,        *contents->ascents[1], 'A', a.left, a.top, a.width, a.height,
+                         a.advance};
+  {
+    const auto font = Font::OpenFile(fontFile, GlyphFileOf(fontFile, real, 0x80));
+    drawA(*font);
+    EXPECT_FALSE(font->RendersGlyphs()) << "a file the font could have written is used";
+  }
+
+  struct Case {
+    const char* what;
+    std::function<void(GlyphRecord&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"the largest ascent", [](GlyphRecord& g) { g.ascent = INT32_MAX; }},
+      {"the smallest ascent", [](GlyphRecord& g) { g.ascent = INT32_MIN; }},
+      {"an ascent of ten lines", [](GlyphRecord& g) { g.ascent = 130; }},
+      {"a glyph of 1024 x 1024", [](GlyphRecord& g) { g.width = g.height = 1024; }},
+      {"a glyph wider than any", [](GlyphRecord& g) { g.width = 60; }},
+      {"a glyph far to the left", [](GlyphRecord& g) { g.left = INT16_MIN; }},
+      {"a glyph far above", [](GlyphRecord& g) { g.top = INT16_MAX; }},
+      {"a glyph far below", [](GlyphRecord& g) { g.top = -100; }},
+      {"the largest advance", [](GlyphRecord& g) { g.advance = INT16_MAX; }},
+      {"a backward advance", [](GlyphRecord& g) { g.advance = -5; }},
+      {"scale 0", [](GlyphRecord& g) { g.scale = 0; }},
+      {"scale 17", [](GlyphRecord& g) { g.scale = 17; }},
+      {"past the last code point", [](GlyphRecord& g) { g.codepoint = 0x110000; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GlyphRecord bad = real;
+    c.change(bad);
+    {
+      std::ofstream(glyphFile, std::ios::binary | std::ios::trunc)
+          << GlyphFileOf(fontFile, bad, 0xFF);
+      const auto font = Font::Open();
+      EXPECT_TRUE(drawA(*font) == rendered);
+      EXPECT_TRUE(font->RendersGlyphs());
+      font->KeepGlyphs();
+    }
+    EXPECT_LT(fs::file_size(glyphFile), 4096u) << "written anew";
+    const auto font = Font::Open();
+    EXPECT_TRUE(drawA(*font) == rendered);
+    EXPECT_FALSE(font->RendersGlyphs()) << "the new file is used";
+  }
+}
+
+// The checks let every glyph the dialog font renders through: none of them
+// is rendered again by the next run.
+TEST_F(FontLookupTest, EveryGlyphTheFontRendersIsKept) {
+  ScopedEnv cache("XDG_CACHE_HOME", dir_.string());
+  std::string text;
+  // Latin, Greek, Cyrillic, Armenian and a few signs.
+  for (char32_t c = 0x20; c < 0x590; ++c) {
+    if (c < 0x7F || c >= 0xA0) AppendUtf8(text, c);
+  }
+  text += "\u2026\u20AC\u2190\u2264\u25B2\uFFFD";
+  // Measuring a text takes every glyph of it.
+  auto drawAll = [&](const Font& font) {
+    for (int scale : {1, 2, 3, 4}) font.TextWidth(text, scale);
+    for (int scale = 5; scale <= 16; ++scale) font.TextWidth("Camera Settings Hgjy", scale);
+    for (int scale = 1; scale <= 16; ++scale) font.Ascent(scale);
+  };
+  {
+    const auto font = Font::Open();
+    drawAll(*font);
+    font->KeepGlyphs();
+  }
+  const auto font = Font::Open();
+  drawAll(*font);
+  EXPECT_FALSE(font->RendersGlyphs());
 }
 
 }  // namespace
