@@ -3,10 +3,11 @@
 // header that names the font as it is) and the font memo (any other first
 // byte). A glyph file that is taken must hold only what the font can give,
 // write back as it was read, and draw its glyphs.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 #include "CacheSamples.h"
 #include "FuzzCheck.h"

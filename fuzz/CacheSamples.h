@@ -24,7 +24,8 @@ inline const std::string& CacheFuzzFontFile() {
     const std::string temp = file + "." + std::to_string(getpid());
     const auto data = ui::EmbeddedFontData();
     std::ofstream(temp, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        .write(reinterpret_cast<const char*>(data.data()),
+               static_cast<std::streamsize>(data.size()));
     std::filesystem::rename(temp, file);
     return file;
   }();
