@@ -67,6 +67,8 @@ class FormDialog : public Dialog {
   std::function<bool()> init;
   std::function<void()> onPush;
   std::function<LResult(const Message&)> procedure;
+  std::function<bool(Window&, Key, Modifiers)> shortcut;
+  std::vector<Size> sizes;
   bool sendFocusBack = false;  // leaving edit A puts the focus back there
 
   LResult HandleMessage(const Message& m) override {
@@ -78,6 +80,10 @@ class FormDialog : public Dialog {
  protected:
   bool OnInitDialog() override { return init ? init() : true; }
   void OnHelp(WindowHandle named, int) override { helpNamed = named; }
+  bool OnShortcut(Window& focus, Key key, Modifiers mods) override {
+    return shortcut && shortcut(focus, key, mods);
+  }
+  void OnSize(Size client) override { sizes.push_back(client); }
   void OnCommand(int id, Notification code) override {
     log.push_back("command " + std::to_string(id));
     Dialog::OnCommand(id, code);
@@ -317,6 +323,58 @@ TEST(DialogTest, KeyboardRulesOfDialogs) {
   EXPECT_EQ(dialog.log, (std::vector<std::string>{"command 103", "command 105", "push", "accept"}));
   EXPECT_NE(dialog.helpNamed, 0u);
   EXPECT_EQ(result, 1);
+}
+
+TEST(DialogTest, ShortcutsComeBeforeTheFocusedControlAndTheKeyboardRules) {
+  Driver d;
+  FormDialog dialog;
+  std::vector<int> seenOn;
+  // Ctrl+L and Escape are the dialog's; everything else goes on as before.
+  dialog.shortcut = [&](Window& focus, Key key, Modifiers mods) {
+    if (key == LetterKey('L') && mods == Modifiers::Control) {
+      seenOn.push_back(focus.Id());
+      SetFocus(dialog.Control(kEditB));
+      return true;
+    }
+    return key == Key::Escape;
+  };
+  EXPECT_TRUE(d.RunScenario([&] { dialog.RunModal(FormTemplate()); },
+                            [&](Driver& d) {
+                              d.WaitForWindow("Form");
+                              d.PressKey(LetterKey('L'), Modifiers::Control);
+                              EXPECT_EQ(d.FocusedId(), kEditB);
+                              d.PressKey(Key::Escape);
+                              EXPECT_EQ(d.ActiveTitle(), "Form") << "Escape was taken";
+                              d.Type("x");
+                              EXPECT_EQ(d.Text(kEditB), "x");
+                              d.Click(2);
+                            }))
+      << d.Failures()[0];
+  EXPECT_EQ(seenOn, std::vector<int>{kEditA});
+}
+
+TEST(DialogTest, ASizableDialogFollowsTheUsersSizeDownToItsTemplateAndOthersKeepTheirs) {
+  for (bool sizable : {true, false}) {
+    Driver d;
+    FormDialog dialog;
+    DialogTemplate t = FormTemplate();
+    if (sizable) t.style |= style::Sizable;
+    Size least;
+    EXPECT_TRUE(d.RunScenario([&] { dialog.RunModal(t); },
+                              [&](Driver& d) {
+                                d.WaitForWindow("Form");
+                                d.OnUiThread([&] { least = ActiveWindow()->Bounds().Extent(); });
+                                d.ResizeActiveWindow({least.width + 50, least.height + 20});
+                                d.ResizeActiveWindow({10, 10});
+                                d.PressKey(Key::Escape);
+                              }))
+        << d.Failures()[0];
+    if (sizable) {
+      EXPECT_EQ(dialog.sizes, (std::vector<Size>{{least.width + 50, least.height + 20}, least}));
+    } else {
+      EXPECT_TRUE(dialog.sizes.empty());
+    }
+  }
 }
 
 TEST(DialogTest, EscapeAndTheCloseBoxGiveCommandTwo) {

@@ -12,6 +12,7 @@
 #include "ui/dialog/Dialog.h"
 #include "ui/graphics/Bitmap.h"
 #include "ui/graphics/Font.h"
+#include "ui/graphics/TextLayout.h"
 #include "ui/render/Renderer.h"
 #include "ui/testing/Driver.h"
 
@@ -48,6 +49,10 @@ class RowsDialog : public Dialog {
       ++doubleClicks;
       return 0;
     });
+    On(kRows, Notification::HeaderClicked, [this](const NotifyEvent& e) -> LResult {
+      headerClicks.push_back(e.position);
+      return 0;
+    });
   }
   static DialogTemplate Template() {
     return {7,
@@ -62,6 +67,7 @@ class RowsDialog : public Dialog {
   }
   int changes = 0;
   int doubleClicks = 0;
+  std::vector<int> headerClicks;
 
  protected:
   bool OnInitDialog() override {
@@ -166,6 +172,83 @@ TEST(ListViewTest, PaintingAsksOnlyForTheRowsOnScreen) {
   EXPECT_GE(*source.asked.begin(), 5000);
   EXPECT_LE(*source.asked.rbegin(), 5000 + rows->VisibleCount());
   EXPECT_TRUE(rows->HasVerticalScrollBar());
+  dialog.Destroy();
+  DestroyWindow(top->Handle());
+}
+
+TEST(ListViewTest, TitlesClickAndDividersDragWithoutTouchingTheRows) {
+  CountingSource source(Names());
+  RowsDialog dialog(source, 105);
+  Driver d;
+  ASSERT_TRUE(d.RunScenario([&] { dialog.RunModal(RowsDialog::Template()); },
+                            [&](Driver& d) {
+                              d.WaitForWindow("Rows");
+                              ListView::Span name, size;
+                              int titleY = 0;
+                              d.OnUiThread([&] {
+                                auto* rows = dialog.ControlAs<ListView>(kRows);
+                                name = rows->ColumnSpan(0);
+                                size = rows->ColumnSpan(1);
+                                titleY = rows->HeaderRect().Center().y;
+                              });
+                              d.ClickAt(kRows, {size.x + size.width / 2, titleY});
+                              d.ClickAt(kRows, {name.x + 10, titleY});
+                              // The divider after "Name", dragged 30 pixels to the right.
+                              const int edge = name.x + name.width;
+                              d.Drag(kRows, {edge - 1, titleY}, {edge + 29, titleY});
+                              d.OnUiThread([&] {
+                                auto* rows = dialog.ControlAs<ListView>(kRows);
+                                EXPECT_EQ(rows->ColumnSpan(0).width, name.width + 30);
+                                EXPECT_EQ(rows->ColumnSpan(1).x, size.x + 30)
+                                    << "the next column moves along";
+                                // Never narrower than the least width, however far it is dragged.
+                              });
+                              d.Drag(kRows, {edge + 29, titleY}, {0, titleY});
+                              d.OnUiThread([&] {
+                                EXPECT_EQ(dialog.ControlAs<ListView>(kRows)->ColumnSpan(0).width,
+                                          ListView::kMinColumnWidth);
+                              });
+                              d.PressKey(Key::Escape);
+                            }))
+      << d.Failures()[0];
+  EXPECT_EQ(dialog.headerClicks, (std::vector<int>{1, 0})) << "the drags clicked nothing";
+  EXPECT_EQ(dialog.changes, 0);
+}
+
+TEST(ListViewTest, ALongCellEndsInAnEllipsisAndTheSortedTitleShowsAnArrow) {
+  CountingSource source({std::string(80, 'W') + " end"});
+  RowsDialog dialog(source, 1);
+  auto host = std::make_unique<Window>();
+  host->SetStyle(style::TopLevel | style::Visible);
+  host->SetBounds({0, 0, 400, 200});
+  Window* top = CreateWindow(std::move(host), nullptr);
+  DialogTemplate t = RowsDialog::Template();
+  t.style |= style::Visible;
+  ASSERT_TRUE(dialog.CreateModeless(t, top->Handle()));
+  auto* rows = dialog.ControlAs<ListView>(kRows);
+  const auto paintedHeader = [&] {
+    Bitmap frame;
+    render::PaintTopLevel(*top, frame, 1, Font::Dialog());
+    const Rect r = rows->BoundsInTopLevel();
+    const Rect h = rows->HeaderRect();
+    Bitmap header(h.width, h.height);
+    for (int y = 0; y < h.height; ++y)
+      for (int x = 0; x < h.width; ++x) header.Set(x, y, frame.At(r.x + h.x + x, r.y + h.y + y));
+    return header;
+  };
+  const Bitmap unsorted = paintedHeader();
+  rows->SetSortIndicator(1, false);
+  EXPECT_NE(paintedHeader(), unsorted);
+  rows->SetSortIndicator(1, true);
+  const Bitmap rising = paintedHeader();
+  rows->SetSortIndicator(1, false);
+  EXPECT_NE(paintedHeader(), rising) << "the arrow turns with the order";
+
+  const Font& font = Font::Dialog();
+  const std::string cut = Ellipsize(font, source.CellText(0, 0), 100, 1);
+  EXPECT_TRUE(cut.ends_with("\xE2\x80\xA6"));
+  EXPECT_LE(font.TextWidth(cut, 1), 100);
+  EXPECT_EQ(Ellipsize(font, "short", 100, 1), "short");
   dialog.Destroy();
   DestroyWindow(top->Handle());
 }

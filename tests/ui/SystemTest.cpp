@@ -15,6 +15,7 @@
 #include "ui/system/LocalTime.h"
 #include "ui/system/Locale.h"
 #include "ui/system/Services.h"
+#include "ui/system/StateStore.h"
 #include "ui/system/StockIcons.h"
 
 namespace csu::ui {
@@ -225,6 +226,68 @@ TEST_F(RealFileSystemTest, CurrentDirectoryCanBeSavedAndRestored) {
   EXPECT_TRUE(fs_.SetCurrentDirectory(saved));
   std::error_code ignored;
   std::filesystem::remove_all(dir_ / name, ignored);
+}
+
+TEST_F(RealFileSystemTest, FoldersAreCreatedAndWritableFoldersTold) {
+  int error = 0;
+  EXPECT_TRUE(fs_.CreateFolder(Path("new"), error));
+  EXPECT_FALSE(fs_.CreateFolder(Path("new"), error));
+  EXPECT_EQ(error, EEXIST);
+  EXPECT_FALSE(fs_.CreateFolder(Path("missing/new"), error));
+  EXPECT_EQ(error, ENOENT);
+  EXPECT_TRUE(fs_.CanWriteIn(Path("new"), error));
+  EXPECT_FALSE(fs_.CanWriteIn(Path("missing"), error));
+  // A read-only folder refuses whoever is not the superuser, who may write anyway.
+  ::chmod(Path("new").c_str(), 0555);
+  EXPECT_EQ(fs_.CanWriteIn(Path("new"), error), ::geteuid() == 0);
+  ::chmod(Path("new").c_str(), 0755);
+
+  MemoryFileSystem memory;
+  memory.AddFolder("/ro");
+  memory.SetReadOnly("/ro");
+  EXPECT_FALSE(memory.CanWriteIn("/ro", error));
+  EXPECT_EQ(error, EACCES);
+  EXPECT_FALSE(memory.CreateFolder("/ro/sub", error));
+  EXPECT_FALSE(memory.ReplaceAtomically("/ro/a", "x", 1));
+  EXPECT_TRUE(memory.CreateFolder("/rw", error));
+  EXPECT_TRUE(memory.CanWriteIn("/rw", error));
+}
+
+// The user's state files: only plain files are read, and a write replaces
+// whatever is at the name without writing through it.
+TEST_F(RealFileSystemTest, StateFilesAreReadOnlyWhenPlainAndReplacedWhole) {
+  UserStateStore store(Path("state/camsetui"));
+  EXPECT_FALSE(store.Read("memory", 1024));
+  ASSERT_TRUE(store.Write("memory", "first"));
+  EXPECT_EQ(store.Read("memory", 1024), "first");
+  struct stat st {};
+  ASSERT_EQ(::stat(Path("state/camsetui").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u) << "the folder is the user's alone";
+  EXPECT_FALSE(store.Read("memory", 4)) << "longer than asked for";
+  for (const char* bad : {"", ".hidden", "../up", "a/b", "sp ace"}) {
+    EXPECT_FALSE(store.Write(bad, "x")) << bad;
+    EXPECT_FALSE(store.Read(bad, 10)) << bad;
+  }
+
+  std::ofstream(Path("elsewhere")) << "keep";
+  const std::string link = Path("state/camsetui/linked");
+  std::filesystem::create_symlink(Path("elsewhere"), link);
+  EXPECT_FALSE(store.Read("linked", 1024)) << "a link is not followed";
+  ASSERT_TRUE(store.Write("linked", "new"));
+  EXPECT_FALSE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(store.Read("linked", 1024), "new");
+  std::ifstream kept(Path("elsewhere"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+
+  ASSERT_EQ(::mkfifo(Path("state/camsetui/fifo").c_str(), 0600), 0);
+  EXPECT_FALSE(store.Read("fifo", 1024)) << "returns at once, without a writer";
+  std::filesystem::create_directory(Path("state/camsetui/folder"));
+  EXPECT_FALSE(store.Write("folder", "x"));
+  // No temporary file is left behind by the failed write.
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(Path("state/camsetui")))
+    ++entries;
+  EXPECT_EQ(entries, 4);  // memory, linked, fifo, folder
 }
 
 TEST(MemoryFileSystemTest, FailsOnDemandAndKeepsOldContentOnAFailedReplace) {

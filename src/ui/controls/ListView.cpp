@@ -1,6 +1,7 @@
 #include "ui/controls/ListView.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "ui/controls/ControlMetrics.h"
@@ -39,6 +40,108 @@ int ListViewSource::FindPrefix(std::string_view prefix, int from, int count) {
 void ListView::SetColumns(std::vector<ListViewColumn> columns) {
   columns_ = std::move(columns);
   Invalidate();
+}
+
+void ListView::SetColumnWidth(int column, int width) {
+  if (column < 0 || column >= static_cast<int>(columns_.size())) return;
+  width = std::max(width, ScaledPixels(kMinColumnWidth));
+  if (columns_[static_cast<std::size_t>(column)].width == width) return;
+  columns_[static_cast<std::size_t>(column)].width = width;
+  Invalidate();
+}
+
+ListView::Span ListView::ColumnSpan(int column) const {
+  const int b = Border();
+  const Rect bar = VerticalScrollBarRect();
+  const int right = bar.IsEmpty() ? Bounds().width - b : bar.x;
+  int x = b;
+  for (int i = 0; i < static_cast<int>(columns_.size()); ++i) {
+    const bool last = i + 1 == static_cast<int>(columns_.size());
+    const int w = std::max(
+        0, last ? right - x : std::min(columns_[static_cast<std::size_t>(i)].width, right - x));
+    if (i == column) return {x, w};
+    x += w;
+  }
+  return {x, 0};
+}
+
+void ListView::SetSortIndicator(int column, bool ascending) {
+  if (column == sortColumn_ && ascending == sortAscending_) return;
+  sortColumn_ = column;
+  sortAscending_ = ascending;
+  Rect header = HeaderRect();
+  Invalidate(header);
+}
+
+void ListView::ClickHeader(int column) {
+  if (column < 0 || column >= static_cast<int>(columns_.size())) return;
+  NotifyEvent details;
+  details.position = column;
+  NotifyParent(Notification::HeaderClicked, details);
+}
+
+int ListView::DividerAt(Point p) const {
+  const Rect header = HeaderRect();
+  if (p.y < header.y || p.y >= header.Bottom()) return -1;
+  const int reach = ScaledPixels(3);
+  // The last column's right edge is the list's own: nothing to drag there.
+  for (int i = 0; i + 1 < static_cast<int>(columns_.size()); ++i) {
+    const Span span = ColumnSpan(i);
+    if (std::abs(p.x - (span.x + span.width)) <= reach) return i;
+  }
+  return -1;
+}
+
+int ListView::ColumnAt(Point p) const {
+  const Rect header = HeaderRect();
+  if (!header.Contains(p)) return -1;
+  for (int i = 0; i < static_cast<int>(columns_.size()); ++i) {
+    const Span span = ColumnSpan(i);
+    if (p.x >= span.x && p.x < span.x + span.width) return i;
+  }
+  return -1;
+}
+
+// A press on a divider drags it; a press and release on one title clicks it.
+std::optional<LResult> ListView::HandleHeaderMouse(const Message& m) {
+  const Point p = UnpackPoint(m.lParam);
+  switch (m.id) {
+    case msg::MouseDown:
+    case msg::DoubleClick: {
+      if (!HeaderRect().Contains(p)) return std::nullopt;
+      SetFocus(this);
+      if (const int divider = DividerAt(p); divider >= 0) {
+        const Span span = ColumnSpan(divider);
+        draggedDivider_ = divider;
+        dragOffset_ = span.x + span.width - p.x;
+      } else {
+        pressedTitle_ = ColumnAt(p);
+      }
+      SetCapture(this);
+      return 0;
+    }
+    case msg::MouseMove:
+      if (draggedDivider_ >= 0) {
+        SetColumnWidth(draggedDivider_, p.x + dragOffset_ - ColumnSpan(draggedDivider_).x);
+        return 0;
+      }
+      return pressedTitle_ >= 0 ? std::optional<LResult>(0) : std::nullopt;
+    case msg::MouseUp: {
+      if (draggedDivider_ < 0 && pressedTitle_ < 0) return std::nullopt;
+      const int clicked = pressedTitle_ >= 0 && ColumnAt(p) == pressedTitle_ ? pressedTitle_ : -1;
+      draggedDivider_ = -1;
+      pressedTitle_ = -1;
+      if (CaptureWindow() == this) ReleaseCapture();
+      if (clicked >= 0) ClickHeader(clicked);
+      return 0;
+    }
+    case msg::CaptureLost:
+      draggedDivider_ = -1;
+      pressedTitle_ = -1;
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
 }
 
 void ListView::SetRowCount(int count) {
@@ -229,6 +332,7 @@ void ListView::TypeAhead(char32_t c) {
 }
 
 LResult ListView::HandleMessage(const Message& m) {
+  if (auto done = HandleHeaderMouse(m)) return *done;
   if (auto done = HandleRowScrolling(*this, press_, m, rows_)) return *done;
   switch (m.id) {
     case msg::MouseDown: {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,9 @@ class ListViewSource {
 // notifies SelectionChanged and a double-click on a row DoubleClicked; the
 // program's SetSelection does not notify. Only the visible rows are painted.
 // A scroll bar runs along the right edge when the rows do not fit.
+// A click on a column title notifies HeaderClicked (the owner sorts and
+// shows it with SetSortIndicator); dragging the divider at a title's right
+// edge widens or narrows that column.
 class ListView : public Window {
  public:
   // Characters typed within this time of each other make one prefix.
@@ -53,6 +57,23 @@ class ListView : public Window {
 
   void SetColumns(std::vector<ListViewColumn> columns);
   const std::vector<ListViewColumn>& Columns() const { return columns_; }
+  // Sets a column's width (at least kMinColumnWidth pixels at scale 1).
+  void SetColumnWidth(int column, int width);
+  // Where a column lies across the rows: its left edge and width in the
+  // control's coordinates. The last column takes what is left, and no column
+  // reaches past the row area.
+  struct Span {
+    int x = 0;
+    int width = 0;
+  };
+  Span ColumnSpan(int column) const;
+  // The arrow in a column title that shows the order (-1: none).
+  void SetSortIndicator(int column, bool ascending);
+  int SortColumn() const { return sortColumn_; }
+  bool SortAscending() const { return sortAscending_; }
+  // What a click on a column's title does: notifies HeaderClicked.
+  void ClickHeader(int column);
+  static constexpr int kMinColumnWidth = 24;
   // The source stays the caller's and must outlive its use by the view.
   void SetSource(ListViewSource* source) { source_ = source; }
   // Sets the number of rows: the selection goes and the view shows the top.
@@ -104,8 +125,17 @@ class ListView : public Window {
   void TypeAhead(char32_t c);
   bool PressScrollBar(Point p);
   int Border() const;
+  // The column whose divider (its title's right edge) is at p, -1 for none.
+  int DividerAt(Point p) const;
+  int ColumnAt(Point p) const;
+  std::optional<LResult> HandleHeaderMouse(const Message& m);
 
   std::vector<ListViewColumn> columns_;
+  int sortColumn_ = -1;
+  bool sortAscending_ = true;
+  int draggedDivider_ = -1;  // the column being widened, while the mouse is held
+  int dragOffset_ = 0;       // from the pointer to that column's right edge
+  int pressedTitle_ = -1;    // the title pressed, while the mouse is held
   ListViewSource* source_ = nullptr;
   const ImageList* images_ = nullptr;
   int rows_ = 0;

@@ -66,6 +66,7 @@ enum class InputKind : uint8_t {
   Close,         // the window manager's close box
   Activate,      // the window system made this top-level window the active one
   DismissPopup,  // the window system closed the open popup (ui/core/Popup.h)
+  Resize,        // the user resized this top-level window to `size` (client area)
 };
 
 // One piece of user input as a presenter (or the test driver) delivers it.
@@ -77,6 +78,7 @@ struct InputEvent {
   MouseButton button = MouseButton::Left;
   int clickCount = 1;
   int wheel = 0;  // Wheel: notches
+  Size size;      // Resize: the new client size
   Key key = Key::None;
   char32_t codepoint = 0;
   Modifiers modifiers = Modifiers::None;

@@ -1,6 +1,8 @@
 // Routing of user input to windows: hit-testing and capture for the mouse,
 // the focus and the top-level window's keyboard rules for keys.
 
+#include <algorithm>
+
 #include "ui/core/CoreState.h"
 #include "ui/core/Messaging.h"
 #include "ui/core/Popup.h"
@@ -154,6 +156,12 @@ void RouteInput(const InputEvent& e) {
       break;
     case InputKind::Activate:
       if (top->IsEnabled()) Activate(top);
+      break;
+    case InputKind::Resize:
+      if (top->HasStyle(style::Sizable) && e.size.width > 0 && e.size.height > 0) {
+        const Size least = top->MinimumSize();
+        top->Resize({std::max(e.size.width, least.width), std::max(e.size.height, least.height)});
+      }
       break;
     case InputKind::DismissPopup:
       break;

@@ -48,6 +48,8 @@ inline constexpr uint32_t Wheel = 26;  // wParam: notches (signed, > 0 up); lPar
 inline constexpr uint32_t WheelSideways = 27;
 // The window system closed the window's open popup (ui/core/Popup.h).
 inline constexpr uint32_t PopupDismissed = 28;
+// Sent to a top-level window whose size changed; lParam: PackPoint(width, height).
+inline constexpr uint32_t SizeChanged = 29;
 inline constexpr uint32_t FirstApplication = 0x1000;
 inline constexpr uint32_t FirstRegistered = 0xC000;
 inline constexpr uint32_t LastRegistered = 0xFFFF;
@@ -62,12 +64,13 @@ enum class Notification : uint16_t {
   SelectionChanging,  // tab control, before the change: answer 1 vetoes it
   EditChanged,        // edit text changed, by the user or by the program
   FocusGained,
-  FocusLost,   // related = the window that gains the focus (0 when none)
-  Delta,       // up-down, before its position changes: nonzero answer keeps the position
-  Scrolled,    // trackbar position changed by the user (position)
-  MouseMoved,  // mouse moved over a control with style::ReportMouseMove
-  DropDown,    // drop-down list opened
-  CloseUp,     // drop-down list closed
+  FocusLost,      // related = the window that gains the focus (0 when none)
+  Delta,          // up-down, before its position changes: nonzero answer keeps the position
+  Scrolled,       // trackbar position changed by the user (position)
+  MouseMoved,     // mouse moved over a control with style::ReportMouseMove
+  DropDown,       // drop-down list opened
+  CloseUp,        // drop-down list closed
+  HeaderClicked,  // list view column title clicked (position: the column)
 };
 
 // The details of a notification; carried by msg::Notify (sent, never posted).

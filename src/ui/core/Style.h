@@ -22,6 +22,8 @@ inline constexpr uint32_t VerticalScroll = 1u << 23;
 inline constexpr uint32_t HorizontalScroll = 1u << 22;
 inline constexpr uint32_t Caption = 1u << 21;
 inline constexpr uint32_t CloseBox = 1u << 20;
+// A top-level window the user may resize (never below its minimum size).
+inline constexpr uint32_t Sizable = 1u << 19;
 inline constexpr uint32_t ClassMask = 0xFFFFu;
 
 }  // namespace csu::ui::style

@@ -71,6 +71,9 @@ void Window::SetBounds(const Rect& r) {
   if (IsTopLevel()) detail::NotifyBackend(*this, WindowEvent::Moved);
   OnBoundsChanged();
   if (!IsTopLevel() || resized) Invalidate();
+  // A top-level window lays out its controls anew (a dialog the user resized).
+  if (IsTopLevel() && resized && handle_ != 0)
+    Send(handle_, msg::SizeChanged, 0, PackPoint({r.width, r.height}));
 }
 
 Point Window::OriginInTopLevel() const {

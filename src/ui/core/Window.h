@@ -57,6 +57,10 @@ class Window {
   void SetBounds(const Rect& r);
   void MoveTo(Point p) { SetBounds({p.x, p.y, bounds_.width, bounds_.height}); }
   void Resize(Size s) { SetBounds({bounds_.x, bounds_.y, s.width, s.height}); }
+  // A top-level window with style::Sizable is never made smaller than this
+  // by the user (the window system is told so).
+  Size MinimumSize() const { return minimumSize_; }
+  void SetMinimumSize(Size s) { minimumSize_ = s; }
   // This window's client origin in its top-level window's client coordinates.
   Point OriginInTopLevel() const;
   Rect BoundsInTopLevel() const;
@@ -144,6 +148,7 @@ class Window {
   std::string text_;
   std::string description_;
   Rect bounds_;
+  Size minimumSize_;
   uint32_t style_ = 0;
   MessageHook hook_;
   int dispatchDepth_ = 0;

@@ -51,6 +51,8 @@ bool Dialog::Instantiate(const DialogTemplate& t, Window* parent, bool modal) {
     r.y = o.y + (o.height - r.height) / 2;
   }
   w->SetBounds(r);
+  // A dialog the user may resize never gets smaller than its template.
+  if (s & style::Sizable) w->SetMinimumSize({r.width, r.height});
   if (!modal && (t.style & style::Visible)) w->Show(true);
   if (!CreateWindow(std::move(owned), parent)) return false;
   window_ = w;
@@ -258,6 +260,11 @@ LResult Dialog::HandleMessage(const Message& m) {
     case msg::Destroy:
       OnDestroy();
       return 0;
+    case msg::SizeChanged: {
+      const Point size = UnpackPoint(m.lParam);
+      OnSize({size.x, size.y});
+      return 0;
+    }
     default:
       return window_ ? window_->DefaultProcessing(m) : 0;
   }

@@ -84,6 +84,17 @@ class Dialog {
   }
   // Before the window and its controls are destroyed.
   virtual void OnDestroy() {}
+  // A key pressed anywhere in a top-level dialog, before the focused control
+  // and the keyboard rules see it: answer true when it was used (the
+  // dialog's own shortcuts).
+  virtual bool OnShortcut(Window& focus, Key key, Modifiers mods) {
+    (void)focus;
+    (void)key;
+    (void)mods;
+    return false;
+  }
+  // The dialog window's client size changed (a dialog with style::Sizable).
+  virtual void OnSize(Size client) { (void)client; }
 
   // Handler table: one entry per control id and notification.
   using Handler = std::function<LResult(const NotifyEvent&)>;

@@ -46,6 +46,7 @@ LResult DialogWindow::DefaultProcessing(const Message& m) {
 }
 
 bool DialogWindow::TranslateKey(Window& focus, Key key, Modifiers mods) {
+  if (dialog_ && dialog_->OnShortcut(focus, key, mods)) return true;
   const bool ctrl = HasModifier(mods, Modifiers::Control);
   const bool shift = HasModifier(mods, Modifiers::Shift);
   if (HasModifier(mods, Modifiers::Alt)) return false;

@@ -86,4 +86,59 @@ std::vector<std::string> WrapText(const TextMetrics& metrics, std::string_view t
   return lines;
 }
 
+namespace {
+
+// Code points that belong to the character before them: combining marks,
+// joiners, variation selectors and skin-tone modifiers.
+bool ExtendsPrevious(char32_t c) {
+  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0483 && c <= 0x0489) ||
+         (c >= 0x0591 && c <= 0x05BD) || (c >= 0x0610 && c <= 0x061A) ||
+         (c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06ED) ||
+         (c >= 0x0900 && c <= 0x0903) || (c >= 0x093A && c <= 0x094F) ||
+         (c >= 0x0951 && c <= 0x0957) || (c >= 0x0962 && c <= 0x0963) ||
+         (c >= 0x0981 && c <= 0x0983) || (c >= 0x09BC && c <= 0x09D7) ||
+         (c >= 0x0E31 && c <= 0x0E3A && c != 0x0E32 && c != 0x0E33) ||
+         (c >= 0x0E47 && c <= 0x0E4E) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+         (c >= 0x1DC0 && c <= 0x1DFF) || c == 0x200C || c == 0x200D ||
+         (c >= 0x20D0 && c <= 0x20FF) || (c >= 0x3099 && c <= 0x309A) ||
+         (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xFE20 && c <= 0xFE2F) ||
+         (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0100 && c <= 0xE01EF) ||
+         (c >= 0xE0020 && c <= 0xE007F);
+}
+
+}  // namespace
+
+std::string Ellipsize(const TextMetrics& metrics, std::string_view text, int maxWidth, int scale) {
+  if (metrics.TextWidth(text, scale) <= maxWidth) return std::string(text);
+  static constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026
+  const int room = maxWidth - metrics.TextWidth(kEllipsis, scale);
+  if (room < 0) return {};
+  // The places where the text may be cut: before each character that does
+  // not extend the one before it (and after a joiner, whatever follows).
+  std::vector<std::size_t> cuts{0};
+  Utf8Decoder decoder(text);
+  for (char32_t c; decoder.Next(c);) {
+    const std::size_t end = decoder.Offset();
+    Utf8Decoder peek(text.substr(end));
+    char32_t next = 0;
+    const bool more = peek.Next(next);
+    if (more && !ExtendsPrevious(next) && c != 0x200D) cuts.push_back(end);
+  }
+  // The longest prefix that fits, found by halving.
+  std::size_t low = 0, high = cuts.size();
+  while (high - low > 1) {
+    const std::size_t mid = (low + high) / 2;
+    if (metrics.TextWidth(text.substr(0, cuts[mid]), scale) <= room) {
+      low = mid;
+    } else {
+      high = mid;
+    }
+  }
+  std::string out(text.substr(0, cuts[low]));
+  // Spaces before the ellipsis say nothing.
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  out += kEllipsis;
+  return out;
+}
+
 }  // namespace csu::ui

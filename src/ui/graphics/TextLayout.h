@@ -17,4 +17,10 @@ std::vector<std::string_view> SplitLines(std::string_view text);
 std::vector<std::string> WrapText(const TextMetrics& metrics, std::string_view text, int maxWidth,
                                   int scale);
 
+// One line cut to maxWidth pixels: the text itself when it fits, else as
+// much of it as fits before "…", cut between characters (never inside a
+// character with its combining marks or joined emoji). Empty when not even
+// "…" fits.
+std::string Ellipsize(const TextMetrics& metrics, std::string_view text, int maxWidth, int scale);
+
 }  // namespace csu::ui

@@ -1,30 +1,39 @@
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "ui/controls/ImageList.h"
 #include "ui/controls/ListView.h"
 #include "ui/graphics/Font.h"
+#include "ui/graphics/TextLayout.h"
 #include "ui/render/ControlPainters.h"
 
 namespace csu::ui::render {
 
 namespace {
 
-// The columns' left edges and widths across `width`; the last column takes
-// the rest, and a column never reaches past the right edge.
-std::vector<std::pair<int, int>> ColumnSpans(const ListView& c, int left, int width) {
+// The columns' left edges and widths across the rows.
+std::vector<std::pair<int, int>> ColumnSpans(const ListView& c) {
   std::vector<std::pair<int, int>> spans;
-  int x = left;
-  const int right = left + width;
-  const auto& columns = c.Columns();
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    const bool last = i + 1 == columns.size();
-    const int w = last ? right - x : std::min(columns[i].width, right - x);
-    spans.emplace_back(x, std::max(0, w));
-    x += std::max(0, w);
+  for (int i = 0; i < static_cast<int>(c.Columns().size()); ++i) {
+    const ListView::Span span = c.ColumnSpan(i);
+    spans.emplace_back(span.x, span.width);
   }
   return spans;
+}
+
+// The small triangle in a sorted column's title: pointing up for rising
+// order, down for falling, at the side away from the text.
+void PaintSortArrow(Painter& p, const Rect& face, bool ascending, bool atLeft, Color ink, int s) {
+  const int half = 3 * s;  // the widest row is 2 * half + s wide
+  const int rows = half / s + 1;
+  const int x0 = atLeft ? face.x + 4 * s : face.Right() - 4 * s - (2 * half + s);
+  const int y0 = face.y + (face.height - rows * s) / 2;
+  for (int i = 0; i < rows; ++i) {
+    const int inset = (ascending ? rows - 1 - i : i) * s;
+    p.Fill({x0 + inset, y0 + i * s, 2 * half + s - 2 * inset, s}, ink);
+  }
 }
 
 void PaintHeader(const ListView& c, Painter& p, const PaintContext& ctx, const Rect& header,
@@ -36,10 +45,19 @@ void PaintHeader(const ListView& c, Painter& p, const PaintContext& ctx, const R
     const Rect cell{spans[i].first, header.y, spans[i].second, header.height};
     if (cell.IsEmpty()) continue;
     const Rect face = DrawEdge(p, cell, Edge::RaisedThin, s);
-    const Rect text{face.x + 4 * s, face.y, std::max(0, face.width - 8 * s), face.height};
-    const TextLayoutOptions layout{
-        .align = c.Columns()[i].alignRight ? TextHAlign::Right : TextHAlign::Left,
-        .verticalCenter = true};
+    Rect text{face.x + 4 * s, face.y, std::max(0, face.width - 8 * s), face.height};
+    const bool right = c.Columns()[i].alignRight;
+    if (static_cast<int>(i) == c.SortColumn() && face.width > 16 * s) {
+      const Painter::State saved = p.Save();
+      p.ClipTo(face);
+      PaintSortArrow(p, face, c.SortAscending(), right,
+                     Sys(disabled ? SystemColor::GrayText : SystemColor::WindowText), s);
+      p.Restore(saved);
+      text.width = std::max(0, text.width - 10 * s);
+      if (right) text.x += 10 * s;
+    }
+    const TextLayoutOptions layout{.align = right ? TextHAlign::Right : TextHAlign::Left,
+                                   .verticalCenter = true};
     DrawControlText(p, ctx, text, c.Columns()[i].title, layout, disabled,
                     Sys(SystemColor::WindowText));
   }
@@ -76,7 +94,9 @@ void PaintRow(const ListView& c, Painter& p, const PaintContext& ctx, int row, c
     const TextLayoutOptions layout{
         .align = c.Columns()[i].alignRight ? TextHAlign::Right : TextHAlign::Left,
         .verticalCenter = true};
-    p.DrawText(ctx.font, text, c.CellText(row, static_cast<int>(i)), ink, layout);
+    // A cell too narrow for its text shows its start and "…".
+    const std::string cellText = c.CellText(row, static_cast<int>(i));
+    p.DrawText(ctx.font, text, Ellipsize(ctx.font, cellText, text.width, s), ink, layout);
   }
   if (focused && selected) DrawFocus(p, r);
 }
@@ -96,7 +116,7 @@ void PaintListView(const ListView& c, Painter& p, const PaintContext& ctx) {
                            !c.IsEnabledInTree(), s, c.PressedScrollBarPart());
     rows.width = std::max(0, bar.x - rows.x);
   }
-  const auto spans = ColumnSpans(c, rows.x, rows.width);
+  const auto spans = ColumnSpans(c);
   PaintHeader(c, p, ctx, {inner.x, header.y, inner.width, header.height}, spans);
 
   const Painter::State saved = p.Save();

@@ -164,6 +164,15 @@ std::optional<FileStatus> FileSystem::Status(const std::string&, int& error) con
   return std::nullopt;
 }
 
+bool FileSystem::CreateFolder(const std::string&, int& error) {
+  error = ENOSYS;
+  return false;
+}
+
+bool FileSystem::CanWriteIn(const std::string&, int&) const {
+  return true;
+}
+
 std::unique_ptr<File> RealFileSystem::Open(const std::string& path, OpenMode mode) {
   const int fd = OpenRegular(path, O_RDONLY);
   if (fd < 0) return nullptr;
@@ -291,6 +300,20 @@ std::optional<FileStatus> RealFileSystem::Status(const std::string& path, int& e
                     static_cast<int64_t>(st.st_mtim.tv_sec)};
 }
 
+bool RealFileSystem::CreateFolder(const std::string& path, int& error) {
+  if (::mkdir(path.c_str(), 0777) == 0) return true;
+  error = errno;
+  return false;
+}
+
+bool RealFileSystem::CanWriteIn(const std::string& folder, int& error) const {
+  // The effective ids decide, as for the write itself (a read-only mount
+  // refuses even the superuser).
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return true;
+  error = errno;
+  return false;
+}
+
 // ---- In memory ----
 
 struct MemoryFileSystem::State {
@@ -302,7 +325,12 @@ struct MemoryFileSystem::State {
   std::set<std::string> exclusive;
   std::set<std::string> folders;
   std::map<std::string, int> failList;
+  std::set<std::string> readOnly;
   std::string cwd = "/";
+  bool InReadOnlyFolder(const std::string& path) const {
+    const std::size_t slash = path.rfind('/');
+    return readOnly.count(slash == 0 ? "/" : path.substr(0, slash)) != 0;
+  }
 };
 
 namespace {
@@ -403,6 +431,11 @@ void MemoryFileSystem::AddFolder(const std::string& path) {
   state_->folders.insert(path);
 }
 
+void MemoryFileSystem::SetReadOnly(const std::string& folder) {
+  std::lock_guard lock(state_->mutex);
+  state_->readOnly.insert(folder);
+}
+
 void MemoryFileSystem::RemoveFolder(const std::string& path) {
   std::lock_guard lock(state_->mutex);
   const std::string prefix = path + "/";
@@ -431,7 +464,8 @@ std::unique_ptr<File> MemoryFileSystem::Open(const std::string& path, OpenMode m
 
 std::unique_ptr<File> MemoryFileSystem::Create(const std::string& path) {
   std::lock_guard lock(state_->mutex);
-  if (state_->failOpen.count(path) || state_->exclusive.count(path) || state_->readers.count(path))
+  if (state_->failOpen.count(path) || state_->exclusive.count(path) ||
+      state_->readers.count(path) || state_->InReadOnlyFolder(path))
     return nullptr;
   state_->files[path].clear();
   state_->exclusive.insert(path);
@@ -441,7 +475,7 @@ std::unique_ptr<File> MemoryFileSystem::Create(const std::string& path) {
 bool MemoryFileSystem::ReplaceAtomically(const std::string& path, const void* data,
                                          std::size_t bytes) {
   std::lock_guard lock(state_->mutex);
-  if (state_->failOpen.count(path)) return false;
+  if (state_->failOpen.count(path) || state_->InReadOnlyFolder(path)) return false;
   auto budget = state_->writeBudget.find(path);
   if (budget != state_->writeBudget.end()) {
     if (budget->second < bytes) return false;  // the old content stays
@@ -525,6 +559,39 @@ bool MemoryFileSystem::SetCurrentDirectory(const std::string& path) {
   if (path.empty()) return false;
   std::lock_guard lock(state_->mutex);
   state_->cwd = path;
+  return true;
+}
+
+bool MemoryFileSystem::CreateFolder(const std::string& path, int& error) {
+  std::lock_guard lock(state_->mutex);
+  const std::size_t slash = path.rfind('/');
+  const std::string parent = slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+  if (!IsMemoryFolder(*state_, parent)) {
+    error = state_->files.count(parent) ? ENOTDIR : ENOENT;
+    return false;
+  }
+  if (state_->readOnly.count(parent)) {
+    error = EACCES;
+    return false;
+  }
+  if (IsMemoryFolder(*state_, path) || state_->files.count(path)) {
+    error = EEXIST;
+    return false;
+  }
+  state_->folders.insert(path);
+  return true;
+}
+
+bool MemoryFileSystem::CanWriteIn(const std::string& folder, int& error) const {
+  std::lock_guard lock(state_->mutex);
+  if (!IsMemoryFolder(*state_, folder)) {
+    error = ENOENT;
+    return false;
+  }
+  if (state_->readOnly.count(folder)) {
+    error = EACCES;
+    return false;
+  }
   return true;
 }
 

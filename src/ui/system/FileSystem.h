@@ -76,6 +76,13 @@ class FileSystem {
   // The status of a path; a link whose target is missing gives kind BrokenLink.
   // Empty with the errno value in `error` (ENOENT, EACCES, ENAMETOOLONG, ...).
   virtual std::optional<FileStatus> Status(const std::string& path, int& error) const;
+  // Creates a folder. False with the errno value (EEXIST, EACCES, ENOENT, ...);
+  // the base class creates nothing (ENOSYS).
+  virtual bool CreateFolder(const std::string& path, int& error);
+  // Whether the user may create and replace files in a folder; false with the
+  // errno value (EACCES, EROFS, ...). The base class answers true: the
+  // attempt itself tells.
+  virtual bool CanWriteIn(const std::string& folder, int& error) const;
 };
 
 // The real file system (POSIX). Exclusive and shared opens take advisory locks.
@@ -91,6 +98,8 @@ class RealFileSystem final : public FileSystem {
   bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>& entries,
                      int& error) const override;
   std::optional<FileStatus> Status(const std::string& path, int& error) const override;
+  bool CreateFolder(const std::string& path, int& error) override;
+  bool CanWriteIn(const std::string& folder, int& error) const override;
 };
 
 // Files in memory for tests, with failures on demand.
@@ -112,6 +121,8 @@ class MemoryFileSystem final : public FileSystem {
   void RemoveFolder(const std::string& path);
   // Listing this folder fails with the errno value `error`.
   void FailList(const std::string& path, int error);
+  // Nothing can be created or replaced in this folder (EACCES).
+  void SetReadOnly(const std::string& folder);
 
   std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
   std::unique_ptr<File> Create(const std::string& path) override;
@@ -123,6 +134,8 @@ class MemoryFileSystem final : public FileSystem {
   bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>& entries,
                      int& error) const override;
   std::optional<FileStatus> Status(const std::string& path, int& error) const override;
+  bool CreateFolder(const std::string& path, int& error) override;
+  bool CanWriteIn(const std::string& folder, int& error) const override;
 
   struct State;
 

@@ -6,6 +6,7 @@
 #include "ui/system/HelpService.h"
 #include "ui/system/LocalTime.h"
 #include "ui/system/Locale.h"
+#include "ui/system/StateStore.h"
 #include "ui/system/StockIcons.h"
 
 namespace csu::ui {
@@ -21,6 +22,7 @@ ServiceSet& Installed() {
     s->files = new RealFileSystem();
     s->help = new ViewerHelpService();
     s->icons = new BuiltinStockIcons();
+    s->state = new UserStateStore();
     return s;
   }();
   return *set;
@@ -39,6 +41,7 @@ ScopedServices::ScopedServices(const ServiceSet& r) : previous_(Installed()) {
   if (r.files) s.files = r.files;
   if (r.help) s.help = r.help;
   if (r.icons) s.icons = r.icons;
+  if (r.state) s.state = r.state;
 }
 
 ScopedServices::~ScopedServices() {

@@ -7,6 +7,7 @@ class Locale;
 class FileSystem;
 class HelpService;
 class StockIcons;
+class StateStore;
 
 // The installed system services. Every member of Services() is set: the real
 // implementations unless a test installed doubles. The clock lives in
@@ -17,6 +18,7 @@ struct ServiceSet {
   FileSystem* files = nullptr;
   HelpService* help = nullptr;
   StockIcons* icons = nullptr;
+  StateStore* state = nullptr;
 };
 
 const ServiceSet& Services();

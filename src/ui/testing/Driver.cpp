@@ -78,6 +78,7 @@ Driver::Driver(std::chrono::milliseconds timeout) : timeout_(timeout) {
     checkingPresenter_ = std::make_unique<HeadlessPresenter>();
     InstallBackend(checkingPresenter_.get());
   }
+  services_.emplace(ServiceSet{.state = &state_});
   previousClock_ = InstallClock(&clock_);
   previousHook_ = EventLoop::SetIdleHook([this] { return IdleHook(); });
   SetAutomationAttached(true);
@@ -89,6 +90,7 @@ Driver::~Driver() {
   if (checkingPresenter_ && InstalledBackend() == checkingPresenter_.get()) InstallBackend(nullptr);
   SetAutomationAttached(false);
   EventLoop::ClearEndAll();
+  services_.reset();
 }
 
 bool Driver::RunScenario(const std::function<void()>& ui,
@@ -229,6 +231,26 @@ std::vector<std::string> Driver::Failures() const {
 
 void Driver::OnUiThread(const std::function<void()>& fn) {
   Invoke(fn, true, "a step on the UI thread");
+}
+
+bool Driver::WaitUntil(const std::function<bool()>& condition, std::string_view what) {
+  auto deadline = std::chrono::steady_clock::now() + timeout_;
+  for (;;) {
+    bool holds = false;
+    if (!Invoke([&] { holds = condition(); }, false, what)) return false;
+    if (holds) return true;
+    bool direct;
+    {
+      std::lock_guard lock(mutex_);
+      direct = !scenario_;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      Fail("still waiting: " + std::string(what));
+      if (!direct) Abort();
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
 }
 
 WindowHandle Driver::WaitForWindow(std::string_view title) {
@@ -490,6 +512,20 @@ bool Driver::CloseActiveWindow() {
         QueueInput(e);
       },
       true, "close the window");
+}
+
+bool Driver::ResizeActiveWindow(Size clientSize) {
+  return Invoke(
+      [&] {
+        Window* top = TargetTopLevel();
+        if (!top) return;
+        InputEvent e;
+        e.kind = InputKind::Resize;
+        e.window = top->Handle();
+        e.size = clientSize;
+        QueueInput(e);
+      },
+      true, "resize the window");
 }
 
 bool Driver::Focus(int controlId) {

@@ -18,6 +18,8 @@
 #include "ui/core/Types.h"
 #include "ui/display/HeadlessPresenter.h"
 #include "ui/graphics/Bitmap.h"
+#include "ui/system/Services.h"
+#include "ui/system/StateStore.h"
 
 namespace csu::ui::testing {
 
@@ -79,6 +81,9 @@ class Driver {
   bool ChooseItem(int controlId, int index, int clickCount = 1);
   // The close box of the active top-level window.
   bool CloseActiveWindow();
+  // Resizes the active window's client area as a user dragging its frame
+  // would (a window without style::Sizable keeps its size).
+  bool ResizeActiveWindow(Size clientSize);
   bool Focus(int controlId);  // clicks nothing: moves the focus as Tab would
   // Moves the virtual clock forward, firing every timer at each of its deadlines.
   bool AdvanceClock(std::chrono::milliseconds by);
@@ -105,6 +110,10 @@ class Driver {
   // Runs fn on the UI thread when it is idle (for reads the driver does not
   // offer). fn must not open a modal dialog: click the control that does.
   void OnUiThread(const std::function<void()>& fn);
+  // Waits until `condition` (run on the UI thread when it is idle) holds,
+  // for what other threads make happen (a folder watched, a file written);
+  // false, and a failure naming `what`, when it does not within the timeout.
+  bool WaitUntil(const std::function<bool()>& condition, std::string_view what);
 
   bool Failed() const;
   std::vector<std::string> Failures() const;
@@ -145,6 +154,10 @@ class Driver {
   bool uiFinished_ = false;
   std::vector<std::string> failures_;
   std::unique_ptr<HeadlessPresenter> checkingPresenter_;
+  // What the dialogs remember stays in the test (a test that wants the
+  // user's files installs a UserStateStore of its own).
+  MemoryStateStore state_;
+  std::optional<ScopedServices> services_;
 };
 
 // Whether `shot` shows `picture` with the picture's top-left corner at `at`:

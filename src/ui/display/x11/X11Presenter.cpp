@@ -173,6 +173,9 @@ void X11Presenter::HandleEvent(const xcb_generic_event_t& event) {
     case XCB_UNMAP_NOTIFY:
       OnUnmap(reinterpret_cast<const xcb_unmap_notify_event_t&>(event).window);
       break;
+    case XCB_CONFIGURE_NOTIFY:
+      OnConfigure(reinterpret_cast<const xcb_configure_notify_event_t&>(event));
+      break;
     case XCB_MAPPING_NOTIFY: {
       const auto& mapping = reinterpret_cast<const xcb_mapping_notify_event_t&>(event);
       if (mapping.request != XCB_MAPPING_POINTER) keyboard_.Changed();
@@ -181,6 +184,24 @@ void X11Presenter::HandleEvent(const xcb_generic_event_t& event) {
     default:
       break;
   }
+}
+
+// A resizable window the user resized through the window manager: the UI
+// layer's window takes the new size (and lays itself out anew).
+void X11Presenter::OnConfigure(const xcb_configure_notify_event_t& event) {
+  auto found = byXWindow_.find(event.window);
+  if (found == byXWindow_.end() || event.window != event.event) return;
+  auto it = windows_.find(found->second);
+  if (it == windows_.end() || !it->second->IsResizable()) return;
+  const Size size{event.width, event.height};
+  it->second->SetServerSize(size);
+  Window* w = FromHandle(found->second);
+  if (w == nullptr || w->Bounds().Extent() == size) return;
+  InputEvent e;
+  e.kind = InputKind::Resize;
+  e.window = found->second;
+  e.size = size;
+  QueueInput(e);
 }
 
 bool X11Presenter::Route(xcb_window_t xwindow, WindowHandle& handle, Point& offset) const {
@@ -502,6 +523,7 @@ void X11Presenter::Create(WindowHandle handle) {
   params.handle = handle;
   params.title = w->Text();
   params.bounds = w->Bounds();
+  if (w->HasStyle(style::Sizable)) params.minSize = w->MinimumSize();
   if (Window* owner = w->Parent(); owner != nullptr) {
     params.transientFor = XWindowOf(owner->TopLevel()->Handle());
     params.modal = true;

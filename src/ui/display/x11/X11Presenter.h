@@ -101,6 +101,7 @@ class X11Presenter final : public Presenter {
   // The host program's window, which our windows without an owner belong to.
   void AttachHost();
   bool HandleHostEvent(const xcb_generic_event_t& event);
+  void OnConfigure(const xcb_configure_notify_event_t& event);
   void UpdatePopup(Window& topLevel);
   void UpdateInputMethod(Window& topLevel, xcb_window_t xwindow);
   void PaintPopup(const Window& source);

@@ -124,7 +124,11 @@ std::unique_ptr<XTopLevel> XTopLevel::Create(XConnection& connection,
 }
 
 XTopLevel::XTopLevel(XConnection& connection, xcb_window_t window, const XTopLevelParams& params)
-    : connection_(connection), window_(window), handle_(params.handle) {
+    : connection_(connection),
+      window_(window),
+      handle_(params.handle),
+      minSize_(params.minSize),
+      configured_(params.bounds) {
   xcb_connection_t* c = connection_.Conn();
   const XAtoms& a = connection_.Atoms();
   gc_ = xcb_generate_id(c);
@@ -198,21 +202,32 @@ void XTopLevel::SetSizeHints(const Rect& bounds) {
                      kMaxSize = 32;
   const auto w = static_cast<uint32_t>(std::max(1, bounds.width));
   const auto h = static_cast<uint32_t>(std::max(1, bounds.height));
-  const uint32_t hints[18] = {kUserPosition | kProgramPosition | kProgramSize | kMinSize | kMaxSize,
-                              static_cast<uint32_t>(bounds.x),
-                              static_cast<uint32_t>(bounds.y),
-                              w,
-                              h,
-                              w,
-                              h,
-                              w,
-                              h};
+  const bool resizable = IsResizable();
+  // A resizable window has a minimum and no maximum.
+  const auto minW = resizable ? static_cast<uint32_t>(minSize_.width) : w;
+  const auto minH = resizable ? static_cast<uint32_t>(minSize_.height) : h;
+  const uint32_t hints[18] = {
+      kUserPosition | kProgramPosition | kProgramSize | kMinSize | (resizable ? 0 : kMaxSize),
+      static_cast<uint32_t>(bounds.x),
+      static_cast<uint32_t>(bounds.y),
+      w,
+      h,
+      minW,
+      minH,
+      resizable ? 0 : w,
+      resizable ? 0 : h};
   ChangeProperty(connection_.Conn(), window_, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
                  hints, 18);
 }
 
 void XTopLevel::SetBounds(const Rect& bounds) {
   if (connection_.IsLost()) return;
+  // The user resized the window through the window manager, which placed it
+  // as well: the UI layer follows, and nothing is asked back.
+  const bool fromServer =
+      IsResizable() && bounds.Extent() == serverSize_ && bounds.Origin() == configured_.Origin();
+  configured_ = bounds;
+  if (fromServer) return;
   SetSizeHints(bounds);
   const uint32_t values[] = {static_cast<uint32_t>(bounds.x), static_cast<uint32_t>(bounds.y),
                              static_cast<uint32_t>(std::max(1, bounds.width)),

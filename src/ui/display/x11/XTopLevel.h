@@ -23,6 +23,7 @@ struct XTopLevelParams {
   xcb_window_t transientFor = 0;  // the owner's X window (0: none)
   bool popup = false;             // override-redirect: a drop-down list
   bool modal = false;
+  Size minSize;  // empty: the window keeps its size; else the user may resize it
 };
 
 // One X top-level window with the properties a window manager reads, and the
@@ -52,8 +53,13 @@ class XTopLevel {
   Size ImageSize() const { return {width_, height_}; }
 
   void SetTitle(const std::string& utf8);
-  // Moves and resizes; the size hints keep the window manager from resizing it.
+  // Moves and resizes; the size hints keep the window manager from resizing
+  // it, or, for a resizable window, from making it smaller than its minimum.
   void SetBounds(const Rect& bounds);
+  bool IsResizable() const { return minSize_.width > 0 && minSize_.height > 0; }
+  // The size the server reported (a resize by the user through the window
+  // manager): SetBounds to this size asks the server for nothing more.
+  void SetServerSize(Size size) { serverSize_ = size; }
   // Maps the window; one without a frame yet is mapped with its first frame
   // (ShowParts), so that it never appears empty.
   void Show();
@@ -90,6 +96,9 @@ class XTopLevel {
   xcb_window_t window_ = 0;
   WindowHandle handle_ = 0;
   bool mapped_ = false;
+  Size minSize_;
+  Rect configured_;  // what SetBounds last asked for
+  Size serverSize_;
   uint32_t gc_ = 0;
   bool hasImage_ = false;
   std::size_t rowBytes_ = 0;        // of the image in the server's format
