@@ -76,8 +76,7 @@ std::string UserStateStore::Folder() const {
   return {};
 }
 
-std::optional<std::string> UserStateStore::Read(std::string_view name,
-                                                std::size_t maxBytes) const {
+std::optional<std::string> UserStateStore::Read(std::string_view name, std::size_t maxBytes) const {
   const std::string folder = Folder();
   if (folder.empty() || !IsStateFileName(name)) return std::nullopt;
   const std::string path = folder + "/" + std::string(name);
