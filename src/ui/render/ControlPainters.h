@@ -23,6 +23,8 @@ namespace render {
 // is the control's top-left corner, clipped to it). colors are the parent's
 // answer to the control's colour request.
 void PaintStatic(const Static& c, Painter& p, const PaintContext& ctx, const ControlColors& colors);
+// The edge of a frame static (StaticKind::Frame).
+void PaintStaticFrame(const Static& c, Painter& p, int scale);
 void PaintButton(const Button& c, Painter& p, const PaintContext& ctx);
 void PaintEdit(const Edit& c, Painter& p, const PaintContext& ctx, const ControlColors& colors);
 void PaintComboBox(const ComboBox& c, Painter& p, const PaintContext& ctx);

@@ -104,6 +104,12 @@ void PaintChildren(Window& parent, Painter& p, const PaintContext& ctx) {
     if (!p.ClipRect().IsEmpty()) {
       PaintOne(*child, p, ctx);
       PaintChildren(*child, p, ctx);
+      // A frame stays whole around the windows it holds (the page the
+      // single-page dialog lays over its top-left corner).
+      if (KindOf(*child) == Kind::Static && !child->Children().empty()) {
+        const auto& frame = static_cast<const Static&>(*child);
+        if (frame.Kind() == StaticKind::Frame) PaintStaticFrame(frame, p, ctx.scale);
+      }
     }
     p.Restore(saved);
   }

@@ -9,6 +9,10 @@
 
 namespace csu::ui::render {
 
+void PaintStaticFrame(const Static& c, Painter& p, int scale) {
+  DrawEdge(p, c.ClientRect(), c.IsSunken() ? Edge::SunkenThin : Edge::Etched, scale);
+}
+
 void PaintStatic(const Static& c, Painter& p, const PaintContext& ctx,
                  const ControlColors& colors) {
   const int s = ctx.scale;
@@ -29,7 +33,7 @@ void PaintStatic(const Static& c, Painter& p, const PaintContext& ctx,
       }
       return;
     case StaticKind::Frame:
-      DrawEdge(p, r, c.IsSunken() ? Edge::SunkenThin : Edge::Etched, s);
+      PaintStaticFrame(c, p, s);
       return;
     case StaticKind::Text:
       break;

@@ -334,6 +334,36 @@ TEST_F(RendererTest, AnOwnerDisabledUnderAModalDialogKeepsItsLook) {
   EXPECT_FALSE(SameArea(before, Paint(), RectOf(kPush)));
 }
 
+// A page laid over a frame's top-left corner, as the single-page dialog lays
+// its page, leaves the frame's edge whole: no piece of it shows beside the
+// page alone.
+TEST_F(RendererTest, AFrameStaysWholeAroundThePageItHolds) {
+  for (int scale : {1, 2}) {
+    TearDown();
+    SetDisplayScale(scale);
+    SetUp();
+    Dialog page;
+    const DialogTemplate t{2, "", {0, 0, 70, 30}, 0, {}};
+    ASSERT_TRUE(page.CreateModeless(t, dialog_.ControlHandle(kFrame)));
+    page.GetWindow()->MoveTo({-1, -1});
+    page.GetWindow()->Show(true);
+    const Bitmap frame = Paint(scale);
+    const Rect r = RectOf(kFrame);
+    const Color shadow = SystemColorValue(SystemColor::Shadow);
+    const Color light = SystemColorValue(SystemColor::Highlight3d);
+    for (int i = 0; i < scale; ++i) {
+      EXPECT_EQ(CountColor(frame, {r.x + i, r.y, 1, r.height - scale}, shadow), r.height - scale)
+          << "left edge, scale " << scale;
+      EXPECT_EQ(CountColor(frame, {r.x, r.y + i, r.width - scale, 1}, shadow), r.width - scale)
+          << "top edge, scale " << scale;
+      EXPECT_EQ(CountColor(frame, {r.x, r.Bottom() - 1 - i, r.width, 1}, light), r.width)
+          << "bottom edge, scale " << scale;
+    }
+    page.Destroy();
+  }
+  SetDisplayScale(1);
+}
+
 TEST_F(RendererTest, SingleLineEditTextKeepsAnInnerMarginFromTheBorder) {
   for (int scale : {1, 2}) {
     TearDown();
