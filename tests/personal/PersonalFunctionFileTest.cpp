@@ -172,6 +172,14 @@ TEST(PersonalFunctionFile, DataThatCannotBeReadBackIsNotSaved) {
   auto broken = DataBuilder().Add({1, 1, 1, 1, {5}}).Count(3).Build();
   EXPECT_EQ(EncodeDataFile(PersonalFunctionData::MakeData(broken)).error, ErrorNumber::FileSave);
   EXPECT_EQ(EncodeDataFile(PersonalFunctionData::MakeData({0, 0})).error, ErrorNumber::None);
+  // The largest file the reader takes is written; one byte more is not.
+  std::vector<uint8_t> largest(kMaxDataFileSize - kDataFileHeaderSize,
+                               0);  // no entries, spare bytes
+  const DataFileEncoding fits = EncodeDataFile(PersonalFunctionData::MakeData(largest));
+  ASSERT_EQ(fits.error, ErrorNumber::None);
+  EXPECT_EQ(DecodeDataFile(fits.image).error, ErrorNumber::None);
+  largest.push_back(0);
+  EXPECT_EQ(EncodeDataFile(PersonalFunctionData::MakeData(largest)).error, ErrorNumber::FileSave);
 }
 
 TEST(DefaultSaveName, FirstFreeUntitledUpTo999) {

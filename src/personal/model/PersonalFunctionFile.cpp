@@ -99,6 +99,11 @@ bool FromFileOrder(std::span<uint8_t> image) {
 
 DataFileEncoding EncodeDataFile(const PersonalFunctionData& data) {
   DataFileEncoding r;
+  // A file that the reader would refuse is never written.
+  if (data.size() > kMaxDataFileSize - kDataFileHeaderSize) {
+    r.error = ErrorNumber::FileSave;
+    return r;
+  }
   try {
     r.image.resize(kDataFileHeaderSize + data.size());
   } catch (const std::bad_alloc&) {

@@ -49,7 +49,8 @@ struct DataFileEncoding {
   ErrorNumber error = ErrorNumber::None;
   std::vector<uint8_t> image;
 };
-// Save refuses (ErrorNumber::FileSave) data whose layout could not be read back.
+// Save refuses (ErrorNumber::FileSave) data whose layout could not be read
+// back or whose file would be larger than kMaxDataFileSize.
 DataFileEncoding EncodeDataFile(const PersonalFunctionData& data);
 
 struct DataFileResult {
