@@ -67,7 +67,8 @@ camsetui_allow(tools/camsetui-files filekinds ${models} ${below_models})
 # Tests and benchmarks that do not follow the rule for tests/X.
 camsetui_allow(tests/ui ${ui_shipped} ui/testing)
 camsetui_allow(tests/e2e public ${ui_shipped})
-camsetui_allow(tests/tools filekinds ${models} ${below_models} tests/personal)
+camsetui_allow(tests/tools filekinds ${models} ${below_models} tests/personal
+  tools/camsetui-files)
 # The sweep drives every dialog through ShowCamSetUI and reads the files
 # the dialogs write.
 camsetui_allow(tests/sweep public sim library/testing ui/testing library maindialogs ${families}
@@ -76,4 +77,5 @@ camsetui_allow(bench/ui ${ui_shipped})
 camsetui_allow(bench/host public sim ${ui_shipped})
 camsetui_allow(bench/render public sim resources library/testing ui/testing ${ui_shipped})
 # The dialogs' target drives ShowCamSetUI and waits for a format worker to end.
-camsetui_allow(fuzz maindialogs ${families} ${below_families})
+# The files tool's targets run its command line in memory.
+camsetui_allow(fuzz maindialogs ${families} ${below_families} tools/camsetui-files)

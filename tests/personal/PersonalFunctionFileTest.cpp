@@ -4,6 +4,7 @@
 #include "files/SettingsFileIo.h"
 #include "personal/DataBuilder.h"
 #include "personal/model/PersonalFunctionFile.h"
+#include "ui/system/FileSystem.h"
 
 namespace csu {
 namespace {
@@ -172,14 +173,16 @@ TEST(PersonalFunctionFile, DataThatCannotBeReadBackIsNotSaved) {
   auto broken = DataBuilder().Add({1, 1, 1, 1, {5}}).Count(3).Build();
   EXPECT_EQ(EncodeDataFile(PersonalFunctionData::MakeData(broken)).error, ErrorNumber::FileSave);
   EXPECT_EQ(EncodeDataFile(PersonalFunctionData::MakeData({0, 0})).error, ErrorNumber::None);
-  // The largest file the reader takes is written; one byte more is not.
-  std::vector<uint8_t> largest(kMaxDataFileSize - kDataFileHeaderSize,
-                               0);  // no entries, spare bytes
-  const DataFileEncoding fits = EncodeDataFile(PersonalFunctionData::MakeData(largest));
-  ASSERT_EQ(fits.error, ErrorNumber::None);
-  EXPECT_EQ(DecodeDataFile(fits.image).error, ErrorNumber::None);
+  // The largest file the reader takes is saved; one byte more is not.
+  ui::MemoryFileSystem files;
+  std::vector<uint8_t> largest(kMaxDataFileSize - kDataFileHeaderSize, 0);  // no entries
+  EXPECT_EQ(SaveDataFile(files, "/d/a.pfd", PersonalFunctionData::MakeData(largest)),
+            ErrorNumber::None);
+  EXPECT_EQ(LoadDataFile(files, "/d/a.pfd").error, ErrorNumber::None);
   largest.push_back(0);
-  EXPECT_EQ(EncodeDataFile(PersonalFunctionData::MakeData(largest)).error, ErrorNumber::FileSave);
+  EXPECT_EQ(SaveDataFile(files, "/d/b.pfd", PersonalFunctionData::MakeData(largest)),
+            ErrorNumber::FileSave);
+  EXPECT_FALSE(files.Exists("/d/b.pfd"));
 }
 
 TEST(DefaultSaveName, FirstFreeUntitledUpTo999) {

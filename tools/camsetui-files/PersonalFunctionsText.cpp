@@ -1,5 +1,7 @@
 #include "PersonalFunctionsText.h"
 
+#include <new>
+
 #include "personal/model/FunctionSet.h"
 #include "personal/model/FunctionSummary.h"
 
@@ -25,7 +27,7 @@ std::string PersonalFunctionsText(const PersonalFunctionValues& values) {
 
 std::string PersonalFunctionsText(const PersonalFunctionData& data) {
   PersonalFunctionData copy;
-  if (!PersonalFunctionData::AssignData(copy, data)) return {};
+  if (!PersonalFunctionData::AssignData(copy, data)) throw std::bad_alloc();
   return ForTerminal(ComposeFunctionLines(DataFunctionSet(copy)));
 }
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <system_error>
 
 #include "camera/ByteOrder.h"
 #include "files/SettingsFileIo.h"
@@ -57,12 +55,16 @@ ReadResult Unreadable() {
 }
 
 // Reads a file of one kind by its size rules, through its family's reader.
+// What a kind's reader refuses as too large, said alike by the reader ("is
+// ...") and the writer ("would be ...").
+std::string TooLarge(const SettingsFileKind& kind, uint64_t size) {
+  return Bytes(size) + ", more than the " + Bytes(kind.maximumSize) + " " +
+         std::string(kind.extensionDescription) + " may hold";
+}
+
 ReadResult ReadKind(const SettingsFileKind& kind, ui::FileSystem& files, const std::string& path,
                     uint64_t size) {
-  if (kind.maximumSize != 0 && size > kind.maximumSize) {
-    return Refuse("is " + Bytes(size) + ", more than the " + Bytes(kind.maximumSize) + " " +
-                  std::string(kind.extensionDescription) + " may hold");
-  }
+  if (kind.maximumSize != 0 && size > kind.maximumSize) return Refuse("is " + TooLarge(kind, size));
   FileBytes b = kind.maximumSize != 0 ? ReadWholeFile(files, path, kind.maximumSize)
                                       : ReadFilePrefix(files, path, kind.minimumSize);
   if (b.error != ErrorNumber::None) return Unreadable();
@@ -117,9 +119,20 @@ bool NameFitsKind(const std::string& path, FileKind kind) {
   return false;
 }
 
-ReadResult ReadSettingsFile(ui::FileSystem& files, const std::string& path) {
-  const std::vector<const SettingsFileKind*> kinds = KindsWithExtension(ExtensionOfPath(path));
-  if (kinds.empty()) return Refuse("has none of the extensions " + ExtensionList());
+bool IsKindName(std::string_view name) {
+  return !KindsWithExtension(name).empty();
+}
+
+bool HasSettingsExtension(const std::string& path) {
+  return !KindsWithExtension(ExtensionOfPath(path)).empty();
+}
+
+ReadResult ReadSettingsFile(ui::FileSystem& files, const std::string& path, std::string_view kind) {
+  const std::vector<const SettingsFileKind*> kinds =
+      KindsWithExtension(kind.empty() ? ExtensionOfPath(path) : kind);
+  if (kinds.empty() && kind.empty())
+    return Refuse("has none of the extensions " + ExtensionList() + " (--kind says what it holds)");
+  if (kinds.empty()) return Refuse("cannot be read as " + std::string(kind));
   const auto size = files.FileSize(path);
   if (!size) return Refuse(files.Exists(path) ? "is not a regular file" : "does not exist");
   if (kinds.size() == 1) return ReadKind(*kinds.front(), files, path, *size);
@@ -130,16 +143,26 @@ std::optional<std::vector<uint8_t>> EncodeSettingsFile(const SettingsFile& file)
   return SettingsFileKindOf(file.kind).encode(file);
 }
 
-std::string WriteSettingsFile(ui::FileSystem& files, const std::string& path,
-                              const SettingsFile& file) {
+std::string WriteRefusal(const SettingsFile& file) {
   const SettingsFileKind& kind = SettingsFileKindOf(file.kind);
-  if (!kind.encode(file)) return "the data's entries do not fit a file";
-  return kind.save(files, path, file) ? std::string() : "cannot be written";
+  const auto bytes = kind.encode(file);
+  // Only a kind whose files can be malformed has contents that cannot be
+  // encoded; its reason reads "has ..." and becomes "would have ...".
+  if (!bytes) {
+    const std::string_view why = kind.malformed;
+    return why.starts_with("has ") ? "would have " + std::string(why.substr(4))
+                                   : "cannot be encoded";
+  }
+  if (kind.maximumSize != 0 && bytes->size() > kind.maximumSize)
+    return "would be " + TooLarge(kind, bytes->size());
+  return {};
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error) && !error;
+std::string WriteSettingsFile(ui::FileSystem& files, const std::string& path,
+                              const SettingsFile& file) {
+  if (std::string refusal = WriteRefusal(file); !refusal.empty()) return refusal;
+  return SettingsFileKindOf(file.kind).save(files, path, file) ? std::string()
+                                                               : "cannot be written";
 }
 
 }  // namespace csu::files

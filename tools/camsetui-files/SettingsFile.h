@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "filekinds/SettingsFileKinds.h"
@@ -21,23 +22,32 @@ const char* DescriptionOf(FileKind kind);
 // True when the name's extension (any case) is the kind's; a ".pfd" name
 // fits either personal-function kind.
 bool NameFitsKind(const std::string& path, FileKind kind);
+// True for "cps", "pfd", "tcd" and "wbd" (any case).
+bool IsKindName(std::string_view name);
+// True when the name ends in one of those extensions.
+bool HasSettingsExtension(const std::string& path);
 
 struct ReadResult {
   std::optional<SettingsFile> file;
   std::string error;  // why the file was refused: "is 99 bytes; ..."
 };
-ReadResult ReadSettingsFile(ui::FileSystem& files, const std::string& path);
+// The kind comes from `kind` ("tcd" and so on) when given, else from the
+// name's extension.
+ReadResult ReadSettingsFile(ui::FileSystem& files, const std::string& path,
+                            std::string_view kind = {});
 
 // The bytes the family's writer makes of the file; for kind-4 data whose
 // layout cannot be written, nothing.
 std::optional<std::vector<uint8_t>> EncodeSettingsFile(const SettingsFile& file);
 
+// Why the file is not written: what its reader would refuse in it, in the
+// reader's words ("would be 17825800 bytes, more than ..."); empty when it
+// may be written.
+std::string WriteRefusal(const SettingsFile& file);
+
 // Writes through the family's writer (a temporary file and a rename). Empty
 // on success, else why not.
 std::string WriteSettingsFile(ui::FileSystem& files, const std::string& path,
                               const SettingsFile& file);
-
-// True when both names lead to the same existing file (links included).
-bool SameFile(const std::string& a, const std::string& b);
 
 }  // namespace csu::files

@@ -1,11 +1,14 @@
 #include "SettingsJson.h"
 
 #include <initializer_list>
+#include <new>
 #include <set>
 #include <string_view>
 
 #include "parameters/model/DevelopParamsRecord.h"
 #include "parameters/model/LevelText.h"
+#include "personal/model/FunctionSet.h"
+#include "personal/model/FunctionSummary.h"
 #include "personal/model/PersonalFunctionCatalogue.h"
 #include "personal/model/PersonalFunctionFile.h"
 
@@ -97,15 +100,21 @@ std::string FunctionWhere(unsigned number) {
 
 // --- To JSON ---
 
+// The dialogs' texts start with a blank that sets them off from a number.
+std::string Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return std::string(text);
+}
+
 Json DevelopJson(const DevelopValues& v) {
   return {{"kind", "cps"},
           {"contrast", v.contrast},
           {"sharpness", v.sharpness},
           {"colorSaturation", v.colorSaturation},
           {"texts",
-           {{"contrast", LevelText(ContrastLevel(v.contrast))},
-            {"sharpness", LevelText(SharpnessLevel(v.sharpness))},
-            {"colorSaturation", LevelText(SaturationLevel(v.colorSaturation))}}}};
+           {{"contrast", Trimmed(LevelText(ContrastLevel(v.contrast)))},
+            {"sharpness", Trimmed(LevelText(SharpnessLevel(v.sharpness)))},
+            {"colorSaturation", Trimmed(LevelText(SaturationLevel(v.colorSaturation)))}}}};
 }
 
 Json CurveJson(const CurvePoints& points) {
@@ -123,31 +132,80 @@ Json WhiteBalanceJson(const WhiteBalanceData& data) {
   return {{"kind", "wbd"}, {"words", data}};
 }
 
+// A set that shows every function as checked, so that the values of a
+// function whose box is empty or grey are described all the same.
+class ShownChecked final : public FunctionSet {
+ public:
+  explicit ShownChecked(const FunctionSet& set) : set_(set) {}
+  ModelKind Kind() const override { return set_.Kind(); }
+  bool Has(unsigned number) const override { return set_.Has(number); }
+  FunctionState State(unsigned) const override { return FunctionState::Checked; }
+  bool SetState(unsigned, FunctionState) override { return false; }
+  std::optional<uint32_t> Value(unsigned number, unsigned k) const override {
+    return set_.Value(number, k);
+  }
+  bool SetValue(unsigned, unsigned, uint32_t) override { return false; }
+
+ private:
+  const FunctionSet& set_;
+};
+
+// What the function's controls show for its values, as its summary line
+// gives it after the title: "Maximum:1/8000  Minimum:1/60".
+std::string ValueText(const FunctionSet& set, unsigned number) {
+  if (!set.Has(number)) return {};
+  const ShownChecked checked(set);
+  FunctionShown bare;
+  bare.state = FunctionState::Checked;
+  const std::string head = ComposeFunctionLine(number, bare);
+  const std::string line =
+      ComposeFunctionLine(number, ShownFromValues(set.Kind(), number, checked));
+  return line.size() > head.size() ? Trimmed(std::string_view(line).substr(head.size())) : "";
+}
+
+// The function's values as numbers, with what they show beside them.
+void AddValues(Json& function, const FunctionSet& set, unsigned number) {
+  Json values = Json::array();
+  for (unsigned k = 1; set.Has(number); ++k) {
+    const auto v = set.Value(number, k);
+    if (!v) break;
+    values.push_back(*v);
+  }
+  function["values"] = std::move(values);
+  function["text"] = ValueText(set, number);
+}
+
 Json ValuesJson(const PersonalFunctionValues& v) {
+  PersonalFunctionValues copy = v;
+  const ValuesFunctionSet set(copy);
   Json functions = Json::array();
   for (unsigned n = 1; n <= PersonalFunctionValues::kFlagCount; ++n) {
     Json f = {{"number", n}};
-    if (HasPersonalFunction(ModelKind::Alpha, n)) f["title"] = FunctionTitle(n);
+    f["title"] = set.Has(n) ? FunctionTitle(n) : "";
     f["state"] = StateName(v.state(n));
     f["registered"] = v.registered(n);
     f["active"] = v.active(n);
+    AddValues(f, set, n);
     functions.push_back(std::move(f));
   }
-  Json values = Json::array();
-  for (unsigned k = 1; k <= PersonalFunctionValues::kValueCount; ++k) values.push_back(v.value(k));
-  return {{"kind", "pfd"}, {"modelKind", 1}, {"functions", functions}, {"values", values}};
+  return {{"kind", "pfd"}, {"modelKind", 1}, {"functions", functions}};
 }
 
 Json DataJson(const PersonalFunctionData& data) {
+  PersonalFunctionData copy;
+  if (!PersonalFunctionData::AssignData(copy, data)) throw std::bad_alloc();
+  const DataFunctionSet set(copy);
   Json functions = Json::array();
   for (unsigned n : kDataFunctionNumbers) {
     if (!data.HasEntry(n)) continue;
     Json values = Json::array();
     for (unsigned k = 1; k <= data.valueCount(n); ++k) values.push_back(*data.value(n, k));
-    functions.push_back({{"number", n},
-                         {"title", FunctionTitle(n)},
-                         {"state", StateName(data.state(n))},
-                         {"values", values}});
+    Json f = {{"number", n},
+              {"title", FunctionTitle(n)},
+              {"state", StateName(data.state(n))},
+              {"values", values}};
+    f["text"] = ValueText(set, n);
+    functions.push_back(std::move(f));
   }
   // The whole data as the file holds it after its header, so that foreign
   // entries and fields the functions do not show survive a round trip.
@@ -207,36 +265,54 @@ unsigned FunctionNumber(const Json& function, unsigned last, std::set<unsigned>&
 }
 
 // Flags as given, unless the state names another: an edited state wins.
+// The values are given with their functions; JSON written before that gives
+// them as one list of 24, which is read as well.
 SettingsFile ValuesFrom(const Json& j) {
   CheckKeys(j, {"file", "kind", "modelKind", "functions", "values"}, "");
   SettingsFile f;
   f.kind = FileKind::PersonalFunctionsKind1;
   const Json& functions = Field(j, "functions", "");
   if (!functions.is_array()) Fail("functions", "must be a list");
+  const auto list = j.find("values");
+  if (list != j.end()) {
+    const Json& values = Array(*list, PersonalFunctionValues::kValueCount, "values");
+    for (unsigned k = 1; k <= PersonalFunctionValues::kValueCount; ++k)
+      f.values.value(k) = static_cast<uint32_t>(
+          Integer(values[k - 1], 0, UINT32_MAX, "value " + std::to_string(k)));
+  }
+  ValuesFunctionSet set(f.values);
   std::set<unsigned> seen;
   for (size_t i = 0; i < functions.size(); ++i) {
     const std::string at = "function " + std::to_string(i + 1);
-    CheckKeys(functions[i], {"number", "title", "state", "registered", "active"}, at);
-    const unsigned n = FunctionNumber(functions[i], PersonalFunctionValues::kFlagCount, seen, at);
+    const Json& function = functions[i];
+    CheckKeys(function, {"number", "title", "state", "registered", "active", "values", "text"}, at);
+    const unsigned n = FunctionNumber(function, PersonalFunctionValues::kFlagCount, seen, at);
     const std::string where = FunctionWhere(n);
     auto flag = [&](const char* key) -> uint32_t {
-      const auto it = functions[i].find(key);
-      return it == functions[i].end()
+      const auto it = function.find(key);
+      return it == function.end()
                  ? 0u
                  : static_cast<uint32_t>(Integer(*it, 0, UINT32_MAX, where + " " + key));
     };
     f.values.registered(n) = flag("registered");
     f.values.active(n) = flag("active");
-    const auto state = functions[i].find("state");
-    if (state != functions[i].end()) {
+    const auto state = function.find("state");
+    if (state != function.end()) {
       const FunctionState s = StateOf(*state, where + " state");
       if (s != f.values.state(n)) f.values.setState(n, s);
     }
+    const auto values = function.find("values");
+    if (values == function.end()) continue;
+    if (list != j.end())
+      Fail(where + " values", "the values are given here and in the list of 24; give them once");
+    unsigned count = 0;
+    while (set.Has(n) && set.Value(n, count + 1)) ++count;
+    Array(*values, count, where + " values");
+    for (unsigned k = 1; k <= count; ++k)
+      set.SetValue(n, k,
+                   static_cast<uint32_t>(Integer((*values)[k - 1], 0, UINT32_MAX,
+                                                 where + " value " + std::to_string(k))));
   }
-  const Json& values = Array(Field(j, "values", ""), PersonalFunctionValues::kValueCount, "values");
-  for (unsigned k = 1; k <= PersonalFunctionValues::kValueCount; ++k)
-    f.values.value(k) =
-        static_cast<uint32_t>(Integer(values[k - 1], 0, UINT32_MAX, "value " + std::to_string(k)));
   return f;
 }
 
@@ -258,7 +334,7 @@ SettingsFile DataFrom(const Json& j) {
   std::set<unsigned> seen;
   for (size_t i = 0; i < functions.size(); ++i) {
     const std::string at = "function " + std::to_string(i + 1);
-    CheckKeys(functions[i], {"number", "title", "state", "values"}, at);
+    CheckKeys(functions[i], {"number", "title", "state", "values", "text"}, at);
     const unsigned n = FunctionNumber(functions[i], 31, seen, at);
     const std::string where = FunctionWhere(n);
     if (!f.data.HasEntry(n)) Fail(where, "has no entry in the data");
@@ -311,7 +387,7 @@ void DumpInto(const Json& j, int depth, std::string& out) {
   const std::string indent(2 * static_cast<size_t>(depth) + 2, ' ');
   if (FitsOneLine(j)) {
     if (!j.is_array()) {
-      out += j.dump();
+      out += j.dump(-1, ' ', false, Json::error_handler_t::replace);
       return;
     }
     out += "[";
@@ -327,7 +403,7 @@ void DumpInto(const Json& j, int depth, std::string& out) {
   size_t i = 0;
   for (const auto& item : j.items()) {
     out += indent;
-    if (object) out += Json(item.key()).dump() + ": ";
+    if (object) out += Json(item.key()).dump(-1, ' ', false, Json::error_handler_t::replace) + ": ";
     DumpInto(item.value(), depth + 1, out);
     out += ++i < j.size() ? ",\n" : "\n";
   }
@@ -337,9 +413,17 @@ void DumpInto(const Json& j, int depth, std::string& out) {
 }  // namespace
 
 std::string Dump(const Json& json) {
+  return DumpNested(json, 0) + "\n";
+}
+
+std::string DumpNested(const Json& json, int depth) {
   std::string out;
-  DumpInto(json, 0, out);
-  return out + "\n";
+  DumpInto(json, depth, out);
+  return out;
+}
+
+std::string DumpLine(const Json& json) {
+  return json.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 Json ToJson(const SettingsFile& file) {

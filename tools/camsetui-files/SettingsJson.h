@@ -17,6 +17,11 @@ Json ToJson(const SettingsFile& file);
 // Indented JSON for reading and editing, with every list of numbers (and
 // list of such lists) on one line.
 std::string Dump(const Json& json);
+// The same without the final line break, for a value `depth` levels down (its
+// first line unindented), so that a list can be written item by item.
+std::string DumpNested(const Json& json, int depth);
+// The JSON on one line, ended by a line break.
+std::string DumpLine(const Json& json);
 
 struct FromJsonResult {
   std::optional<SettingsFile> file;

@@ -20,23 +20,33 @@ std::string Format(const char* format, auto... args) {
   return line;
 }
 
+// Every kind is shown alike: after the file's name, one indented line per
+// item, its label in a column of its own.
+std::string Row(const std::string& label, const std::string& value) {
+  constexpr size_t kLabelWidth = 17;
+  std::string row = "  " + label;
+  row.append(label.size() < kLabelWidth ? kLabelWidth - label.size() : 0, ' ');
+  return row + " " + value + "\n";
+}
+
+// The level texts begin with a blank, which separates them from the number.
 std::string DevelopText(const DevelopValues& v) {
-  // The level texts begin with a blank, which separates them from the number.
-  return Format("  %-18s %6d%s\n", "contrast", v.contrast,
-                LevelText(ContrastLevel(v.contrast)).c_str()) +
-         Format("  %-18s %6d%s\n", "sharpness", v.sharpness,
-                LevelText(SharpnessLevel(v.sharpness)).c_str()) +
-         Format("  %-18s %6d%s\n", "colour saturation", v.colorSaturation,
-                LevelText(SaturationLevel(v.colorSaturation)).c_str());
+  return Row("contrast",
+             Format("%6d%s", v.contrast, LevelText(ContrastLevel(v.contrast)).c_str())) +
+         Row("sharpness",
+             Format("%6d%s", v.sharpness, LevelText(SharpnessLevel(v.sharpness)).c_str())) +
+         Row("colour saturation", Format("%6d%s", v.colorSaturation,
+                                         LevelText(SaturationLevel(v.colorSaturation)).c_str()));
 }
 
 std::string CurveText(const CurvePoints& points) {
   std::string out;
   for (size_t c = 0; c < 3; ++c) {
-    out += Format("  %-6s", kChannelNames[c]);
+    std::string line;
     for (size_t k = 0; k < 4; ++k)
-      out += Format(" (%5u, %5u)", points[8 * c + 2 * k], points[8 * c + 2 * k + 1]);
-    out += "\n";
+      line +=
+          Format("%s(%5u, %5u)", k ? " " : "", points[8 * c + 2 * k], points[8 * c + 2 * k + 1]);
+    out += Row(kChannelNames[c], line);
   }
   return out;
 }
@@ -44,9 +54,24 @@ std::string CurveText(const CurvePoints& points) {
 std::string WhiteBalanceText(const WhiteBalanceData& data) {
   std::string out;
   for (size_t first = 0; first < data.size(); first += 8) {
-    out += Format("  words %2zu-%2zu:", first + 1, first + 8);
-    for (size_t i = first; i < first + 8; ++i) out += Format(" %5u", data[i]);
-    out += "\n";
+    std::string line;
+    for (size_t i = first; i < first + 8; ++i)
+      line += Format("%s%5u", i > first ? " " : "", data[i]);
+    out += Row(Format("words %zu-%zu", first + 1, first + 8), line);
+  }
+  return out;
+}
+
+// The combination page's lines, indented like the other kinds' items.
+std::string FunctionsText(const std::string& lines) {
+  if (lines.empty()) return "  no function registered\n";
+  std::string out;
+  size_t start = 0;
+  while (start < lines.size()) {
+    const size_t end = lines.find('\n', start);
+    out += "  " + lines.substr(start, end - start) + "\n";
+    if (end == std::string::npos) break;
+    start = end + 1;
   }
   return out;
 }
@@ -66,11 +91,11 @@ std::string ShowText(const SettingsFile& file) {
     case FileKind::WhiteBalance:
       return WhiteBalanceText(file.whiteBalance);
     case FileKind::PersonalFunctionsKind1:
-      return PersonalFunctionsText(file.values);
+      return FunctionsText(PersonalFunctionsText(file.values));
     case FileKind::PersonalFunctionsKind4:
       break;
   }
-  return PersonalFunctionsText(file.data);
+  return FunctionsText(PersonalFunctionsText(file.data));
 }
 
 std::vector<Item> Items(const SettingsFile& file) {

@@ -99,11 +99,6 @@ bool FromFileOrder(std::span<uint8_t> image) {
 
 DataFileEncoding EncodeDataFile(const PersonalFunctionData& data) {
   DataFileEncoding r;
-  // A file that the reader would refuse is never written.
-  if (data.size() > kMaxDataFileSize - kDataFileHeaderSize) {
-    r.error = ErrorNumber::FileSave;
-    return r;
-  }
   try {
     r.image.resize(kDataFileHeaderSize + data.size());
   } catch (const std::bad_alloc&) {
@@ -169,6 +164,8 @@ ErrorNumber SaveDataFile(ui::FileSystem& files, const std::string& path,
                          const PersonalFunctionData& data) {
   DataFileEncoding enc = EncodeDataFile(data);
   if (enc.error != ErrorNumber::None) return enc.error;
+  // A file that the reader would refuse is never written.
+  if (enc.image.size() > kMaxDataFileSize) return ErrorNumber::FileSave;
   return ReplaceFileContents(files, path, enc.image) ? ErrorNumber::None : ErrorNumber::FileSave;
 }
 

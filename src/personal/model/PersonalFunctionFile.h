@@ -49,8 +49,7 @@ struct DataFileEncoding {
   ErrorNumber error = ErrorNumber::None;
   std::vector<uint8_t> image;
 };
-// Save refuses (ErrorNumber::FileSave) data whose layout could not be read
-// back or whose file would be larger than kMaxDataFileSize.
+// Save refuses (ErrorNumber::FileSave) data whose layout could not be read back.
 DataFileEncoding EncodeDataFile(const PersonalFunctionData& data);
 
 struct DataFileResult {
@@ -61,7 +60,8 @@ DataFileResult DecodeDataFile(std::span<const uint8_t> bytes);
 
 // Thin file-level wrappers. A failed load changes nothing; a failed save
 // leaves any earlier file untouched (FileSave, or Internal when memory runs
-// out).
+// out). A file larger than kMaxDataFileSize, which the load would refuse, is
+// not saved.
 ValuesFileResult LoadValuesFile(ui::FileSystem& files, const std::string& path);
 ErrorNumber SaveValuesFile(ui::FileSystem& files, const std::string& path,
                            const PersonalFunctionValues& values);
