@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ class FunctionPageHost {
   // the bits 2, 4, 8 for the parameter sets present.
   virtual uint32_t PwbList() const = 0;
   virtual uint32_t ParameterSetMask() const = 0;
+  // Value k of a function as "Reset" would set it; empty when the working
+  // copy has no such value.
+  virtual std::optional<uint32_t> DefaultValue(unsigned number, unsigned k) const = 0;
 
  protected:
   ~FunctionPageHost() = default;

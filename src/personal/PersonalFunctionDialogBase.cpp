@@ -232,13 +232,31 @@ void PersonalFunctionDialogBase::ResetToDefaults() {
     // The pages store what they show, so the defaults reach the working
     // copy through the controls.
     PersonalFunctionCopy defaults(kind_);
-    defaults.Assign(working_);
-    ApplyDefaults(defaults.Values());
+    MakeDefaults(defaults);
     ShowEvery(defaults.Set(), false);
   }
   EndBatch();
   combination_.Rebuild(working_);
   EnableApply(true);
+}
+
+// The working copy with every function at its default, for the entries it
+// holds; false when memory runs out.
+bool PersonalFunctionDialogBase::MakeDefaults(PersonalFunctionCopy& defaults) const {
+  if (!defaults.Assign(working_)) return false;
+  if (kind_ == ModelKind::Delta) {
+    defaults.Data().ApplyDefaults();
+  } else {
+    ApplyDefaults(defaults.Values());
+  }
+  return true;
+}
+
+std::optional<uint32_t> PersonalFunctionDialogBase::DefaultValue(unsigned number,
+                                                                 unsigned k) const {
+  PersonalFunctionCopy defaults(kind_);
+  if (!MakeDefaults(defaults)) return std::nullopt;
+  return defaults.Set().Value(number, k);
 }
 
 bool PersonalFunctionDialogBase::FunctionChanged(unsigned number) {
@@ -365,10 +383,9 @@ void PersonalFunctionDialogBase::Apply() {
   if (written == Written::Failed) ReportError(Handle(), endCode_, Port());
 }
 
-// OK, clicked. Enter elsewhere arrives as command 1 without a source and
-// does nothing.
-void PersonalFunctionDialogBase::Accept(const ui::NotifyEvent& e) {
-  if (e.source == 0) return;
+// OK, clicked, or Enter outside the pages (on the tab control): the pages
+// keep their own Enter.
+void PersonalFunctionDialogBase::Accept() {
   const Written written = WriteCamera();
   if (written == Written::Yes) End(DialogResult::Ok);
   if (written == Written::Failed) ReportError(Handle(), endCode_, Port());

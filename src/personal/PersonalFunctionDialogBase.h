@@ -39,6 +39,7 @@ class PersonalFunctionDialogBase : public StandardModalDialog,
   bool FunctionChanged(unsigned number) override;
   uint32_t PwbList() const override { return pwbList_; }
   uint32_t ParameterSetMask() const override { return parameterSetMask_; }
+  std::optional<uint32_t> DefaultValue(unsigned number, unsigned k) const override;
 
   // For the combination page.
   bool DescribeFunction(unsigned number, std::string& line) override;
@@ -61,6 +62,7 @@ class PersonalFunctionDialogBase : public StandardModalDialog,
   void ShowAll(const PersonalFunctionCopy& values);
   void ShowEvery(const FunctionSet& values, bool withStates);
   void ResetToDefaults();
+  bool MakeDefaults(PersonalFunctionCopy& defaults) const;
   void BeginBatch();
   void EndBatch();
   void RefuseAperturePair(FunctionPage& page, const PersonalFunctionCopy& kept);
@@ -72,7 +74,7 @@ class PersonalFunctionDialogBase : public StandardModalDialog,
 
   void LoadSettings();
   void Apply();
-  void Accept(const ui::NotifyEvent& e);
+  void Accept();
   void ShowHelp();
   ui::LResult TabChanging(const ui::NotifyEvent& e);
 

@@ -90,7 +90,7 @@ void TableFunctionPage::Wire(const FunctionRow& row, const FunctionControl& cont
       On(control.id, Notification::SelectionChanged, changed);
       break;
     case FunctionPart::NumberEdit:
-      edits_.push_back({&control, 0});
+      edits_.push_back({&control, row.number, 0});
       On(control.id, Notification::EditChanged, changed);
       On(control.id, Notification::FocusGained,
          [this, &control](const ui::NotifyEvent&) -> ui::LResult {
@@ -546,25 +546,39 @@ bool TableFunctionPage::GoesToDialogButton(ui::WindowHandle window) const {
   return to->Id() == kDialogLoadSettings || to->Id() == kDialogReset || to->Id() == kDialogCancel;
 }
 
+bool TableFunctionPage::InRange(const FunctionControl& control, long number) const {
+  const EditRange& range = *control.range;
+  const size_t k = kind_ == ModelKind::Delta ? 1 : 0;
+  return number >= range.minimum && number <= range.maximum[k];
+}
+
 // Passes while another range message is on screen, while the box is disabled
 // (its function is empty or missing) and once the dialog is ending.
 bool TableFunctionPage::CheckEdit(const FunctionControl& control) {
   const auto* edit = ControlAs<ui::Edit>(control.id);
   if (messageShown_ || IsEnding() || !edit || !edit->IsEnabled()) return true;
-  const EditRange& range = *control.range;
-  const size_t k = kind_ == ModelKind::Delta ? 1 : 0;
-  const long number = NumberIn(control);
-  if (!edit->Text().empty() && number >= range.minimum && number <= range.maximum[k]) return true;
+  if (!edit->Text().empty() && InRange(control, NumberIn(control))) return true;
+  EditState* state = StateOf(control);
+  if (!state) return false;
+  // Taken before the message: the focus that comes back to the box when it
+  // closes would make the rejected number the last valid one.
+  long restored = state->lastValid;
+  if (!InRange(control, restored)) {
+    const std::optional<uint32_t> value = host_.DefaultValue(state->number, control.value);
+    restored = value ? static_cast<long>((*value / control.scale) & control.shownMask)
+                     : control.range->minimum;
+  }
 
   messageShown_ = true;
   MessageBoxDialog message;
-  message.Run(range.messageId[k], range.captionId, mbstyle::kOk | mbstyle::kIconExclamation,
-              host_.Port());
+  const size_t k = kind_ == ModelKind::Delta ? 1 : 0;
+  message.Run(control.range->messageId[k], control.range->captionId,
+              mbstyle::kOk | mbstyle::kIconExclamation, host_.Port());
   messageShown_ = false;
   auto* box = ControlAs<ui::Edit>(control.id);
-  EditState* state = StateOf(control);
-  if (IsEnding() || !box || !state) return false;
-  box->SetText(std::to_string(state->lastValid));  // stored through FunctionChanged
+  if (IsEnding() || !box) return false;
+  box->SetText(std::to_string(restored));  // stored through FunctionChanged
+  state->lastValid = restored;
   restoring_ = true;
   ui::SetFocus(box);
   restoring_ = false;

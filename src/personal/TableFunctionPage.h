@@ -22,7 +22,9 @@ class ComboBox;
 //    box) calls FunctionChanged too.
 //  - Edit boxes with a range are checked when they lose the focus and by
 //    CheckRanges; a failed check shows its message and puts back the number
-//    the box held when it last got the focus.
+//    the box held when it last got the focus, or the function's default
+//    when that number is itself out of range (as the camera or a file may
+//    hold it), so that the box never traps the user.
 //  - A kind-4 function whose entry the data lacks stays empty and disabled,
 //    and the three operations leave it alone and answer false.
 class TableFunctionPage final : public FunctionPage {
@@ -44,6 +46,7 @@ class TableFunctionPage final : public FunctionPage {
  private:
   struct EditState {
     const FunctionControl* control;
+    unsigned number;  // the function it shows a value of
     long lastValid;
   };
 
@@ -82,6 +85,7 @@ class TableFunctionPage final : public FunctionPage {
   void EditLostFocus(const FunctionControl& control, ui::WindowHandle gainsFocus);
   bool GoesToDialogButton(ui::WindowHandle window) const;
   bool CheckEdit(const FunctionControl& control);
+  bool InRange(const FunctionControl& control, long number) const;
 
   FunctionPageHost& host_;
   const FunctionPageTable& table_;

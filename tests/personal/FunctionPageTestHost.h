@@ -5,6 +5,7 @@
 // the function into, and a record of the calls and commands that reach it.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "dialogs/SettingsTabControl.h"
@@ -86,6 +87,7 @@ class FunctionPageTestDialog final : public StandardModalDialog, public Function
   }
   uint32_t PwbList() const override { return pwbList; }
   uint32_t ParameterSetMask() const override { return parameterSetMask; }
+  std::optional<uint32_t> DefaultValue(unsigned, unsigned) const override { return std::nullopt; }
 
   FunctionSet& Working() { return *working_; }
   const PersonalFunctionValues& WorkingValues() const { return values_; }

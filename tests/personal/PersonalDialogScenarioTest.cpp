@@ -226,8 +226,6 @@ TEST_F(PersonalDialogTest, EscapeOnAPageCancelsAndEnterDoesNothing) {
     d.Click(kFn02);
     d.Focus(kFn01);
     d.PressKey(Key::Enter);
-    d.Focus(kTabControl);
-    d.PressKey(Key::Enter);
     EXPECT_EQ(d.ActiveTitle(), kTitle);
     d.ChooseItem(kTabControl, 8);
     d.Focus(kSummary);
@@ -277,6 +275,23 @@ TEST_F(PersonalDialogTest, CtrlTabTakesTheFocusIntoTheNextPageAfterCheckingTheBo
   });
 }
 
+// Outside the pages Enter is the default button's: on the tab control it
+// writes the camera and closes, as OK does.
+TEST_F(PersonalDialogTest, EnterOnTheTabControlPressesOk) {
+  for (const char* profile : {"alpha", "delta"}) {
+    SCOPED_TRACE(profile);
+    Load(profile);
+    Run([&](Driver& d) {
+      d.Click(kFn02);
+      d.Focus(kTabControl);
+      d.PressKey(Key::Enter);
+      EXPECT_EQ(d.ActiveTitle(), "Main");
+    });
+    EXPECT_EQ(dialogResult_, DialogResult::Ok);
+    EXPECT_EQ(Writes().size(), 1u);
+  }
+}
+
 // The frame-limit box checks itself when the focus leaves it, except for the
 // buttons that replace or drop its number. A press on one of those that
 // slides off leaves a number out of range: leaving the drive tab, Apply and
@@ -306,6 +321,76 @@ TEST_F(PersonalDialogTest, AFrameLimitOutOfRangeKeepsTheDriveTabAndIsNeverWritte
   });
   EXPECT_EQ(dialogResult_, DialogResult::Ok);
   EXPECT_EQ(WrittenValue(20, 1), 21u);
+}
+
+// A change of tab by keyboard with the focus in the frame-limit box: the
+// veto puts back the number the box held before the bad entry, not the one
+// the focus brought back with it when the message closed.
+TEST_F(PersonalDialogTest, AVetoedTabChangeRestoresTheNumberFromBeforeTheBadEntry) {
+  Run([&](Driver& d) {
+    d.ChooseItem(kTabControl, 4);
+    d.Click(kFn20);
+    Retype(d, kFrameLimit, "1");
+    d.PressKey(Key::Tab, ui::Modifiers::Control);
+    ASSERT_EQ(d.ActiveTitle(), "Camera settings dialog");
+    Acknowledge(d);
+    EXPECT_EQ(d.Selection(kTabControl), 4);
+    EXPECT_EQ(d.Text(kFrameLimit), "21");
+    d.Click(kOk);
+    EXPECT_EQ(d.ActiveTitle(), "Main");
+  });
+  EXPECT_EQ(dialogResult_, DialogResult::Ok);
+  EXPECT_EQ(WrittenValue(20, 1), 21u);
+}
+
+// A frame limit out of range that the camera holds (or a file brought) is
+// replaced once by the default, with the message: the tab can be left and
+// OK writes the default.
+TEST_F(PersonalDialogTest, ACameraFrameLimitOutOfRangeGivesWayToTheDefaultOnce) {
+  struct Case {
+    const char* profile;
+    const char* message;
+    const char* restored;
+  };
+  const Case cases[] = {
+      {"alpha", "Value is out of range.\r\nPlease set a value between 2 and 21.", "21"},
+      {"delta", "Value is out of range.\r\nPlease set a value between 2 and 10.", "10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.profile);
+    Load(c.profile);
+    SetCameraValue(20, 1, 40);
+    Change([](CameraState& s) {
+      if (!s.personalFunctionData.empty()) {
+        PersonalFunctionData data = PersonalFunctionData::MakeData(s.personalFunctionData);
+        data.setState(20, FunctionState::Checked);
+        s.personalFunctionData.assign(data.bytes().begin(), data.bytes().end());
+      } else {
+        PersonalFunctionRecord record{};
+        std::copy_n(s.personalFunctions.begin(), record.size(), record.begin());
+        PersonalFunctionValues values = UnpackRecord(record);
+        values.setState(20, FunctionState::Checked);
+        record = PackRecord(values);
+        s.personalFunctions.assign(record.begin(), record.end());
+      }
+    });
+    Run([&](Driver& d) {
+      d.ChooseItem(kTabControl, 4);
+      ASSERT_EQ(d.Text(kFrameLimit), "40");
+      d.Focus(kFrameLimit);
+      d.ChooseItem(kTabControl, 5);
+      ASSERT_EQ(d.ActiveTitle(), "Camera settings dialog");
+      EXPECT_EQ(Acknowledge(d), c.message);
+      EXPECT_EQ(d.Text(kFrameLimit), c.restored);
+      d.ChooseItem(kTabControl, 5);
+      EXPECT_EQ(d.ActiveTitle(), kTitle) << "no second message";
+      EXPECT_EQ(d.Selection(kTabControl), 5);
+      d.Click(kOk);
+      EXPECT_EQ(d.ActiveTitle(), "Main");
+    });
+    EXPECT_EQ(dialogResult_, DialogResult::Ok);
+    EXPECT_EQ(WrittenValue(20, 1), static_cast<uint32_t>(std::stoul(c.restored)));
+  }
 }
 
 // Kind-4 data whose P.Fn-01 entry the index does not take (its two number
