@@ -8,10 +8,7 @@
 #include "dialogs/ReportError.h"
 #include "parameters/ParameterIds.h"
 #include "resources/ResourceStrings.h"
-#include "resources/icons/IconResources.h"
-#include "ui/controls/ImageList.h"
 #include "ui/controls/TabControl.h"
-#include "ui/core/DisplayScale.h"
 
 namespace csu {
 
@@ -47,14 +44,10 @@ DialogResult ParametersDialogBase::Run(CameraPort* port) {
 bool ParametersDialogBase::AttachTabs() {
   auto* control = ControlAs<ui::TabControl>(kSetTabs);
   tabs_.Attach(control);
-  const auto strips = [](int scale) { return LoadIconBitmap(icon::kParameterSetTab, scale); };
-  tabImages_ = ui::ImageList::FromScaledStrips(strips, {12, 12}, icon::kParameterSetTabTransparent,
-                                               ui::DisplayScale());
-  if (!control || !tabImages_) {
+  if (!control) {
     ReportFailure(ErrorNumber::Internal);
     return false;
   }
-  control->SetImageList(tabImages_.get());
   return true;
 }
 
@@ -72,7 +65,6 @@ bool ParametersDialogBase::AddSetPage(const ParameterSetRecord& record, int posi
     if (!page.GetEndCode().HasNumber()) ReportFailure(failure);
     return false;
   }
-  tabs_.Control()->SetItemImage(at, 0);
   return true;
 }
 
@@ -133,7 +125,6 @@ void ParametersDialogBase::ClosePages() {
 
 void ParametersDialogBase::OnDestroy() {
   ClosePages();
-  tabImages_.reset();
 }
 
 }  // namespace csu

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <memory>
 
 #include "dialogs/MessageBoxDialog.h"
 #include "dialogs/SettingsTabControl.h"
@@ -11,9 +10,6 @@
 namespace csu {
 
 class CameraPort;
-namespace ui {
-class ImageList;
-}
 
 // What the two "Parameters Settings" dialogs share: the sets as tabs, page k
 // always showing set k; Close and the close box, which ask first while a
@@ -34,7 +30,8 @@ class ParametersDialogBase : public StandardModalDialog {
   // constructed, in its constructor's body.
   void SetPages(Pages pages) { pages_ = pages; }
 
-  // The tab control and its image list; false after a reported failure.
+  // The tab control, whose tabs carry titles only; false after a reported
+  // failure.
   bool AttachTabs();
   // Gives page n its set and adds it at `position` (beyond the end: last).
   // False when the page could not be added; unless the page has reported
@@ -71,7 +68,6 @@ class ParametersDialogBase : public StandardModalDialog {
   int templateId_;
   int pageTemplateId_;
   Pages pages_{};
-  std::unique_ptr<ui::ImageList> tabImages_;
   MessageBoxDialog question_;
 };
 

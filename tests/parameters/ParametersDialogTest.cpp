@@ -11,6 +11,7 @@
 #include "dialogs/Messages.h"
 #include "parameters/ParametersDialog.h"
 #include "parameters/ParametersDialogFixedSets.h"
+#include "ui/controls/TabControl.h"
 #include "ui/core/DisplayScale.h"
 #include "ui/core/Faults.h"
 #include "ui/core/Messaging.h"
@@ -404,6 +405,31 @@ TEST_F(ParametersDialogTest, APageThatCannotBeAddedIsAnInternalError) {
     EXPECT_TRUE(d.WaitForWindowGone("Camera Settings"));
   });
   EXPECT_EQ(result_, 0u);
+}
+
+// The parameters dialogs' tabs carry their titles only: they make no image
+// list, so one that could not be made ends nothing.
+TEST_F(ParametersDialogTest, TheSetTabsHaveTitlesOnlyAndNeedNoImageList) {
+  for (const char* profile : {"alpha", "delta"}) {
+    SCOPED_TRACE(profile);
+    Load(profile);
+    RunMain([&](Driver& d) {
+      ui::InjectFault(ui::Fault::ImageListCreation, 0, -1);
+      const bool opened = OpenParameters(d);
+      ui::ClearFaults();
+      ASSERT_TRUE(opened) << d.ActiveTitle();
+      EXPECT_EQ(TabTitles(d).front(), "Set1");
+      const ui::WindowHandle tabs = d.ControlHandle(kSetTabs);
+      d.OnUiThread([&] {
+        const auto* control = ui::FromHandleAs<ui::TabControl>(tabs);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->Images(), nullptr);
+      });
+      d.PressKey(ui::Key::Escape);
+      d.PressKey(ui::Key::Escape);
+      EXPECT_TRUE(d.WaitForWindowGone("Camera Settings"));
+    });
+  }
 }
 
 TEST_F(ParametersDialogTest, AKindFourCameraShowsItsSetsAndEachPageItsOwnCurve) {
