@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need. As root the
 # missing ones are installed; otherwise the exact apt-get line is printed.
+# With --list it only prints the packages the other options name.
 set -euo pipefail
 
 packages=(
@@ -19,8 +20,13 @@ for option in "$@"; do
     --test) packages+=(xvfb xauth openbox clang clang-format libclang-rt-14-dev python3 python3-scipy
       libgtk-3-dev qt6-base-dev) ;;
     --valgrind) packages+=(valgrind) ;;  # scripts/valgrind.sh
+    --list) list=1 ;;
   esac
 done
+if [[ -n ${list:-} ]]; then
+  echo "${packages[*]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
