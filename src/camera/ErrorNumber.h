@@ -5,8 +5,8 @@
 namespace csu {
 
 // The error numbers the library reports: in the low 24 bits of an EndCode,
-// in what camera access and the settings files return, and as the key of the
-// error strings.
+// in what the camera sequences and the settings files return, and as the
+// key of the error strings.
 enum class ErrorNumber : uint32_t {
   None = 0,
   ConnectionEnded = 1,
