@@ -35,11 +35,13 @@ DemoRun Demo(const std::string& args) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
-TEST(DemoTest, WithoutADisplayItReportsThreeAndStillSavesTheState) {
+// Without a display ShowCamSetUI shows nothing: the demo says so and fails,
+// as a script that runs it must see.
+TEST(DemoTest, WithoutADisplayItReportsThreeFailsAndStillSavesTheState) {
   const std::string state = ::testing::TempDir() + "/demo-state.json";
   std::remove(state.c_str());
   const DemoRun run = Demo("--camera beta --state " + state);
-  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("ShowCamSetUI returned 3"), std::string::npos) << run.output;
   std::ifstream in(state);
   ASSERT_TRUE(in) << "the state file is written";
@@ -50,13 +52,13 @@ TEST(DemoTest, WithoutADisplayItReportsThreeAndStillSavesTheState) {
   nlohmann::json changed = saved;
   changed["ownerName"] = "From The State File";
   std::ofstream(state) << changed.dump();
-  EXPECT_EQ(Demo("--camera alpha --state " + state).status, 0);
+  EXPECT_EQ(Demo("--camera alpha --state " + state).status, 1);
   std::ifstream again(state);
   EXPECT_EQ(nlohmann::json::parse(again)["ownerName"], "From The State File");
   std::remove(state.c_str());
 }
 
-TEST(DemoTest, AStateThatCannotBeSavedIsReportedAndTheDemoEndsNormally) {
+TEST(DemoTest, AStateThatCannotBeSavedIsReported) {
   // A caption of 31 bytes that ends inside its 16th character.
   std::string caption;
   for (int i = 0; i < 16; ++i) caption += "\xC3\xA9";
@@ -66,7 +68,7 @@ TEST(DemoTest, AStateThatCannotBeSavedIsReportedAndTheDemoEndsNormally) {
   const std::string state = ::testing::TempDir() + "/demo-caption.json";
   std::ofstream(state) << profile.dump();
   const DemoRun run = Demo("--state " + state);
-  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("cannot save"), std::string::npos) << run.output;
   const nlohmann::json saved = nlohmann::json::parse(ReadFile(state));
   EXPECT_EQ(saved["whiteBalance"][0]["caption"], caption.substr(0, 30));
   std::remove(state.c_str());
@@ -83,8 +85,16 @@ TEST(DemoTest, AStateThatCannotBeSavedIsReportedAndTheDemoEndsNormally) {
 }
 
 TEST(DemoTest, BadArgumentsAndProfilesAreRefused) {
-  EXPECT_EQ(Demo("--bogus").status, 2);
-  EXPECT_EQ(Demo("--camera").status, 2);
+  const struct {
+    const char* args;
+    const char* says;
+  } cases[] = {{"--bogus", "camsetui-demo: unknown option --bogus\nusage:"},
+               {"--camera", "camsetui-demo: --camera needs a value\nusage:"}};
+  for (const auto& c : cases) {
+    const DemoRun run = Demo(c.args);
+    EXPECT_EQ(run.status, 2) << c.args;
+    EXPECT_EQ(run.output.rfind(c.says, 0), 0u) << run.output;
+  }
   const DemoRun missing = Demo("--camera /nonexistent/camera.json");
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.output.find("cannot open"), std::string::npos) << missing.output;

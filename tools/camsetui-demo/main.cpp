@@ -10,6 +10,10 @@
 // --snapshot renders, headless, each dialog the profile's camera reaches to
 // PNG files in DIR (through the developer program camsetui-snapshot of the
 // build tree).
+//
+// Exit status: 0 when the dialogs ran and the state (if any) was saved, 1
+// when ShowCamSetUI did not run them or the state could not be saved, 2 for
+// bad arguments or a camera that cannot be loaded.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +91,12 @@ int main(int argc, char** argv) {
       Usage();
       return 0;
     } else {
+      const bool takesValue =
+          arg == "--camera" || arg == "--state" || arg == "--snapshot" || arg == "--scale";
+      std::fprintf(
+          stderr,
+          takesValue ? "camsetui-demo: %s needs a value\n" : "camsetui-demo: unknown option %s\n",
+          arg.c_str());
       Usage();
       return 2;
     }
@@ -120,5 +130,5 @@ int main(int argc, char** argv) {
                  statePath.c_str(), error.c_str());
     return 1;
   }
-  return 0;
+  return result == CSU_RESULT_DONE ? 0 : 1;
 }
