@@ -24,3 +24,11 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/camsetuiConfig.cmake
 file(RELATIVE_PATH CAMSETUI_PC_UP /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/camsetui.pc.in ${CMAKE_CURRENT_BINARY_DIR}/camsetui.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/camsetui.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# Installs a program into the bin folder. It finds the installed library
+# through a RUNPATH relative to its own folder, so the prefix may move.
+function(camsetui_install_program target)
+  file(RELATIVE_PATH to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "\$ORIGIN/${to_lib}")
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
