@@ -56,7 +56,13 @@ FileBytes ReadWholeFile(ui::FileSystem& files, const std::string& path, size_t m
 
 bool ReplaceFileContents(ui::FileSystem& files, const std::string& path,
                          std::span<const uint8_t> data) {
-  return files.ReplaceAtomically(path, data.data(), data.size());
+  int error = 0;
+  return ReplaceFileContents(files, path, data, error);
+}
+
+bool ReplaceFileContents(ui::FileSystem& files, const std::string& path,
+                         std::span<const uint8_t> data, int& error) {
+  return files.ReplaceAtomically(path, data.data(), data.size(), error);
 }
 
 std::optional<std::string> DefaultSaveName(const std::string& directory,

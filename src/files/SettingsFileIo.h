@@ -39,6 +39,10 @@ FileBytes ReadWholeFile(ui::FileSystem& files, const std::string& path, size_t m
 // untouched.
 bool ReplaceFileContents(ui::FileSystem& files, const std::string& path,
                          std::span<const uint8_t> data);
+// The same, with the errno value of a failure in `error`
+// (ui::WriteFailureReason says what it means).
+bool ReplaceFileContents(ui::FileSystem& files, const std::string& path,
+                         std::span<const uint8_t> data, int& error);
 
 // The name proposed when saving: `baseName` when "<dir>/<baseName>.<ext>"
 // does not exist, else "<baseName>(k)" for the first free k from 2 up to 999;

@@ -649,6 +649,35 @@ TEST_F(FilesTool, ConvertRefusesWhatTheReaderWouldRefuseWithTheReadersReason) {
             std::string::npos);
 }
 
+TEST_F(FilesTool, AnOutputThatCannotBeWrittenSaysWhyAndAName255BytesLongIsWritten) {
+  WriteText("set.json", R"({"kind": "cps", "contrast": 1, "sharpness": 0, "colorSaturation": 0})");
+  Write("curve.tcd", Vec(EncodeToneCurveFile(SamplePoints())));
+  Write("readonly.cps", Bytes(8, 0));
+  fs::permissions(Path("readonly.cps"), fs::perms::owner_read);
+  const std::string longest = std::string(251, 'n') + ".cps";
+  struct Case {
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"convert set.json -o missing/x.cps",
+       "missing/x.cps: cannot be written: the folder does not exist"},
+      {"convert set.json -o readonly.cps", "readonly.cps: cannot be written: permission denied"},
+      {"convert set.json -o n" + longest, "cannot be written: the name is too long"},
+      {"plot curve.tcd -o missing/p.png",
+       "missing/p.png: cannot be written: the folder does not exist"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Tool(c.args);
+    EXPECT_EQ(run.status, 2) << c.args;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << "\n" << run.err;
+  }
+  EXPECT_EQ(Read(Path("readonly.cps")), Bytes(8, 0));
+  ASSERT_EQ(Tool("convert set.json -o " + longest).status, 0);
+  EXPECT_EQ(Read(Path(longest)), Vec(EncodeParameterSetFile({1, 0, 0})));
+  const ToolRun shown = Tool("show " + longest);
+  EXPECT_EQ(shown.status, 0) << shown.err;
+}
+
 // The bitmap enlarged by whole pixels, as the tool's --scale asks.
 ui::Bitmap Enlarged(const ui::Bitmap& b, int k) {
   ui::Bitmap out(b.Width() * k, b.Height() * k);

@@ -18,6 +18,7 @@
 #include "files/SettingsFileIo.h"
 #include "parameters/model/ToneCurvePlot.h"
 #include "ui/graphics/Painter.h"
+#include "ui/system/FileReplace.h"
 #include "ui/system/FileSystem.h"
 
 #ifndef CAMSETUI_VERSION
@@ -413,8 +414,8 @@ int Tool::Plot(const Arguments& a) {
       Data(encoded.bytes);
       return true;
     }
-    if (!ReplaceFileContents(console_.Files(), output, encoded.bytes)) {
-      Refuse(output, "cannot be written");
+    if (int error = 0; !ReplaceFileContents(console_.Files(), output, encoded.bytes, error)) {
+      Refuse(output, "cannot be written: " + ui::WriteFailureReason(error));
       return false;
     }
     return true;

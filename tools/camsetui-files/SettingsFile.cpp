@@ -5,6 +5,7 @@
 
 #include "camera/ByteOrder.h"
 #include "files/SettingsFileIo.h"
+#include "ui/system/FileReplace.h"
 #include "ui/system/FileSystem.h"
 
 namespace csu::files {
@@ -161,8 +162,11 @@ std::string WriteRefusal(const SettingsFile& file) {
 std::string WriteSettingsFile(ui::FileSystem& files, const std::string& path,
                               const SettingsFile& file) {
   if (std::string refusal = WriteRefusal(file); !refusal.empty()) return refusal;
-  return SettingsFileKindOf(file.kind).save(files, path, file) ? std::string()
-                                                               : "cannot be written";
+  // The kind's own encoding, as its save writes it, but with the reason of a
+  // failure.
+  int error = 0;
+  if (ReplaceFileContents(files, path, *EncodeSettingsFile(file), error)) return {};
+  return "cannot be written: " + ui::WriteFailureReason(error);
 }
 
 }  // namespace csu::files

@@ -15,6 +15,8 @@
 #include <random>
 #include <vector>
 
+#include "ui/system/FileReplace.h"
+
 namespace csu::ui {
 
 namespace {
@@ -74,40 +76,6 @@ class PosixFile final : public File {
   int fd_;
   bool failed_ = false;
 };
-
-std::string FolderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The mode a newly created file gets: 0666 less the process's umask, read
-// from /proc because umask() cannot be queried without changing it.
-mode_t NewFileMode() {
-  mode_t mask = 022;
-  if (FILE* status = std::fopen("/proc/self/status", "r")) {
-    char line[128];
-    while (std::fgets(line, sizeof line, status)) {
-      unsigned value = 0;
-      if (std::sscanf(line, "Umask: %o", &value) == 1) {
-        mask = static_cast<mode_t>(value);
-        break;
-      }
-    }
-    std::fclose(status);
-  }
-  return 0666 & ~mask;
-}
-
-// A settings file reached through a symbolic link is replaced where the
-// link points, so that the link survives the save.
-std::string ResolveLink(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  std::vector<char> target(PATH_MAX);
-  if (!::realpath(path.c_str(), target.data())) return path;  // dangling: replace the link
-  return target.data();
-}
 
 EntryKind KindOfMode(mode_t mode) {
   if (S_ISDIR(mode)) return EntryKind::Folder;
@@ -195,28 +163,10 @@ std::unique_ptr<File> RealFileSystem::Create(const std::string& path) {
   return std::make_unique<PosixFile>(fd);
 }
 
-bool RealFileSystem::ReplaceAtomically(const std::string& requested, const void* data,
-                                       std::size_t bytes) {
-  const std::string path = ResolveLink(requested);
-  if (!MayReplace(path)) return false;
-  std::string folder = FolderOf(path);
-  std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-  std::string temp = folder + "/." + base + ".XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) return false;
-  bool ok = WriteFully(fd, data, bytes) && fsync(fd) == 0;
-  struct stat st {};
-  // Keep the permissions of the file being replaced.
-  if (ok && ::stat(path.c_str(), &st) == 0)
-    fchmod(fd, st.st_mode & 07777);
-  else if (ok)
-    fchmod(fd, NewFileMode());
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = std::rename(name.data(), path.c_str()) == 0;
-  if (!ok) ::unlink(name.data());
-  return ok;
+bool RealFileSystem::ReplaceAtomically(const std::string& path, const void* data, std::size_t bytes,
+                                       int& error) {
+  error = ReplaceFileDurably(path, data, bytes);
+  return error == 0;
 }
 
 bool RealFileSystem::Exists(const std::string& path) const {
@@ -473,12 +423,18 @@ std::unique_ptr<File> MemoryFileSystem::Create(const std::string& path) {
 }
 
 bool MemoryFileSystem::ReplaceAtomically(const std::string& path, const void* data,
-                                         std::size_t bytes) {
+                                         std::size_t bytes, int& error) {
   std::lock_guard lock(state_->mutex);
-  if (state_->failOpen.count(path) || state_->InReadOnlyFolder(path)) return false;
+  if (state_->failOpen.count(path) || state_->InReadOnlyFolder(path)) {
+    error = state_->failOpen.count(path) ? EACCES : EROFS;
+    return false;
+  }
   auto budget = state_->writeBudget.find(path);
   if (budget != state_->writeBudget.end()) {
-    if (budget->second < bytes) return false;  // the old content stays
+    if (budget->second < bytes) {
+      error = ENOSPC;
+      return false;  // the old content stays
+    }
     budget->second -= bytes;
   }
   const auto* p = static_cast<const uint8_t*>(data);

@@ -60,8 +60,16 @@ class FileSystem {
   // user may not write, and leaves it as it was.
   virtual std::unique_ptr<File> Create(const std::string& path) = 0;
   // Writes data to a temporary file in the same folder and renames it over path,
-  // so that path holds either the old or the new content, never a part.
-  virtual bool ReplaceAtomically(const std::string& path, const void* data, std::size_t bytes) = 0;
+  // so that path holds either the old or the new content, never a part
+  // (RealFileSystem: ReplaceFileDurably in FileReplace.h). False with the
+  // errno value in `error` (ENOSPC, EROFS, EACCES, ENAMETOOLONG, ENOENT for a
+  // missing folder, ...; WriteFailureReason says what it means).
+  virtual bool ReplaceAtomically(const std::string& path, const void* data, std::size_t bytes,
+                                 int& error) = 0;
+  bool ReplaceAtomically(const std::string& path, const void* data, std::size_t bytes) {
+    int error = 0;
+    return ReplaceAtomically(path, data, bytes, error);
+  }
   virtual bool Exists(const std::string& path) const = 0;
   virtual std::optional<uint64_t> FileSize(const std::string& path) const = 0;
   virtual std::string CurrentDirectory() const = 0;
@@ -88,9 +96,11 @@ class FileSystem {
 // The real file system (POSIX). Exclusive and shared opens take advisory locks.
 class RealFileSystem final : public FileSystem {
  public:
+  using FileSystem::ReplaceAtomically;
   std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
   std::unique_ptr<File> Create(const std::string& path) override;
-  bool ReplaceAtomically(const std::string& path, const void* data, std::size_t bytes) override;
+  bool ReplaceAtomically(const std::string& path, const void* data, std::size_t bytes,
+                         int& error) override;
   bool Exists(const std::string& path) const override;
   std::optional<uint64_t> FileSize(const std::string& path) const override;
   std::string CurrentDirectory() const override;
@@ -124,9 +134,12 @@ class MemoryFileSystem final : public FileSystem {
   // Nothing can be created or replaced in this folder (EACCES).
   void SetReadOnly(const std::string& folder);
 
+  using FileSystem::ReplaceAtomically;
   std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
   std::unique_ptr<File> Create(const std::string& path) override;
-  bool ReplaceAtomically(const std::string& path, const void* data, std::size_t bytes) override;
+  // A failed open fails with EACCES, a write past the budget with ENOSPC.
+  bool ReplaceAtomically(const std::string& path, const void* data, std::size_t bytes,
+                         int& error) override;
   bool Exists(const std::string& path) const override;
   std::optional<uint64_t> FileSize(const std::string& path) const override;
   std::string CurrentDirectory() const override;

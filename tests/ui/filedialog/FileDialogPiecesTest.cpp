@@ -159,8 +159,8 @@ class CountingFiles final : public FileSystem {
     return memory.Open(p, m);
   }
   std::unique_ptr<File> Create(const std::string& p) override { return memory.Create(p); }
-  bool ReplaceAtomically(const std::string& p, const void* d, std::size_t n) override {
-    return memory.ReplaceAtomically(p, d, n);
+  bool ReplaceAtomically(const std::string& p, const void* d, std::size_t n, int& error) override {
+    return memory.ReplaceAtomically(p, d, n, error);
   }
   bool Exists(const std::string& p) const override { return memory.Exists(p); }
   std::optional<uint64_t> FileSize(const std::string& p) const override {
