@@ -923,7 +923,7 @@ class ThrowingFileSystem final : public ui::FileSystem {
  public:
   std::unique_ptr<ui::File> Open(const std::string&, ui::OpenMode) override { Throw(); }
   std::unique_ptr<ui::File> Create(const std::string&) override { Throw(); }
-  bool ReplaceAtomically(const std::string&, const void*, std::size_t) override { Throw(); }
+  bool ReplaceAtomically(const std::string&, const void*, std::size_t, int&) override { Throw(); }
   bool Exists(const std::string&) const override { Throw(); }
   std::optional<uint64_t> FileSize(const std::string& path) const override {
     if (path == "curve.tcd") return 100;

@@ -1,8 +1,6 @@
 // Saves on the real file system: names up to the folder's limit, no
 // temporary that outlives a save, the old file's owner and permissions, and
 // refusals that name the reason the system gave.
-#include "ui/system/FileReplace.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -20,6 +18,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "ui/system/FileReplace.h"
 
 namespace csu::ui {
 namespace {
@@ -105,8 +105,8 @@ TEST_F(FileReplaceTest, TemporariesAnEarlierSaveLeftAreRemovedByTheNextSaveOfTha
                                           longStem + "Q1w2E3"};
   // What must stay: a writer's fresh temporary, one a writer holds locked, a
   // temporary of another file, names of another pattern, a folder.
-  const std::vector<std::string> kept = {".curve.tcd.Fresh1", ".curve.tcd.Lock3d",
-                                         ".other.tcd.Ab12Cd", ".curve.tcd.bak",
+  const std::vector<std::string> kept = {".curve.tcd.Fresh1",  ".curve.tcd.Lock3d",
+                                         ".other.tcd.Ab12Cd",  ".curve.tcd.bak",
                                          ".curve.tcd.Ab12Cd7", "curve.tcd.Ab12Cd"};
   for (const std::string& name : stale) Write(Path(name), "half");
   for (const std::string& name : kept) Write(Path(name), "keep");
@@ -177,7 +177,8 @@ TEST_F(FileReplaceTest, ASaveKeepsTheOldFilesOwnerAndModeAndALinkButNotAHardLink
     umask(old);
     ASSERT_EQ(stat(Path("private.pfd").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    for (const char* name : {"kept.pfd", "link.pfd", "hard.pfd", "private.pfd"}) fs::remove(Path(name));
+    for (const char* name : {"kept.pfd", "link.pfd", "hard.pfd", "private.pfd"})
+      fs::remove(Path(name));
     EXPECT_TRUE(Entries(dir_).empty()) << "no temporary left";
   }
 }
@@ -290,7 +291,8 @@ TEST_F(FileReplaceTest, AFullOrReadOnlyFileSystemAndAClosedFolderAreNamed) {
   if (mounts.starts_with("skip")) GTEST_SKIP() << mounts;
   const std::string once = std::to_string(ENOSPC) + " old 1 " + std::to_string(EROFS) + " " +
                            std::to_string(EROFS) + " ";
-  EXPECT_EQ(mounts, once + once) << "(error, old content, files) on the full one, then the read-only one";
+  EXPECT_EQ(mounts, once + once)
+      << "(error, old content, files) on the full one, then the read-only one";
 }
 
 }  // namespace

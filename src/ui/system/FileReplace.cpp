@@ -144,7 +144,8 @@ void RemoveStaleTemporaries(int folder, const std::string& stem) {
     // Still the file that was looked at, not one made under its name since.
     struct stat open {};
     struct stat named {};
-    if (::fstat(fd.Get(), &open) == 0 && ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+    if (::fstat(fd.Get(), &open) == 0 &&
+        ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         open.st_ino == named.st_ino && open.st_dev == named.st_dev)
       ::unlinkat(folder, name.c_str(), 0);
   }
@@ -171,7 +172,8 @@ int WriteAll(int fd, const void* data, std::size_t bytes) {
 void KeepOwnerAndMode(int fd, const struct stat* old, mode_t mode) {
   struct stat now {};
   if (old && ::fstat(fd, &now) == 0 && (now.st_uid != old->st_uid || now.st_gid != old->st_gid)) {
-    if (::fchown(fd, old->st_uid, old->st_gid) != 0) ::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+    if (::fchown(fd, old->st_uid, old->st_gid) != 0)
+      ::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
   }
   // After the owner: a change of owner clears the set-user and set-group bits.
   ::fchmod(fd, mode);
