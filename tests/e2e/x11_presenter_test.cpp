@@ -288,6 +288,10 @@ TEST(X11Resources, FontResolutionIsReadFromTheResourceText) {
       {"! Xft.dpi: 192\nXcursor.size: 24\n", 0},
       {"Xft.dpi: -5\n", 0},
       {"Other.dpi: 200\n", 0},
+      {"Xft.dpi:\t 144 \n", 144},
+      {"Xft.dpi: 1e308\n", 1e308},  // a scale of 4, as any resolution past 4 x 96
+      {"Xft.dpi: 0x60\n", 0},       // not a plain number: not set
+      {"Xft.dpi: 96dpi\n", 0},
       {"", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(x11::FontDpiFromResources(c.text), c.dpi) << c.text;

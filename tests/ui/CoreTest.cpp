@@ -300,6 +300,23 @@ TEST(DisplayScaleRule, FirstVariableThatIsSetDecidesElseTheDesktopResolution) {
       {nullptr, nullptr, nullptr, 120, 1},   //
       {nullptr, nullptr, nullptr, 192, 2},   //
       {nullptr, nullptr, nullptr, 1000, 4},  //
+      // Every number above 4 gives 4, however large, and the resolution too.
+      {"5", nullptr, nullptr, 0, 4},
+      {"1e308", nullptr, nullptr, 0, 4},
+      {"1e999", nullptr, nullptr, 0, 4},
+      {"12345678901234567890", nullptr, nullptr, 0, 4},
+      {nullptr, nullptr, nullptr, 1e308, 4},
+      {"2.", nullptr, nullptr, 0, 2},
+      {".5", nullptr, nullptr, 0, 1},
+      {"1e-999", nullptr, nullptr, 0, 1},  // positive, however small
+      // Not a plain positive number: unset, so the next one counts.
+      {"0x2", "3", nullptr, 0, 3},
+      {" 2", "3", nullptr, 0, 3},
+      {"2 ", "3", nullptr, 0, 3},
+      {"+2", "3", nullptr, 0, 3},
+      {"inf", "nan", "3", 0, 3},
+      {"1e", "e2", ".", 192, 2},
+      {"0.0", "0e5", nullptr, 0, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ChooseDisplayScale(c.camsetui, c.gdk, c.qt, c.dpi), c.scale)

@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
+#include <string>
 
 namespace csu::ui {
 
@@ -13,21 +15,17 @@ namespace {
 constexpr int kLargestScale = 4;
 
 int WholeFactor(double value) {
+  // Compared before rounding: a number past what lround takes (1e308, or
+  // infinity) is above the largest factor too.
+  if (!(value < kLargestScale)) return kLargestScale;
   return static_cast<int>(std::clamp<long>(std::lround(value), 1, kLargestScale));
-}
-
-std::optional<double> PositiveNumber(const char* text) {
-  if (text == nullptr || *text == '\0') return std::nullopt;
-  char* end = nullptr;
-  const double v = std::strtod(text, &end);
-  if (*end != '\0' || !std::isfinite(v) || v <= 0) return std::nullopt;
-  return v;
 }
 
 std::optional<int> ScaleFromVariables(const char* camsetuiScale, const char* gdkScale,
                                       const char* qtScaleFactor) {
   for (const char* v : {camsetuiScale, gdkScale, qtScaleFactor}) {
-    if (auto n = PositiveNumber(v)) return WholeFactor(*n);
+    if (!v) continue;
+    if (auto n = PlainPositiveNumber(v)) return WholeFactor(*n);
   }
   return std::nullopt;
 }
@@ -50,10 +48,38 @@ int VariablesScale() {
 
 }  // namespace
 
+std::optional<double> PlainPositiveNumber(std::string_view text) {
+  std::size_t at = 0;
+  bool nonZero = false;
+  auto digits = [&] {
+    std::size_t n = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++n) {
+      if (text[at] != '0') nonZero = true;
+    }
+    return n;
+  };
+  std::size_t mantissa = digits();
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    mantissa += digits();
+  }
+  if (mantissa == 0 || !nonZero) return std::nullopt;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (digits() == 0) return std::nullopt;
+  }
+  if (at != text.size()) return std::nullopt;
+  // strtod reads this grammar as it stands; out of range it gives infinity,
+  // or zero for a positive number too small for a double.
+  const double v = std::strtod(std::string(text).c_str(), nullptr);
+  return v > 0 ? v : std::numeric_limits<double>::denorm_min();
+}
+
 int ChooseDisplayScale(const char* camsetuiScale, const char* gdkScale, const char* qtScaleFactor,
                        double dpi) {
   if (auto s = ScaleFromVariables(camsetuiScale, gdkScale, qtScaleFactor)) return *s;
-  if (std::isfinite(dpi) && dpi > 0) return WholeFactor(dpi / 96.0);
+  if (dpi > 0) return WholeFactor(dpi / 96.0);
   return 1;
 }
 
@@ -62,7 +88,7 @@ int DisplayScale() {
   if (int s = VariablesScale(); s != 0) return s;
   // Asked for every control laid out and painted: the variables are read once.
   const double dpi = desktopDpi.load();
-  return std::isfinite(dpi) && dpi > 0 ? WholeFactor(dpi / 96.0) : 1;
+  return dpi > 0 ? WholeFactor(dpi / 96.0) : 1;
 }
 
 void SetDisplayScale(int s) {

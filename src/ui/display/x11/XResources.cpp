@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/core/DisplayScale.h"
+
 namespace csu::ui::x11 {
 namespace {
 
@@ -64,9 +66,8 @@ double FontDpiFromResources(std::string_view resources) {
     // A later line as close replaces an earlier one.
     if (match == 0 || match < best) continue;
     best = match;
-    const std::string value(Trim(line.substr(colon + 1)));
-    dpi = std::strtod(value.c_str(), nullptr);
-    if (!std::isfinite(dpi) || dpi < 0) dpi = 0;
+    // The same rule as for the variables: a plain positive number, or none.
+    dpi = PlainPositiveNumber(Trim(line.substr(colon + 1))).value_or(0);
   }
   return dpi;
 }
