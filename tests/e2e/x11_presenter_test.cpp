@@ -238,10 +238,10 @@ TEST(X11Keyboard, KeySymbolIsChosenFromTheKeysListByGroupShiftLockAndNumLock) {
       .numLock = Mod2Mask, .modeSwitch = Mod5Mask, .lock = Lock::Shift};
   const x11::KeyboardModes noLock{.numLock = Mod2Mask, .modeSwitch = Mod5Mask, .lock = Lock::Off};
   struct Case {
-    std::vector<x11::KeySymbol> symbols;
+    std::vector<KeySymbol> symbols;
     unsigned state;
     x11::KeyboardModes modes;
-    x11::KeySymbol chosen;
+    KeySymbol chosen;
   };
   const Case cases[] = {
       {{XK_a, XK_A}, 0, caps, XK_a},

@@ -23,10 +23,6 @@
 namespace csu::ui {
 namespace {
 
-// A second press of the same button within this time and distance is a double-click.
-constexpr xcb_timestamp_t kDoubleClickMs = 500;
-constexpr int kDoubleClickSlop = 4;
-
 }  // namespace
 
 std::unique_ptr<Presenter> OpenX11Presenter() {
@@ -292,16 +288,7 @@ void X11Presenter::OnButton(const xcb_button_press_event_t& event, bool press) {
   input.modifiers = ModifiersFromState(event.state);
   if (press) {
     lastInputTime_ = event.time;
-    const bool again = button == lastButton_ && handle == lastPressWindow_ &&
-                       event.time - lastPressTime_ <= kDoubleClickMs &&
-                       std::abs(input.position.x - lastPressPoint_.x) <= kDoubleClickSlop &&
-                       std::abs(input.position.y - lastPressPoint_.y) <= kDoubleClickSlop;
-    clickCount_ = again && clickCount_ == 1 ? 2 : 1;
-    lastButton_ = button;
-    lastPressTime_ = event.time;
-    lastPressPoint_ = input.position;
-    lastPressWindow_ = handle;
-    input.clickCount = clickCount_;
+    input.clickCount = clicks_.Press(handle, static_cast<int>(button), event.time, input.position);
   }
   QueueInput(input);
 }
@@ -387,24 +374,7 @@ void X11Presenter::DeliverKey(xcb_window_t window, unsigned int state, xcb_times
     chars.push_back(t.codepoint);
   }
   if (press) lastInputTime_ = time;
-  if (t.key != Key{}) {
-    InputEvent input;
-    input.kind = press ? InputKind::KeyDown : InputKind::KeyUp;
-    input.window = handle;
-    input.key = t.key;
-    input.modifiers = t.modifiers;
-    QueueInput(input);
-  }
-  if (!press) return;
-  for (char32_t c : chars) {
-    if (c < 0x20 || c == 0x7F) continue;
-    InputEvent input;
-    input.kind = InputKind::Char;
-    input.window = handle;
-    input.codepoint = c;
-    input.modifiers = t.modifiers;
-    QueueInput(input);
-  }
+  QueueKeyInput(handle, press, t, chars);
 }
 
 void X11Presenter::OnFocusIn(const xcb_focus_in_event_t& event) {

@@ -123,12 +123,7 @@ class X11Presenter final : public Presenter {
   bool placing_ = false;
   bool lostReported_ = false;
   bool grabbed_ = false;
-  // Double-click detection.
-  unsigned int lastButton_ = 0;
-  xcb_timestamp_t lastPressTime_ = 0;
-  Point lastPressPoint_;
-  WindowHandle lastPressWindow_ = 0;
-  int clickCount_ = 0;
+  ClickCounter clicks_;
 };
 
 }  // namespace x11

@@ -7,29 +7,15 @@
 #include <vector>
 
 #include "ui/core/Input.h"
+#include "ui/display/KeySymbols.h"
 
 namespace csu::ui::x11 {
 
 class XConnection;
 
-using KeySymbol = uint32_t;
-
-// A key press or release as the UI layer sees it: the key (Key{} for keys
-// it has no code for), the modifiers held and the character typed (0 when the
-// key types none, or when Control or Alt is held).
-struct KeyTranslation {
-  Key key{};
-  Modifiers modifiers{};
-  char32_t codepoint = 0;
-};
-
 // Modifier bits of an X event state.
 Modifiers ModifiersFromState(unsigned int state);
-// The UI key code of a key symbol (letters in either case give the upper-case code).
-Key KeyFromKeysym(KeySymbol keysym);
-// The character a key symbol types: Latin-1 and Unicode key symbols.
-char32_t CodepointFromKeysym(KeySymbol keysym);
-// Combines the three for a key symbol already looked up with the event's state.
+// TranslateKeysym with the modifiers of an X event state.
 KeyTranslation TranslateKeysym(KeySymbol keysym, unsigned int state);
 
 // What the modifier map makes of the modifier bits: which bits are Num Lock
