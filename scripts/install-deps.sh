@@ -8,16 +8,18 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra
   libxcb1-dev libxcb-shm0-dev libx11-dev libxtst-dev
+  libwayland-dev wayland-protocols libxkbcommon-dev libdecor-0-dev
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
-# Only the test run needs these: a virtual X server for the end-to-end test,
+# Only the test run needs these: a virtual X server, a window manager and a
+# headless Wayland compositor for the end-to-end tests,
 # clang for the fuzz targets, clang-format for the formatting check, SciPy
 # for the independent spline reference, and GTK 3 and Qt 6 for the example
 # hosts, which the build makes (and the end-to-end tests run) when they are there.
 for option in "$@"; do
   case "$option" in
-    --test) packages+=(xvfb xauth openbox clang clang-format libclang-rt-14-dev python3 python3-scipy
+    --test) packages+=(xvfb xauth openbox sway libdecor-0-plugin-1-cairo clang clang-format libclang-rt-14-dev python3 python3-scipy
       libgtk-3-dev qt6-base-dev) ;;
     --valgrind) packages+=(valgrind) ;;  # scripts/valgrind.sh
     --list) list=1 ;;

@@ -2,9 +2,9 @@
 
 // The key symbols' numbers only: macros, no library. Wayland's keyboard
 // maps (xkbcommon) use the same numbers.
-#include <X11/keysym.h>
-
 #include "ui/core/EventLoop.h"
+
+#include <X11/keysym.h>
 
 namespace csu::ui {
 

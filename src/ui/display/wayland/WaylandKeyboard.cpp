@@ -24,8 +24,8 @@ struct Xkb {
   int (*keymapKeyRepeats)(xkb_keymap*, xkb_keycode_t);
   xkb_state* (*stateNew)(xkb_keymap*);
   void (*stateUnref)(xkb_state*);
-  xkb_state_component (*stateUpdateMask)(xkb_state*, xkb_mod_mask_t, xkb_mod_mask_t,
-                                         xkb_mod_mask_t, xkb_layout_index_t, xkb_layout_index_t,
+  xkb_state_component (*stateUpdateMask)(xkb_state*, xkb_mod_mask_t, xkb_mod_mask_t, xkb_mod_mask_t,
+                                         xkb_layout_index_t, xkb_layout_index_t,
                                          xkb_layout_index_t);
   xkb_keysym_t (*stateKeyGetOneSym)(xkb_state*, xkb_keycode_t);
   uint32_t (*stateKeyGetUtf32)(xkb_state*, xkb_keycode_t);
@@ -123,9 +123,8 @@ bool WaylandKeyboard::SetKeymap(std::string_view text, std::string& error) {
     if (s.composeTable) s.compose = x.composeStateNew(s.composeTable, XKB_COMPOSE_STATE_NO_FLAGS);
   }
   // The map arrives as a NUL-ended string; the copy makes sure of the end.
-  const std::string copy(text.data(), text.find('\0') == std::string_view::npos
-                                          ? text.size()
-                                          : text.find('\0'));
+  const std::string copy(text.data(),
+                         text.find('\0') == std::string_view::npos ? text.size() : text.find('\0'));
   xkb_keymap* keymap = x.keymapNewFromString(s.context, copy.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1,
                                              XKB_KEYMAP_COMPILE_NO_FLAGS);
   if (keymap == nullptr) {
@@ -151,7 +150,8 @@ bool WaylandKeyboard::HasKeymap() const {
 
 void WaylandKeyboard::SetModifiers(uint32_t depressed, uint32_t latched, uint32_t locked,
                                    uint32_t group) {
-  if (state_->state) state_->xkb->stateUpdateMask(state_->state, depressed, latched, locked, 0, 0, group);
+  if (state_->state)
+    state_->xkb->stateUpdateMask(state_->state, depressed, latched, locked, 0, 0, group);
 }
 
 Modifiers WaylandKeyboard::HeldModifiers() const {

@@ -6,15 +6,17 @@ namespace csu::ui::wayland {
 
 const Libdecor* LoadLibdecor() {
   static const Libdecor* decor = LoadRuntimeLibrary<Libdecor>("libdecor-0.so.0", [](void* l,
-                                                                                     Libdecor& d) {
+                                                                                    Libdecor& d) {
     return FindRuntimeFunction(l, d.create, "libdecor_new") &&
            FindRuntimeFunction(l, d.unref, "libdecor_unref") &&
            FindRuntimeFunction(l, d.decorate, "libdecor_decorate") &&
            FindRuntimeFunction(l, d.frameUnref, "libdecor_frame_unref") &&
            FindRuntimeFunction(l, d.frameSetTitle, "libdecor_frame_set_title") &&
            FindRuntimeFunction(l, d.frameSetAppId, "libdecor_frame_set_app_id") &&
-           FindRuntimeFunction(l, d.frameSetMinContentSize, "libdecor_frame_set_min_content_size") &&
-           FindRuntimeFunction(l, d.frameSetMaxContentSize, "libdecor_frame_set_max_content_size") &&
+           FindRuntimeFunction(l, d.frameSetMinContentSize,
+                               "libdecor_frame_set_min_content_size") &&
+           FindRuntimeFunction(l, d.frameSetMaxContentSize,
+                               "libdecor_frame_set_max_content_size") &&
            FindRuntimeFunction(l, d.frameUnsetCapabilities, "libdecor_frame_unset_capabilities") &&
            FindRuntimeFunction(l, d.frameSetParent, "libdecor_frame_set_parent") &&
            FindRuntimeFunction(l, d.frameMap, "libdecor_frame_map") &&
@@ -27,8 +29,8 @@ const Libdecor* LoadLibdecor() {
 }
 
 const CursorLibrary* LoadCursorLibrary() {
-  static const CursorLibrary* cursor = LoadRuntimeLibrary<CursorLibrary>(
-      "libwayland-cursor.so.0", [](void* l, CursorLibrary& c) {
+  static const CursorLibrary* cursor =
+      LoadRuntimeLibrary<CursorLibrary>("libwayland-cursor.so.0", [](void* l, CursorLibrary& c) {
         return FindRuntimeFunction(l, c.themeLoad, "wl_cursor_theme_load") &&
                FindRuntimeFunction(l, c.themeDestroy, "wl_cursor_theme_destroy") &&
                FindRuntimeFunction(l, c.themeGetCursor, "wl_cursor_theme_get_cursor") &&

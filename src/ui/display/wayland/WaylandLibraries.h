@@ -3,10 +3,10 @@
 // libdecor (title bars drawn by the client, for compositors that draw none)
 // and libwayland-cursor, opened at run time when a Wayland session needs them.
 
-#include "ui/display/wayland/WaylandApi.h"
-
 #include <libdecor.h>
 #include <wayland-cursor.h>
+
+#include "ui/display/wayland/WaylandApi.h"
 
 namespace csu::ui::wayland {
 

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -65,8 +65,8 @@ struct ShmBuffer {
   std::size_t bytes = 0;
   int width = 0;
   int height = 0;
-  bool busy = false;      // attached and not released yet
-  DamageRegion missing;   // what it lacks of the window's frame
+  bool busy = false;     // attached and not released yet
+  DamageRegion missing;  // what it lacks of the window's frame
   ~ShmBuffer() {
     if (buffer) wl_buffer_destroy(buffer);
     if (pixels) munmap(pixels, bytes);
@@ -109,8 +109,8 @@ std::unique_ptr<ShmBuffer> MakeBuffer(wl_shm* shm, int width, int height) {
 }
 
 void CopyArea(const Bitmap& from, ShmBuffer& to, const Rect& area) {
-  const Rect r = area.Intersection({0, 0, std::min(from.Width(), to.width),
-                                 std::min(from.Height(), to.height)});
+  const Rect r = area.Intersection(
+      {0, 0, std::min(from.Width(), to.width), std::min(from.Height(), to.height)});
   if (r.IsEmpty()) return;
   for (int y = r.y; y < r.Bottom(); ++y) {
     std::memcpy(to.pixels + static_cast<std::size_t>(y) * to.width + r.x, from.Row(y) + r.x,
@@ -131,7 +131,8 @@ class Frames {
   // Copies what changed into a free buffer, attaches it and commits with the
   // damage; false when every buffer is still the compositor's.
   bool Commit(wl_shm* shm, wl_surface* surface, bool& reportedBuffers) {
-    if (pending.IsEmpty() || bitmap.IsEmpty()) return true;
+    // Nothing painted yet, or nothing new: no commit.
+    if (pending.IsEmpty() || bitmap.IsEmpty()) return false;
     ShmBuffer* free = nullptr;
     for (auto& b : buffers_) {
       if (!b->busy && b->width == bitmap.Width() && b->height == bitmap.Height()) {
@@ -166,7 +167,8 @@ class Frames {
       for (const Rect& r : pending.Rects()) b->missing.Add(r);
     }
     wl_surface_attach(surface, free->buffer, 0, 0);
-    for (const Rect& r : pending.Rects()) wl_surface_damage_buffer(surface, r.x, r.y, r.width, r.height);
+    for (const Rect& r : pending.Rects())
+      wl_surface_damage_buffer(surface, r.x, r.y, r.width, r.height);
     free->busy = true;
     pending = DamageRegion();
     return true;
@@ -192,7 +194,9 @@ class Surface {
   xdg_surface* XdgSurface() const {
     return decorFrame_ != nullptr ? p_.libdecor_->frameGetXdgSurface(decorFrame_) : xdgSurface_;
   }
-  struct libdecor_frame* DecorFrame() const { return decorFrame_; }
+  struct libdecor_frame* DecorFrame() const {
+    return decorFrame_;
+  }
   bool IsMapped() const { return surface_ != nullptr; }
 
   // Gives the window its surface and role; it appears with its first frame.
@@ -283,8 +287,7 @@ void Surface::Map(Window& w) {
     d.frameUnsetCapabilities(decorFrame_, static_cast<libdecor_capabilities>(
                                               LIBDECOR_ACTION_RESIZE | LIBDECOR_ACTION_FULLSCREEN |
                                               LIBDECOR_ACTION_MINIMIZE));
-    if (!w.HasStyle(style::CloseBox))
-      d.frameUnsetCapabilities(decorFrame_, LIBDECOR_ACTION_CLOSE);
+    if (!w.HasStyle(style::CloseBox)) d.frameUnsetCapabilities(decorFrame_, LIBDECOR_ACTION_CLOSE);
     if (owner != nullptr && owner->decorFrame_ != nullptr)
       d.frameSetParent(decorFrame_, owner->decorFrame_);
     d.frameMap(decorFrame_);
@@ -547,8 +550,8 @@ struct WaylandPresenter::Handlers {
     } else if (i == zxdg_importer_v2_interface.name) {
       p.importer_ = static_cast<zxdg_importer_v2*>(bind(&zxdg_importer_v2_interface, 1));
     } else if (i == zwp_text_input_manager_v3_interface.name) {
-      p.textInputManager_ = static_cast<zwp_text_input_manager_v3*>(
-          bind(&zwp_text_input_manager_v3_interface, 1));
+      p.textInputManager_ =
+          static_cast<zwp_text_input_manager_v3*>(bind(&zwp_text_input_manager_v3_interface, 1));
     } else if (i == wl_data_device_manager_interface.name) {
       if (version >= 3)
         p.dataDeviceManager_ =
@@ -565,8 +568,10 @@ struct WaylandPresenter::Handlers {
     } else if (i == wl_output_interface.name) {
       if (version >= 2) {
         auto* output = static_cast<wl_output*>(bind(&wl_output_interface, 2));
-        static const wl_output_listener listener = {
-            .geometry = OutputGeometry, .mode = OutputMode, .done = OutputDone, .scale = OutputScale};
+        static const wl_output_listener listener = {.geometry = OutputGeometry,
+                                                    .mode = OutputMode,
+                                                    .done = OutputDone,
+                                                    .scale = OutputScale};
         wl_output_add_listener(output, &listener, &p);
         p.outputs_.push_back(output);
       }
@@ -685,7 +690,8 @@ struct WaylandPresenter::Handlers {
     QueueInput(input);
   }
   static void PointerAxis(void* data, wl_pointer*, uint32_t, uint32_t axis, wl_fixed_t value) {
-    if (axis == WL_POINTER_AXIS_VERTICAL_SCROLL) self(data)->seat_->axis += wl_fixed_to_double(value);
+    if (axis == WL_POINTER_AXIS_VERTICAL_SCROLL)
+      self(data)->seat_->axis += wl_fixed_to_double(value);
   }
   static void PointerAxisSource(void*, wl_pointer*, uint32_t) {}
   static void PointerAxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
@@ -727,8 +733,8 @@ struct WaylandPresenter::Handlers {
     close(fd);
     if (!ok && !p.reportedKeymap_) {
       p.reportedKeymap_ = true;
-      const std::string line = error + (p.keyboard_.HasKeymap() ? ": the last map stays"
-                                                                 : ": keys are not read");
+      const std::string line =
+          error + (p.keyboard_.HasKeymap() ? ": the last map stays" : ": keys are not read");
       Say(line.c_str());
     }
   }
@@ -764,8 +770,8 @@ struct WaylandPresenter::Handlers {
       p.StopRepeat();
     }
   }
-  static void KeyModifiers(void* data, wl_keyboard*, uint32_t, uint32_t depressed,
-                           uint32_t latched, uint32_t locked, uint32_t group) {
+  static void KeyModifiers(void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched,
+                           uint32_t locked, uint32_t group) {
     self(data)->keyboard_.SetModifiers(depressed, latched, locked, group);
   }
   static void RepeatInfo(void* data, wl_keyboard*, int32_t rate, int32_t delay) {
@@ -838,8 +844,8 @@ struct WaylandPresenter::Handlers {
   static void Selection(void* data, wl_data_device*, wl_data_offer* offer) {
     WaylandPresenter& p = *self(data);
     delete p.selection_;
-    p.selection_ = offer != nullptr ? static_cast<Offer*>(wl_data_offer_get_user_data(offer))
-                                    : nullptr;
+    p.selection_ =
+        offer != nullptr ? static_cast<Offer*>(wl_data_offer_get_user_data(offer)) : nullptr;
   }
   static void SourceTarget(void*, wl_data_source*, const char*) {}
   static void SourceSend(void* data, wl_data_source*, const char*, int32_t fd) {
@@ -923,11 +929,10 @@ bool WaylandPresenter::Connect() {
   if (decorations_ == nullptr && std::getenv("CAMSETUI_WAYLAND_NO_LIBDECOR") == nullptr) {
     libdecor_ = LoadLibdecor();
     if (libdecor_ != nullptr) {
-      static libdecor_interface decorInterface = {.error = [](struct libdecor*,
-                                                              enum libdecor_error,
-                                                              const char* message) {
-        std::fprintf(stderr, "camsetui: libdecor: %s\n", message != nullptr ? message : "");
-      }};
+      static libdecor_interface decorInterface = {
+          .error = [](struct libdecor*, enum libdecor_error, const char* message) {
+            std::fprintf(stderr, "camsetui: libdecor: %s\n", message != nullptr ? message : "");
+          }};
       libdecorContext_ = libdecor_->create(display_, &decorInterface);
     }
   }
@@ -1068,7 +1073,8 @@ void WaylandPresenter::Wait(std::optional<Milliseconds> timeout, std::span<pollf
     fds.push_back({epoll_, POLLIN, 0});
   }
   int ms = -1;
-  if (timeout) ms = static_cast<int>(std::clamp<long long>(timeout->count(), 0, 24LL * 3600 * 1000));
+  if (timeout)
+    ms = static_cast<int>(std::clamp<long long>(timeout->count(), 0, 24LL * 3600 * 1000));
   if (paste_) {
     const Milliseconds left = paste_->deadline - SteadyNow();
     ms = ms < 0 ? static_cast<int>(std::max<int64_t>(0, left.count()))
@@ -1389,7 +1395,8 @@ void WaylandPresenter::SetCursor(uint32_t serial) {
     seat.cursorSurface = wl_compositor_create_surface(compositor_);
     wl_surface_set_buffer_scale(seat.cursorSurface, scale_);
     wl_surface_attach(seat.cursorSurface, cursors->imageGetBuffer(seat.cursorImage), 0, 0);
-    wl_surface_damage_buffer(seat.cursorSurface, 0, 0, static_cast<int32_t>(seat.cursorImage->width),
+    wl_surface_damage_buffer(seat.cursorSurface, 0, 0,
+                             static_cast<int32_t>(seat.cursorImage->width),
                              static_cast<int32_t>(seat.cursorImage->height));
     wl_surface_commit(seat.cursorSurface);
   }
@@ -1424,13 +1431,14 @@ void WaylandPresenter::DataClipboard::Offer(std::string utf8) {
 void WaylandPresenter::DataClipboard::Request(Done done) {
   WaylandPresenter& p = p_;
   if (!done) return;
-  // Our own text is answered at once.
-  if (p.source_ != nullptr) {
-    done(p.offered_);
-    return;
-  }
+  // The selection is read through the compositor, our own too; our text is
+  // answered at once only before the compositor has offered it back.
   if (p.lost_ || p.selection_ == nullptr || !p.selection_->hasText) {
-    done(std::nullopt);
+    if (p.source_ != nullptr) {
+      done(p.offered_);
+    } else {
+      done(std::nullopt);
+    }
     return;
   }
   int pipeFds[2];

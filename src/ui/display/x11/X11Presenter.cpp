@@ -21,9 +21,7 @@
 #include "ui/render/Renderer.h"
 
 namespace csu::ui {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 std::unique_ptr<Presenter> OpenX11Presenter() {
   auto connection = x11::XConnection::Open();

@@ -1,0 +1,206 @@
+// The Wayland presenter on a real compositor (run-wayland.sh starts a
+// headless sway): what sway shows, and a dialog used with a virtual keyboard
+// and pointer as a user would.
+#include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "WaylandInput.h"
+#include "ui/controls/ComboBox.h"
+#include "ui/controls/Edit.h"
+#include "ui/core/Backend.h"
+#include "ui/core/EventLoop.h"
+#include "ui/core/WindowTable.h"
+#include "ui/dialog/Dialog.h"
+#include "ui/dialog/DialogTemplate.h"
+#include "ui/display/wayland/WaylandPresenter.h"
+
+namespace csu::ui {
+namespace {
+
+using namespace std::chrono_literals;
+using wayland::WaylandPresenter;
+
+nlohmann::json SwayTree() {
+  std::string out;
+  if (FILE* pipe = popen("swaymsg -r -t get_tree", "r")) {
+    char chunk[4096];
+    for (std::size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+    pclose(pipe);
+  }
+  return nlohmann::json::parse(out, nullptr, false);
+}
+
+// The sway node of the window with this title, or null.
+std::optional<nlohmann::json> FindView(const nlohmann::json& node, const std::string& title) {
+  if (node.is_object() && node.value("name", std::string()) == title && node.contains("app_id"))
+    return node;
+  for (const char* list : {"nodes", "floating_nodes"}) {
+    if (!node.contains(list)) continue;
+    for (const auto& child : node[list]) {
+      if (auto found = FindView(child, title)) return found;
+    }
+  }
+  return std::nullopt;
+}
+
+// The view once sway has placed it: its rectangles right after it appears
+// may still leave out the title bar.
+std::optional<nlohmann::json> WaitForView(const std::string& title) {
+  for (int i = 0; i < 300; ++i) {
+    if (FindView(SwayTree(), title)) {
+      std::this_thread::sleep_for(200ms);
+      return FindView(SwayTree(), title);
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  return std::nullopt;
+}
+
+// Where the window's client area is on the output.
+Point ClientOrigin(const nlohmann::json& view) {
+  return {view["rect"]["x"].get<int>() + view["window_rect"]["x"].get<int>(),
+          view["rect"]["y"].get<int>() + view["window_rect"]["y"].get<int>()};
+}
+
+class ScreenDialog : public Dialog {
+ public:
+  ScreenDialog() { On(20, Notification::Clicked, &ScreenDialog::Pressed); }
+  int presses = 0;
+  std::string typed, pasted;
+  int chosen = -1;
+  std::atomic<int> itemHeight{0};
+
+ protected:
+  bool OnInitDialog() override {
+    auto* digits = ControlAs<Edit>(11);
+    digits->SetDigitsOnly(true);
+    digits->SetLimit(4);
+    auto* combo = ControlAs<ComboBox>(30);
+    for (const char* item : {"One", "Two", "Three"}) combo->AddItem(item);
+    itemHeight = combo->ItemHeight();
+    return true;
+  }
+  void OnDestroy() override {
+    typed = ControlAs<Edit>(10)->Text();
+    pasted = ControlAs<Edit>(11)->Text();
+    chosen = ControlAs<ComboBox>(30)->Selection();
+  }
+
+ private:
+  void Pressed() { ++presses; }
+};
+
+DialogTemplate ScreenTemplate(const std::string& title) {
+  const uint32_t tab = style::Visible | style::TabStop;
+  return DialogTemplate{.id = 1,
+                        .title = title,
+                        .rect = {0, 0, 160, 100},
+                        .style = style::Caption | style::CloseBox,
+                        .controls = {
+                            {ControlClass::Edit, 10, "", {10, 10, 60, 12}, tab},
+                            {ControlClass::Edit, 11, "", {80, 10, 60, 12}, tab},
+                            {ControlClass::ComboBox, 30, "", {10, 30, 60, 12}, tab},
+                            {ControlClass::Button, 20, "Press", {10, 80, 50, 14}, tab},
+                        }};
+}
+
+class WaylandPresenterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    presenter_ = WaylandPresenter::Open();
+    ASSERT_NE(presenter_, nullptr) << "no compositor: run through run-wayland.sh";
+    previous_ = InstallBackend(presenter_.get());
+  }
+  void TearDown() override {
+    EventLoop::RunUntilIdle();
+    InstallBackend(previous_);
+    presenter_.reset();
+  }
+  // Runs the dialog while script drives it from a thread of its own; a
+  // watchdog ends every loop after 15 s.
+  LResult RunScripted(Dialog& dialog, const std::string& title, const std::function<void()>& script) {
+    std::thread driver(script);
+    std::atomic<bool> finished{false};
+    std::thread watchdog([&] {
+      for (int i = 0; i < 300 && !finished; ++i) std::this_thread::sleep_for(50ms);
+      if (!finished) EventLoop::EndAll();
+    });
+    const LResult result = dialog.RunModal(ScreenTemplate(title));
+    finished = true;
+    driver.join();
+    watchdog.join();
+    EventLoop::ClearEndAll();
+    return result;
+  }
+
+  std::unique_ptr<WaylandPresenter> presenter_;
+  Backend* previous_ = nullptr;
+};
+
+TEST_F(WaylandPresenterTest, DialogIsAnXdgToplevelWithTitleAppIdAndFixedSize) {
+  ScreenDialog dialog;
+  nlohmann::json view;
+  const LResult result = RunScripted(dialog, "On Wayland", [&] {
+    if (auto v = WaitForView("On Wayland")) view = *v;
+    testing::WaylandInput input;
+    input.Tap(XKB_KEY_Escape);
+  });
+  EXPECT_EQ(result, 2) << "Escape ends it";
+  ASSERT_TRUE(view.is_object()) << "sway shows the dialog";
+  EXPECT_EQ(view.value("shell", ""), "xdg_shell") << "not through X";
+  EXPECT_EQ(view.value("app_id", ""), "camsetui");
+  EXPECT_EQ(view["window_rect"]["width"].get<int>(), 240) << "160 dialog units";
+  EXPECT_EQ(view["window_rect"]["height"].get<int>(), 163) << "100 dialog units";
+  EXPECT_EQ(view.value("type", ""), "floating_con") << "a fixed size floats";
+  EXPECT_TRUE(presenter_->Facts().serverDecorations) << "sway draws the title bar";
+}
+
+TEST_F(WaylandPresenterTest, DialogIsUsableWithMouseAndKeyboard) {
+  ScreenDialog dialog;
+  const LResult result = RunScripted(dialog, "On Screen", [&] {
+    const auto view = WaitForView("On Screen");
+    testing::WaylandInput input;
+    ASSERT_TRUE(view.has_value()) << "sway shows the dialog";
+    ASSERT_TRUE(input.Ok()) << "the compositor has virtual keyboards and pointers";
+    const Point at = ClientOrigin(*view);
+    const int ex = at.x + 20 * 6 / 4, ey = at.y + 16 * 13 / 8;
+    input.Click(ex, ey);  // the first edit
+    input.Type("123456");
+    input.Tap(XKB_KEY_Home, true);       // select all of it
+    input.Tap(XKB_KEY_c, false, true);  // copy
+    input.Tap(XKB_KEY_Tab);             // the digits-only edit, limit 4
+    input.Tap(XKB_KEY_v, false, true);  // paste through the compositor: cut to the limit
+    std::this_thread::sleep_for(200ms);
+    // The drop-down list opens as a popup; pick the third item.
+    const int comboY = at.y + 36 * 13 / 8;
+    input.Click(ex, comboY);
+    std::this_thread::sleep_for(100ms);
+    const int listTop = at.y + 42 * 13 / 8;
+    input.Click(ex, listTop + dialog.itemHeight * 2 + dialog.itemHeight / 2);
+    // A compose sequence: the compose key, then ' and e.
+    input.Click(ex, ey);
+    input.Tap(XKB_KEY_End);
+    input.Tap(XKB_KEY_Multi_key);
+    input.Tap(XKB_KEY_apostrophe);
+    input.Tap(XKB_KEY_e);
+    input.Click(at.x + 35 * 6 / 4, at.y + 87 * 13 / 8);  // the button
+    input.Tap(XKB_KEY_Escape);
+  });
+  EXPECT_EQ(result, 2) << "Escape ends the dialog";
+  EXPECT_EQ(dialog.typed, "123456\u00E9");
+  EXPECT_EQ(dialog.pasted, "1234");
+  EXPECT_EQ(dialog.chosen, 2);
+  EXPECT_EQ(dialog.presses, 1);
+}
+
+}  // namespace
+}  // namespace csu::ui
