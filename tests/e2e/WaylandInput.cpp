@@ -21,32 +21,37 @@ const wl_interface* kKeyboardManagerTypes[] = {&wl_seat_interface, &kVirtualKeyb
 const wl_message kKeyboardManagerRequests[] = {
     {"create_virtual_keyboard", "on", kKeyboardManagerTypes}};
 const wl_interface kKeyboardManager = {"zwp_virtual_keyboard_manager_v1", 1, 1,
-                                       kKeyboardManagerRequests, 0, nullptr};
+                                       kKeyboardManagerRequests,          0, nullptr};
 
 const wl_interface* kNoTypes[] = {nullptr, nullptr, nullptr, nullptr, nullptr};
 const wl_message kKeyboardRequests[] = {{"keymap", "uhu", kNoTypes},
                                         {"key", "uuu", kNoTypes},
                                         {"modifiers", "uuuu", kNoTypes},
                                         {"destroy", "", kNoTypes}};
-const wl_interface kVirtualKeyboard = {"zwp_virtual_keyboard_v1", 1, 4, kKeyboardRequests, 0,
-                                       nullptr};
+const wl_interface kVirtualKeyboard = {"zwp_virtual_keyboard_v1", 1, 4,
+                                       kKeyboardRequests,         0, nullptr};
 
 const wl_interface* kPointerManagerTypes[] = {&wl_seat_interface, &kVirtualPointer};
 const wl_message kPointerManagerRequests[] = {
     {"create_virtual_pointer", "?on", kPointerManagerTypes}, {"destroy", "", kNoTypes}};
 const wl_interface kPointerManager = {"zwlr_virtual_pointer_manager_v1", 1, 2,
-                                      kPointerManagerRequests, 0, nullptr};
+                                      kPointerManagerRequests,           0, nullptr};
 
 const wl_message kPointerRequests[] = {
-    {"motion", "uff", kNoTypes},       {"motion_absolute", "uuuuu", kNoTypes},
-    {"button", "uuu", kNoTypes},       {"axis", "uuf", kNoTypes},
-    {"frame", "", kNoTypes},           {"axis_source", "u", kNoTypes},
-    {"axis_stop", "uu", kNoTypes},     {"axis_discrete", "uufi", kNoTypes},
+    {"motion", "uff", kNoTypes},   {"motion_absolute", "uuuuu", kNoTypes},
+    {"button", "uuu", kNoTypes},   {"axis", "uuf", kNoTypes},
+    {"frame", "", kNoTypes},       {"axis_source", "u", kNoTypes},
+    {"axis_stop", "uu", kNoTypes}, {"axis_discrete", "uufi", kNoTypes},
     {"destroy", "", kNoTypes}};
-const wl_interface kVirtualPointer = {"zwlr_virtual_pointer_v1", 1, 9, kPointerRequests, 0,
-                                      nullptr};
+const wl_interface kVirtualPointer = {"zwlr_virtual_pointer_v1", 1, 9,
+                                      kPointerRequests,          0, nullptr};
 
-enum PointerRequest : uint32_t { kMotionAbsolute = 1, kButton = 2, kFrame = 4, kPointerDestroy = 8 };
+enum PointerRequest : uint32_t {
+  kMotionAbsolute = 1,
+  kButton = 2,
+  kFrame = 4,
+  kPointerDestroy = 8
+};
 enum KeyboardRequest : uint32_t { kKeymap = 0, kKey = 1, kModifiers = 2, kKeyboardDestroy = 3 };
 
 }  // namespace
@@ -123,8 +128,10 @@ WaylandInput::WaylandInput() {
 }
 
 WaylandInput::~WaylandInput() {
-  if (keyboard_) wl_proxy_marshal_flags(keyboard_, kKeyboardDestroy, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);
-  if (pointer_) wl_proxy_marshal_flags(pointer_, kPointerDestroy, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);
+  if (keyboard_)
+    wl_proxy_marshal_flags(keyboard_, kKeyboardDestroy, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);
+  if (pointer_)
+    wl_proxy_marshal_flags(pointer_, kPointerDestroy, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);
   for (wl_proxy* p : {keyboardManager_, pointerManager_, seat_, output_}) {
     if (p) wl_proxy_destroy(p);
   }

@@ -127,7 +127,8 @@ class WaylandPresenterTest : public ::testing::Test {
   }
   // Runs the dialog while script drives it from a thread of its own; a
   // watchdog ends every loop after 15 s.
-  LResult RunScripted(Dialog& dialog, const std::string& title, const std::function<void()>& script) {
+  LResult RunScripted(Dialog& dialog, const std::string& title,
+                      const std::function<void()>& script) {
     std::thread driver(script);
     std::atomic<bool> finished{false};
     std::thread watchdog([&] {
@@ -175,7 +176,7 @@ TEST_F(WaylandPresenterTest, DialogIsUsableWithMouseAndKeyboard) {
     const int ex = at.x + 20 * 6 / 4, ey = at.y + 16 * 13 / 8;
     input.Click(ex, ey);  // the first edit
     input.Type("123456");
-    input.Tap(XKB_KEY_Home, true);       // select all of it
+    input.Tap(XKB_KEY_Home, true);      // select all of it
     input.Tap(XKB_KEY_c, false, true);  // copy
     input.Tap(XKB_KEY_Tab);             // the digits-only edit, limit 4
     input.Tap(XKB_KEY_v, false, true);  // paste through the compositor: cut to the limit
