@@ -11,8 +11,13 @@
  * program's own loop busy for --busy-for milliseconds, that long after the
  * dialogs opened (to see the dialogs catch up afterwards).
  */
-#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
+#endif
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -114,14 +119,8 @@ static gboolean BeBusy(gpointer user) {
   return G_SOURCE_REMOVE;
 }
 
-static void OpenCameraSettings(GtkButton* button, gpointer user) {
-  Host* host = user;
+static void RunDialogs(Host* host) {
   uint32_t result;
-  (void)button;
-  ExampleCameraStartNotifications(host->camera, OnCameraNotification, host);
-  if (host->busyAt > 0) g_timeout_add(host->busyAt, BeBusy, host);
-  /* The dialogs belong to this window: transient for it, centred on it. */
-  CsuSetHostWindow(GDK_WINDOW_XID(gtk_widget_get_window(host->window)));
   /* The library runs the context from this thread; inside gtk_main it is
      this thread's already, and acquiring it again costs nothing. */
   g_main_context_acquire(host->context);
@@ -138,6 +137,54 @@ static void OpenCameraSettings(GtkButton* button, gpointer user) {
   }
 }
 
+#ifdef GDK_WINDOWING_WAYLAND
+/* On Wayland the dialogs become children of this window through its
+   exported handle. A compositor lets no program block input to another's
+   window, so the window refuses input itself while they run. */
+static gboolean RunDialogsOnWayland(gpointer user) {
+  Host* host = user;
+  GdkWindow* window = gtk_widget_get_window(host->window);
+  gtk_widget_set_sensitive(host->window, FALSE);
+  RunDialogs(host);
+  gtk_widget_set_sensitive(host->window, TRUE);
+  CsuSetHostParent(NULL);
+  gdk_wayland_window_unexport_handle(window);
+  return G_SOURCE_REMOVE;
+}
+
+static void OnHandleExported(GdkWindow* window, const char* handle, gpointer user) {
+  gchar* parent = g_strdup_printf("wayland:%s", handle);
+  (void)window;
+  CsuSetHostParent(parent);
+  g_free(parent);
+  /* Not from inside the display's own event dispatch. */
+  g_idle_add(RunDialogsOnWayland, user);
+}
+#endif
+
+static void OpenCameraSettings(GtkButton* button, gpointer user) {
+  Host* host = user;
+  GdkWindow* window = gtk_widget_get_window(host->window);
+  (void)button;
+  ExampleCameraStartNotifications(host->camera, OnCameraNotification, host);
+  if (host->busyAt > 0) g_timeout_add(host->busyAt, BeBusy, host);
+#ifdef GDK_WINDOWING_WAYLAND
+  if (GDK_IS_WAYLAND_WINDOW(window)) {
+    if (!gdk_wayland_window_export_handle(window, OnHandleExported, host, NULL)) {
+      Log(host, "the window's handle cannot be exported");
+      CsuSetHostParent(NULL);
+      RunDialogs(host);
+    }
+    return;
+  }
+#endif
+#ifdef GDK_WINDOWING_X11
+  /* The dialogs belong to this window: transient for it, centred on it. */
+  if (GDK_IS_X11_WINDOW(window)) CsuSetHostWindow(GDK_WINDOW_XID(window));
+#endif
+  RunDialogs(host);
+}
+
 /* The dialogs are modal to the window: it stays while they are open. */
 static gboolean RefuseCloseWhileOpen(GtkWidget* window, GdkEvent* event, gpointer user) {
   (void)window;
@@ -152,7 +199,10 @@ static gboolean ReportLayout(gpointer user) {
   gint y = 0;
   gtk_widget_get_allocation(host->button, &a);
   gtk_widget_translate_coordinates(host->button, host->window, a.width / 2, a.height / 2, &x, &y);
-  Log(host, "window 0x%lx", (unsigned long)GDK_WINDOW_XID(gtk_widget_get_window(host->window)));
+#ifdef GDK_WINDOWING_X11
+  if (GDK_IS_X11_WINDOW(gtk_widget_get_window(host->window)))
+    Log(host, "window 0x%lx", (unsigned long)GDK_WINDOW_XID(gtk_widget_get_window(host->window)));
+#endif
   Log(host, "button %d %d", x, y);
   return G_SOURCE_REMOVE;
 }
@@ -207,7 +257,7 @@ int main(int argc, char** argv) {
   int i;
 
   memset(&host, 0, sizeof host);
-  gdk_set_allowed_backends("x11"); /* the dialogs live on the X server */
+  /* The dialogs open on the display the window is on: Wayland or X11. */
   gtk_init(&argc, &argv);
   for (i = 1; i < argc; ++i) {
     if (strcmp(argv[i], "--camera") == 0 && i + 1 < argc) {
