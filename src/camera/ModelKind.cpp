@@ -9,10 +9,10 @@ namespace csu {
 
 ModelKind ClassifyModelName(std::string_view modelName) {
   static constexpr std::array<std::pair<std::string_view, ModelKind>, 4> kNames{{
-      {kFourthModelName, ModelKind::Delta},
-      {"Tervo Beta", ModelKind::Beta},
-      {"Tervo Gamma", ModelKind::Gamma},
-      {"Tervo Alpha", ModelKind::Alpha},
+      {kFourthModelName, ModelKind::Kind4},
+      {"Tervo Beta", ModelKind::Kind2},
+      {"Tervo Gamma", ModelKind::Kind3},
+      {"Tervo Alpha", ModelKind::Kind1},
   }};
   for (const auto& [name, kind] : kNames) {
     if (modelName == name) return kind;

@@ -6,21 +6,22 @@ namespace csu {
 
 class CameraPort;
 
-// Which camera model is connected. The numeric values are the ones the
-// dialogs and records use (0 = a camera the library does not know).
+// Which camera model is connected, by the number that names it everywhere
+// ("kind 1" is the Tervo Alpha, "kind 4" the fourth model); 0 is a camera
+// the library does not know. What the kinds change is their ModelProfile.
 enum class ModelKind : int {
   Other = 0,
-  Alpha = 1,
-  Beta = 2,
-  Gamma = 3,
-  Delta = 4,
+  Kind1 = 1,  // "Tervo Alpha"
+  Kind2 = 2,  // "Tervo Beta"
+  Kind3 = 3,  // "Tervo Gamma"
+  Kind4 = 4,  // the fourth model, kFourthModelName
 };
 
 // The name under which the fourth model reports itself.
 inline constexpr std::string_view kFourthModelName = "Tervo Delta";
 
 // Exact, case-sensitive comparison of the whole name; the fourth model is
-// tested first, then Beta, Gamma and Alpha.
+// tested first, then kinds 2, 3 and 1.
 ModelKind ClassifyModelName(std::string_view modelName);
 
 // Reads the device info and classifies its model name; false when the read
@@ -29,7 +30,7 @@ bool ClassifyCamera(CameraPort& port, ModelKind& kind);
 
 // Models 1 and 4 get the tabbed dialog; the others the single page.
 inline bool UsesTabbedDialog(ModelKind kind) {
-  return kind == ModelKind::Alpha || kind == ModelKind::Delta;
+  return kind == ModelKind::Kind1 || kind == ModelKind::Kind4;
 }
 
 }  // namespace csu

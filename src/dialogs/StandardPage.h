@@ -40,7 +40,7 @@ class StandardPage : public CameraDialog {
     Own(forKindFour);
     On(buttonId, ui::Notification::Clicked,
        [this, &dialog, &forKindFour](const ui::NotifyEvent&) -> ui::LResult {
-         if (kind_ == ModelKind::Delta) {
+         if (kind_ == ModelKind::Kind4) {
            RunLaunched(forKindFour);
          } else {
            RunLaunched(dialog);

@@ -147,7 +147,7 @@ constexpr SettingsFileKind kKinds[] = {
      .filter = kPfdFilter,
      .description = "a model kind 1 personal-function file",
      .extensionDescription = "a personal-function file",
-     .model = ModelKind::Alpha,
+     .model = ModelKind::Kind1,
      .minimumSize = kValuesFileSize,
      .maximumSize = 0,
      .minimumHolds = "a model kind 1 personal-function file",
@@ -162,7 +162,7 @@ constexpr SettingsFileKind kKinds[] = {
      .filter = kPfdFilter,
      .description = "a model kind 4 personal-function file",
      .extensionDescription = "a personal-function file",
-     .model = ModelKind::Delta,
+     .model = ModelKind::Kind4,
      // The header and the data's entry count.
      .minimumSize = kDataFileHeaderSize + 2,
      .maximumSize = kMaxDataFileSize,
@@ -200,7 +200,7 @@ std::vector<const SettingsFileKind*> KindsWithExtension(std::string_view extensi
 }
 
 FileKind PersonalFunctionFileKind(ModelKind model) {
-  return model == ModelKind::Delta ? FileKind::PersonalFunctionsKind4
+  return model == ModelKind::Kind4 ? FileKind::PersonalFunctionsKind4
                                    : FileKind::PersonalFunctionsKind1;
 }
 

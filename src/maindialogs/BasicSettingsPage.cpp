@@ -103,7 +103,7 @@ bool BasicSettingsPage::OnInitDialog() {
     ownerInputMethod_ = owner->SetInputMethodEnabled(false);
     ownerInputMethodChanged_ = true;
   }
-  const bool parameters = kind_ == ModelKind::Beta;
+  const bool parameters = kind_ == ModelKind::Kind2;
   for (int id : {kParameters, kParametersLine}) {
     if (ui::Window* w = Control(id)) {
       w->Show(parameters);

@@ -9,7 +9,7 @@ int EarliestYear(ModelKind kind) {
 }
 
 bool HasSingleByteOwnerName(ModelKind kind) {
-  return kind == ModelKind::Alpha || kind == ModelKind::Delta;
+  return kind == ModelKind::Kind1 || kind == ModelKind::Kind4;
 }
 
 std::string FirmwareText(std::string_view version, ModelKind kind) {
@@ -31,12 +31,12 @@ std::string FirmwareText(std::string_view version, ModelKind kind) {
 std::string BodyIdText(uint32_t bodyId, ModelKind kind) {
   char text[32];
   switch (kind) {
-    case ModelKind::Alpha:
-    case ModelKind::Delta:
+    case ModelKind::Kind1:
+    case ModelKind::Kind4:
       std::snprintf(text, sizeof text, "%06u", bodyId & 0xFFFFFu);
       break;
     // Unsigned, so that a number above 2^31 does not show with a minus sign.
-    case ModelKind::Gamma:
+    case ModelKind::Kind3:
       std::snprintf(text, sizeof text, "%010u", bodyId);
       break;
     default:

@@ -56,7 +56,7 @@ CombinationPage::CombinationPage(ModelKind kind, CombinationHost& host)
 CombinationPage::~CombinationPage() = default;
 
 int CombinationPage::TemplateId() const {
-  return kind_ == ModelKind::Delta ? kKindFourCombination : kKindOneCombination;
+  return kind_ == ModelKind::Kind4 ? kKindFourCombination : kKindOneCombination;
 }
 
 void CombinationPage::Init(CameraPort* port) {
@@ -130,7 +130,7 @@ bool CombinationPage::Rebuild(const PersonalFunctionCopy& working) {
   const bool differs = !working.SameSettings(cameraCopy_);
   text += LoadResourceString(differs ? kStrNotApplied : kStrApplied);
   std::string line;
-  const unsigned last = kLastFunction[kind_ == ModelKind::Delta ? 1 : 0];
+  const unsigned last = kLastFunction[kind_ == ModelKind::Kind4 ? 1 : 0];
   for (unsigned number = 0; number <= last; ++number) {
     line.clear();
     if (!host_.DescribeFunction(number, line)) continue;

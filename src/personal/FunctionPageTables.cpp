@@ -252,7 +252,7 @@ constexpr FunctionPageTable kPagesKind4[] = {
 }  // namespace
 
 std::span<const FunctionPageTable> FunctionPageTables(ModelKind kind) {
-  if (kind == ModelKind::Delta) return kPagesKind4;
+  if (kind == ModelKind::Kind4) return kPagesKind4;
   return kPagesKind1;
 }
 

@@ -5,6 +5,6 @@
 namespace csu {
 
 PersonalFunctionDataDialog::PersonalFunctionDataDialog()
-    : PersonalFunctionDialogBase(ModelKind::Delta, pfdialog::kKindFourDialog) {}
+    : PersonalFunctionDialogBase(ModelKind::Kind4, pfdialog::kKindFourDialog) {}
 
 }  // namespace csu

@@ -5,6 +5,6 @@
 namespace csu {
 
 PersonalFunctionDialog::PersonalFunctionDialog()
-    : PersonalFunctionDialogBase(ModelKind::Alpha, pfdialog::kKindOneDialog) {}
+    : PersonalFunctionDialogBase(ModelKind::Kind1, pfdialog::kKindOneDialog) {}
 
 }  // namespace csu

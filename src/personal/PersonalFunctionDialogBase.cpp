@@ -96,7 +96,7 @@ bool PersonalFunctionDialogBase::OnInitDialog() {
   // A page may report a change before the first read: the working copy
   // starts as zeroed words, or (kind 4) as an empty holder.
   working_.Clear();
-  if (kind_ != ModelKind::Delta) working_.Take(PersonalFunctionValues{});
+  if (kind_ != ModelKind::Kind4) working_.Take(PersonalFunctionValues{});
   BeginBatch();
   if (!BuildTabs()) {
     ReportError(Handle(), endCode_, Port());
@@ -211,7 +211,7 @@ void PersonalFunctionDialogBase::ShowEvery(const FunctionSet& values, bool withS
 
 void PersonalFunctionDialogBase::ShowAll(const PersonalFunctionCopy& values) {
   BeginBatch();
-  if (kind_ == ModelKind::Delta) {
+  if (kind_ == ModelKind::Kind4) {
     // Each page writes back only the function it was just shown.
     ShowEvery(values.Set(), true);
   } else {
@@ -225,7 +225,7 @@ void PersonalFunctionDialogBase::ShowAll(const PersonalFunctionCopy& values) {
 
 void PersonalFunctionDialogBase::ResetToDefaults() {
   BeginBatch();
-  if (kind_ == ModelKind::Delta) {
+  if (kind_ == ModelKind::Kind4) {
     working_.Data().ApplyDefaults();
     ShowEvery(working_.Set(), true);
   } else {
@@ -244,7 +244,7 @@ void PersonalFunctionDialogBase::ResetToDefaults() {
 // holds; false when memory runs out.
 bool PersonalFunctionDialogBase::MakeDefaults(PersonalFunctionCopy& defaults) const {
   if (!defaults.Assign(working_)) return false;
-  if (kind_ == ModelKind::Delta) {
+  if (kind_ == ModelKind::Kind4) {
     defaults.Data().ApplyDefaults();
   } else {
     ApplyDefaults(defaults.Values());
@@ -318,7 +318,7 @@ bool PersonalFunctionDialogBase::ReadCamera() {
     Fail(ErrorNumber::Communication);
     return false;
   }
-  if (kind_ == ModelKind::Delta) {
+  if (kind_ == ModelKind::Kind4) {
     PersonalFunctionData data;
     const ErrorNumber error = ReadPersonalFunctionData(*port, data);
     if (error != ErrorNumber::None) {
@@ -355,7 +355,7 @@ PersonalFunctionDialogBase::Written PersonalFunctionDialogBase::WriteCamera() {
   }
   CameraPort* port = Port();
   if (!port) return Written::Refused;
-  const bool written = kind_ == ModelKind::Delta ? WritePersonalFunctionData(*port, working_.Data())
+  const bool written = kind_ == ModelKind::Kind4 ? WritePersonalFunctionData(*port, working_.Data())
                                                  : WritePersonalFunctions(*port, working_.Values());
   if (!written) {
     Fail(ErrorNumber::Communication);
@@ -417,7 +417,7 @@ void PersonalFunctionDialogBase::ReportFileError(ErrorNumber number) {
 
 bool PersonalFunctionDialogBase::LoadFile(const std::string& path, PersonalFunctionCopy& fileCopy) {
   ui::FileSystem& files = *ui::Services().files;
-  if (kind_ == ModelKind::Delta) {
+  if (kind_ == ModelKind::Kind4) {
     DataFileResult file = LoadDataFile(files, path);
     if (file.error != ErrorNumber::None) {
       ReportFileError(file.error);
@@ -459,7 +459,7 @@ bool PersonalFunctionDialogBase::LoadFile(const std::string& path, PersonalFunct
 
 bool PersonalFunctionDialogBase::SaveFile(const std::string& path, PersonalFunctionCopy& fileCopy) {
   ui::FileSystem& files = *ui::Services().files;
-  const ErrorNumber error = kind_ == ModelKind::Delta
+  const ErrorNumber error = kind_ == ModelKind::Kind4
                                 ? SaveDataFile(files, path, working_.Data())
                                 : SaveValuesFile(files, path, working_.Values());
   if (error != ErrorNumber::None) {

@@ -133,7 +133,7 @@ bool TableFunctionPage::OnInitDialog() {
 }
 
 void TableFunctionPage::Open(const FunctionControl& control) {
-  const bool kind1 = kind_ != ModelKind::Delta;
+  const bool kind1 = kind_ != ModelKind::Kind4;
   const int opening = kind1 ? control.kind1Opening : kNoChoice;
   switch (control.part) {
     case FunctionPart::DisableBox:
@@ -168,7 +168,7 @@ void TableFunctionPage::FillList(const FunctionControl& control) {
   const auto choices = ListChoices(control, kind_);
   const size_t fixed = FixedEntries(control, choices.size());
   auto add = [&](size_t i, std::string_view text) {
-    const uintptr_t data = kind_ == ModelKind::Delta             ? choices[i].code
+    const uintptr_t data = kind_ == ModelKind::Kind4             ? choices[i].code
                            : control.added != AddedEntries::None ? i
                                                                  : 0;
     list->AddItem(text, data);
@@ -352,7 +352,7 @@ bool TableFunctionPage::ShowCode(const FunctionControl& control, uint32_t value)
       return false;
     }
   }
-  const int fallback = control.fallback[kind_ == ModelKind::Delta ? 1 : 0];
+  const int fallback = control.fallback[kind_ == ModelKind::Kind4 ? 1 : 0];
   if (fallback != kNoChoice) list->SetSelection(fallback);
   return false;
 }
@@ -373,14 +373,14 @@ void TableFunctionPage::ShowEditNumber(const FunctionControl& control, uint32_t 
   const uint32_t shown = (value / control.scale) & control.shownMask;
   if (auto* edit = ControlAs<ui::Edit>(control.id)) edit->SetTextSilently(std::to_string(shown));
   EditState* state = StateOf(control);
-  if (state && kind_ == ModelKind::Delta && control.range && control.range->kind4ShowSetsLastValid)
+  if (state && kind_ == ModelKind::Kind4 && control.range && control.range->kind4ShowSetsLastValid)
     state->lastValid = shown;
 }
 
 std::optional<uint32_t> TableFunctionPage::CodeAt(const FunctionControl& control, int index) const {
   const ui::ComboBox* list = ListOf(control.id);
   if (!list || index < 0 || index >= list->Count()) return std::nullopt;
-  if (kind_ == ModelKind::Delta) return static_cast<uint32_t>(list->ItemData(index));
+  if (kind_ == ModelKind::Kind4) return static_cast<uint32_t>(list->ItemData(index));
   const auto choices = ListChoices(control, kind_);
   const size_t at =
       control.added != AddedEntries::None ? list->ItemData(index) : static_cast<size_t>(index);
@@ -443,7 +443,7 @@ bool TableFunctionPage::ReadFunction(unsigned number, FunctionSet& working) {
         const auto code = list ? CodeAt(control, list->Selection()) : std::nullopt;
         if (code) {
           store(control, *code);
-        } else if (!(kind_ == ModelKind::Delta && control.kind4KeepsUnselected)) {
+        } else if (!(kind_ == ModelKind::Kind4 && control.kind4KeepsUnselected)) {
           store(control, 0);
           read = false;
         }
@@ -548,7 +548,7 @@ bool TableFunctionPage::GoesToDialogButton(ui::WindowHandle window) const {
 
 bool TableFunctionPage::InRange(const FunctionControl& control, long number) const {
   const EditRange& range = *control.range;
-  const size_t k = kind_ == ModelKind::Delta ? 1 : 0;
+  const size_t k = kind_ == ModelKind::Kind4 ? 1 : 0;
   return number >= range.minimum && number <= range.maximum[k];
 }
 
@@ -571,7 +571,7 @@ bool TableFunctionPage::CheckEdit(const FunctionControl& control) {
 
   messageShown_ = true;
   MessageBoxDialog message;
-  const size_t k = kind_ == ModelKind::Delta ? 1 : 0;
+  const size_t k = kind_ == ModelKind::Kind4 ? 1 : 0;
   message.Run(control.range->messageId[k], control.range->captionId,
               mbstyle::kOk | mbstyle::kIconExclamation, host_.Port());
   messageShown_ = false;

@@ -114,9 +114,9 @@ bool PersonalWhiteBalanceDialog::OnInitDialog() {
 bool PersonalWhiteBalanceDialog::ReadPersonalFunctions() {
   CameraPort* port = Port();
   ErrorNumber error = ErrorNumber::None;
-  if (kind_ == ModelKind::Alpha) {
+  if (kind_ == ModelKind::Kind1) {
     if (!port || !csu::ReadPersonalFunctions(*port, values_)) error = ErrorNumber::Communication;
-  } else if (kind_ == ModelKind::Delta) {
+  } else if (kind_ == ModelKind::Kind4) {
     error = port ? ReadPersonalFunctionData(*port, data_) : ErrorNumber::Communication;
   }
   if (error == ErrorNumber::None) return true;
@@ -284,16 +284,16 @@ void PersonalWhiteBalanceDialog::DeleteClicked() {
 bool PersonalWhiteBalanceDialog::ResetClearSettingIfUsed() {
   const uint32_t slot = CurrentSlotNumber();
   bool uses = false;
-  if (kind_ == ModelKind::Alpha) {
+  if (kind_ == ModelKind::Kind1) {
     uses = ClearSettingUsesSlot(values_, slot);
-  } else if (kind_ == ModelKind::Delta) {
+  } else if (kind_ == ModelKind::Kind4) {
     uses = ClearSettingUsesSlot(data_, slot);
   }
   if (!uses) return true;
   if (Ask(kWarningText, kWarningCaption) != DialogResult::Yes) return false;
   CameraPort* port = Port();
   if (!port) return false;
-  const bool reset = kind_ == ModelKind::Alpha ? ResetClearSettingWhiteBalance(*port, values_)
+  const bool reset = kind_ == ModelKind::Kind1 ? ResetClearSettingWhiteBalance(*port, values_)
                                                : ResetClearSettingWhiteBalance(*port, data_);
   if (!reset) Fail(ErrorNumber::Communication);
   return reset;

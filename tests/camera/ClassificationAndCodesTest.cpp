@@ -12,16 +12,16 @@ namespace {
 
 TEST(ModelKindTest, OnlyTheExactNameClassifies) {
   const std::pair<const char*, ModelKind> cases[] = {
-      {"Tervo Alpha", ModelKind::Alpha}, {"Tervo Beta", ModelKind::Beta},
-      {"Tervo Gamma", ModelKind::Gamma}, {"Tervo Delta", ModelKind::Delta},
+      {"Tervo Alpha", ModelKind::Kind1}, {"Tervo Beta", ModelKind::Kind2},
+      {"Tervo Gamma", ModelKind::Kind3}, {"Tervo Delta", ModelKind::Kind4},
       {"tervo alpha", ModelKind::Other}, {"Tervo Alpha ", ModelKind::Other},
       {" Tervo Beta", ModelKind::Other}, {"Tervo Gamma2", ModelKind::Other},
       {"TERVO DELTA", ModelKind::Other}, {"", ModelKind::Other},
   };
   for (const auto& [name, kind] : cases) EXPECT_EQ(ClassifyModelName(name), kind) << name;
-  EXPECT_TRUE(UsesTabbedDialog(ModelKind::Alpha));
-  EXPECT_TRUE(UsesTabbedDialog(ModelKind::Delta));
-  EXPECT_FALSE(UsesTabbedDialog(ModelKind::Beta));
+  EXPECT_TRUE(UsesTabbedDialog(ModelKind::Kind1));
+  EXPECT_TRUE(UsesTabbedDialog(ModelKind::Kind4));
+  EXPECT_FALSE(UsesTabbedDialog(ModelKind::Kind2));
   EXPECT_FALSE(UsesTabbedDialog(ModelKind::Other));
 }
 

@@ -186,8 +186,8 @@ class HostDialog : public StandardModalDialog {
 
 TEST_F(DialogEndingTest, APageRunsTheVariantOfItsModelKindAndEndsItWhenItGoes) {
   RegisterLauncherTemplates();
-  for (const ModelKind kind : {ModelKind::Alpha, ModelKind::Delta}) {
-    const bool second = kind == ModelKind::Delta;
+  for (const ModelKind kind : {ModelKind::Kind1, ModelKind::Kind4}) {
+    const bool second = kind == ModelKind::Kind4;
     SCOPED_TRACE(second ? "kind 4" : "kind 1");
     Driver driver;
     HostDialog host;
@@ -205,7 +205,7 @@ TEST_F(DialogEndingTest, APageRunsTheVariantOfItsModelKindAndEndsItWhenItGoes) {
     EXPECT_EQ(result, CSU_RESULT_DONE);
     EXPECT_EQ(host.page.first.ran, !second);
     if (second) {
-      EXPECT_EQ(host.page.second.seenKind, ModelKind::Delta);
+      EXPECT_EQ(host.page.second.seenKind, ModelKind::Kind4);
       EXPECT_EQ(host.page.second.result, DialogResult::EndedByMessage);
       EXPECT_EQ(host.page.second.GetEndCode().Value(), 0u) << "the page's portion end, wParam 0";
     }

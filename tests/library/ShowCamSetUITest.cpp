@@ -42,8 +42,8 @@ class ShowCamSetUITest : public ::testing::Test {
 // enough to see what the entry point asks of the camera.
 TEST_F(ShowCamSetUITest, ClassifiesTheCameraByItsModelName) {
   const std::pair<const char*, ModelKind> cases[] = {
-      {"alpha", ModelKind::Alpha}, {"beta", ModelKind::Beta},   {"gamma", ModelKind::Gamma},
-      {"delta", ModelKind::Delta}, {"other", ModelKind::Other},
+      {"alpha", ModelKind::Kind1}, {"beta", ModelKind::Kind2},  {"gamma", ModelKind::Kind3},
+      {"delta", ModelKind::Kind4}, {"other", ModelKind::Other},
   };
   for (const auto& [profile, kind] : cases) {
     ASSERT_TRUE(camera_.Load(VirtualCamera::BuiltInProfile(profile))) << profile;

@@ -142,22 +142,22 @@ TEST(ClockTest, TicksCarryThroughEveryUnitAndWrapToTheEarliestYear) {
 }
 
 TEST(IdentityTextTest, FirmwareAndBodyIdByModelKind) {
-  EXPECT_EQ(FirmwareText("Firmware Version 1.0.6.0", ModelKind::Alpha), "1.0.6");
-  EXPECT_EQ(FirmwareText("Firmware Version 1.0.6.0", ModelKind::Delta), "1.0.6");
-  EXPECT_EQ(FirmwareText("Firmware Version 1.0.6.0", ModelKind::Beta), "1.0.6.0");
-  EXPECT_EQ(FirmwareText("V2.1", ModelKind::Alpha), "2.1");
-  EXPECT_EQ(FirmwareText("no digits at all", ModelKind::Alpha), "");
-  EXPECT_EQ(FirmwareText("", ModelKind::Gamma), "");
+  EXPECT_EQ(FirmwareText("Firmware Version 1.0.6.0", ModelKind::Kind1), "1.0.6");
+  EXPECT_EQ(FirmwareText("Firmware Version 1.0.6.0", ModelKind::Kind4), "1.0.6");
+  EXPECT_EQ(FirmwareText("Firmware Version 1.0.6.0", ModelKind::Kind2), "1.0.6.0");
+  EXPECT_EQ(FirmwareText("V2.1", ModelKind::Kind1), "2.1");
+  EXPECT_EQ(FirmwareText("no digits at all", ModelKind::Kind1), "");
+  EXPECT_EQ(FirmwareText("", ModelKind::Kind3), "");
 
-  EXPECT_EQ(BodyIdText(318422, ModelKind::Alpha), "318422");
-  EXPECT_EQ(BodyIdText(0xFFF00042, ModelKind::Alpha), "000066");
-  EXPECT_EQ(BodyIdText(42, ModelKind::Gamma), "0000000042");
-  EXPECT_EQ(BodyIdText(0xFFFFFFFF, ModelKind::Gamma), "4294967295");
-  EXPECT_EQ(BodyIdText(0x12AB0042, ModelKind::Beta), "12AB00066");
+  EXPECT_EQ(BodyIdText(318422, ModelKind::Kind1), "318422");
+  EXPECT_EQ(BodyIdText(0xFFF00042, ModelKind::Kind1), "000066");
+  EXPECT_EQ(BodyIdText(42, ModelKind::Kind3), "0000000042");
+  EXPECT_EQ(BodyIdText(0xFFFFFFFF, ModelKind::Kind3), "4294967295");
+  EXPECT_EQ(BodyIdText(0x12AB0042, ModelKind::Kind2), "12AB00066");
   EXPECT_EQ(BodyIdText(0x12AB0042, ModelKind::Other), "12AB00066");
-  EXPECT_EQ(EarliestYear(ModelKind::Alpha), 2000);
-  EXPECT_EQ(EarliestYear(ModelKind::Delta), 2000);
-  EXPECT_EQ(EarliestYear(ModelKind::Beta), 1998);
+  EXPECT_EQ(EarliestYear(ModelKind::Kind1), 2000);
+  EXPECT_EQ(EarliestYear(ModelKind::Kind4), 2000);
+  EXPECT_EQ(EarliestYear(ModelKind::Kind2), 1998);
   EXPECT_EQ(EarliestYear(ModelKind::Other), 1998);
 }
 

@@ -32,7 +32,7 @@ class FunctionPageTestDialog final : public StandardModalDialog, public Function
   // Kind 4 starts with `data` as its working copy.
   explicit FunctionPageTestDialog(ModelKind kind, std::vector<uint8_t> data = {})
       : StandardModalDialog(OriginCode::PersonalFunctions), kind_(kind) {
-    if (kind == ModelKind::Delta) {
+    if (kind == ModelKind::Kind4) {
       data_ = PersonalFunctionData::MakeData(std::move(data));
       working_ = std::make_unique<DataFunctionSet>(data_);
     } else {
@@ -109,7 +109,7 @@ class FunctionPageTestDialog final : public StandardModalDialog, public Function
   bool ShowFromCamera(unsigned number, const FunctionSet& camera) {
     FunctionPage* page = PageOf(number);
     if (!page) return false;
-    if (kind_ != ModelKind::Delta) {
+    if (kind_ != ModelKind::Kind4) {
       working_->SetState(number, camera.State(number));
       for (unsigned k = 1; k <= FunctionValueCount(number); ++k)
         working_->SetValue(number, k, camera.Value(number, k).value_or(0));

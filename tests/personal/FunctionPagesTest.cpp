@@ -118,7 +118,7 @@ TEST_F(FunctionPagesTest, PagesOpenWithTheListsAndChoicesOfTheirKind) {
       {kTimer16, -2, "16"},
       {kPostRelease, -2, "2"},
   };
-  Dialog one(ModelKind::Alpha);
+  Dialog one(ModelKind::Kind1);
   Run(one, [&](Driver& d) {
     for (const Expect& e : kind1) {
       if (e.selection == -2) {
@@ -136,7 +136,7 @@ TEST_F(FunctionPagesTest, PagesOpenWithTheListsAndChoicesOfTheirKind) {
     EXPECT_EQ(d.ItemText(kClearLists[7], 3), "Set3");
   });
 
-  Dialog four(ModelKind::Delta, testing::FullCameraData());
+  Dialog four(ModelKind::Kind4, testing::FullCameraData());
   Run(four, [&](Driver& d) {
     for (const Expect& e : kind1) {
       if (e.selection == -2) {
@@ -157,7 +157,7 @@ TEST_F(FunctionPagesTest, PagesOpenWithTheListsAndChoicesOfTheirKind) {
 // The lists' texts are not in the templates, so the layout check cannot see
 // them: every entry must fit its closed list beside the arrow button.
 TEST_F(FunctionPagesTest, EveryListEntryFitsItsListAtScaleOneAndTwo) {
-  for (ModelKind kind : {ModelKind::Alpha, ModelKind::Delta}) {
+  for (ModelKind kind : {ModelKind::Kind1, ModelKind::Kind4}) {
     Dialog dialog(kind, testing::FullCameraData());
     Run(dialog, [&](Driver& d) {
       d.OnUiThread([&] {
@@ -185,7 +185,7 @@ TEST_F(FunctionPagesTest, TheDisableBoxesKeepOneModeUsable) {
   Kind1Values allAllowed, noneAllowed;
   allAllowed.With(1, FunctionState::Checked, {0x3F});
   noneAllowed.With(1, FunctionState::Checked, {0x100}).With(2, FunctionState::Checked, {0x0F});
-  Dialog dialog(ModelKind::Alpha);
+  Dialog dialog(ModelKind::Kind1);
   Run(dialog, [&](Driver& d) {
     Show(d, dialog, 1, allAllowed.set);
     for (int id : {kDisableProgram, kDisableShutterPriority, kDisableAperturePriority,
@@ -214,7 +214,7 @@ TEST_F(FunctionPagesTest, TheDisableBoxesKeepOneModeUsable) {
 TEST_F(FunctionPagesTest, AGreyBoxTurnsEmptyThenTogglesBetweenEmptyAndChecked) {
   Kind1Values grey;
   grey.With(8, FunctionState::Grey, {5});
-  Dialog dialog(ModelKind::Alpha);
+  Dialog dialog(ModelKind::Kind1);
   Run(dialog, [&](Driver& d) {
     Show(d, dialog, 8, grey.set);
     EXPECT_EQ(d.Check(kFn08), CheckState::Indeterminate);
@@ -247,17 +247,17 @@ TEST_F(FunctionPagesTest, ValuesWithoutAChoiceSelectTheirReplacement) {
     bool replaced = true;  // false: the number selects its neighbour, which counts as shown
   };
   const Case cases[] = {
-      {ModelKind::Alpha,
+      {ModelKind::Kind1,
        4,
        {0x0278, 200},
        {{kMaxShutter, "1/16000"}, {kMinShutter, "30\""}},
        {0x02A8, 16}},
-      {ModelKind::Delta, 4, {7, 200}, {{kMaxShutter, "1/4000"}, {kMinShutter, "30\""}}, {152, 16}},
-      {ModelKind::Delta, 5, {3, 250}, {{kMaxAperture, "91"}, {kMinAperture, "1.0"}}, {112, 8}},
-      {ModelKind::Alpha, 8, {4}, {{kShotCount, "3"}}, {3}, false},
-      {ModelKind::Alpha, 8, {9}, {{kShotCount, "7"}}, {7}, false},
-      {ModelKind::Alpha, 8, {1}, {{kShotCount, "2"}}, {2}, false},
-      {ModelKind::Alpha, 19, {5, 15}, {{kHighSpeed, "8"}, {kLowSpeed, "3"}}, {4, 14}},
+      {ModelKind::Kind4, 4, {7, 200}, {{kMaxShutter, "1/4000"}, {kMinShutter, "30\""}}, {152, 16}},
+      {ModelKind::Kind4, 5, {3, 250}, {{kMaxAperture, "91"}, {kMinAperture, "1.0"}}, {112, 8}},
+      {ModelKind::Kind1, 8, {4}, {{kShotCount, "3"}}, {3}, false},
+      {ModelKind::Kind1, 8, {9}, {{kShotCount, "7"}}, {7}, false},
+      {ModelKind::Kind1, 8, {1}, {{kShotCount, "2"}}, {2}, false},
+      {ModelKind::Kind1, 19, {5, 15}, {{kHighSpeed, "8"}, {kLowSpeed, "3"}}, {4, 14}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "P.Fn-" << c.number << " value " << c.values[0]);
@@ -274,7 +274,7 @@ TEST_F(FunctionPagesTest, ValuesWithoutAChoiceSelectTheirReplacement) {
     for (unsigned k = 1; k <= c.values.size(); ++k)
       kind1.set.SetValue(c.number, k, c.values[k - 1]);
     const FunctionSet& shown =
-        c.kind == ModelKind::Delta ? static_cast<FunctionSet&>(kind4) : kind1.set;
+        c.kind == ModelKind::Kind4 ? static_cast<FunctionSet&>(kind4) : kind1.set;
 
     Dialog dialog(c.kind, camera.Build());
     bool result = true;
@@ -293,7 +293,7 @@ TEST_F(FunctionPagesTest, ValuesWithoutAChoiceSelectTheirReplacement) {
 TEST_F(FunctionPagesTest, ClearSettingsTheCameraLacksAreReportedAndReplaced) {
   Kind1Values clear;
   clear.With(25, FunctionState::Checked, {16, 32, 4, 2, 255, 2, 11, 4, 1});
-  Dialog dialog(ModelKind::Alpha);
+  Dialog dialog(ModelKind::Kind1);
   dialog.pwbList = 0x0A000C;       // PC1 and PC3
   dialog.parameterSetMask = 0x0A;  // Set1 and Set3
   Run(dialog, [&](Driver& d) {
@@ -329,7 +329,7 @@ TEST_F(FunctionPagesTest, ClearSettingsTheCameraLacksAreReportedAndReplaced) {
 TEST_F(FunctionPagesTest, AFrameLimitOutOfRangeIsRefusedWhenTheFocusLeaves) {
   Kind1Values limit;
   limit.With(20, FunctionState::Checked, {5});
-  Dialog dialog(ModelKind::Alpha);
+  Dialog dialog(ModelKind::Kind1);
   const DialogResult result = Run(
       dialog,
       [&](Driver& d) {
@@ -361,7 +361,7 @@ TEST_F(FunctionPagesTest, CheckRangesRefusesEnabledBoxesOnly) {
   Kind1Values checked, empty;
   checked.With(20, FunctionState::Checked, {25});
   empty.With(20, FunctionState::Empty, {25});
-  Dialog dialog(ModelKind::Alpha);
+  Dialog dialog(ModelKind::Kind1);
   Run(dialog, [&](Driver& d) {
     bool passed = true;
     Show(d, dialog, 20, checked.set);
@@ -382,7 +382,7 @@ TEST_F(FunctionPagesTest, TimerBoxesRefuseEmptyTextAndDoNotCheckEachOtherWithout
   Kind1Values timers, longTimers;
   timers.With(23, FunctionState::Checked, {96, 256, 32});
   longTimers.With(23, FunctionState::Checked, {65520, 65520, 65520});  // 4095 s each
-  Dialog dialog(ModelKind::Alpha);
+  Dialog dialog(ModelKind::Kind1);
   Run(dialog, [&](Driver& d) {
     Show(d, dialog, 23, timers.set);
     d.Focus(kTimer6);
@@ -409,7 +409,7 @@ TEST_F(FunctionPagesTest, TimerBoxesRefuseEmptyTextAndDoNotCheckEachOtherWithout
 }
 
 TEST_F(FunctionPagesTest, EnterIsConsumedAndEscapeReachesTheDialogAsCancel) {
-  Dialog dialog(ModelKind::Alpha);
+  Dialog dialog(ModelKind::Kind1);
   const DialogResult result = Run(
       dialog,
       [&](Driver& d) {
@@ -427,7 +427,7 @@ TEST_F(FunctionPagesTest, EnterIsConsumedAndEscapeReachesTheDialogAsCancel) {
 // Other functions 1 and 2 pass end messages on to the dialog; the other
 // pages give registered messages default processing.
 TEST_F(FunctionPagesTest, OnlyTheOtherFunctionsPagesPassEndMessagesOn) {
-  Dialog dialog(ModelKind::Alpha);
+  Dialog dialog(ModelKind::Kind1);
   auto sendEnd = [&](size_t page) {
     ui::Send(dialog.Pages()[page]->Handle(), Messages().portionEnd, 0, 0);
   };
@@ -508,12 +508,12 @@ std::vector<uint8_t> Kind4Camera(std::initializer_list<uint16_t> without = {}) {
 // What the pages show and read back is what they were given, and their
 // summary lines are those the composer writes for the same values.
 TEST_F(FunctionPagesTest, ShownValuesReadBackUnchangedAndDescribeThemselvesAsComposed) {
-  for (ModelKind kind : {ModelKind::Alpha, ModelKind::Delta}) {
+  for (ModelKind kind : {ModelKind::Kind1, ModelKind::Kind4}) {
     SCOPED_TRACE(static_cast<int>(kind));
     Kind1Values kind1 = Kind1Camera();
     PersonalFunctionData data = PersonalFunctionData::MakeData(Kind4Camera());
     DataFunctionSet kind4(data);
-    FunctionSet& camera = kind == ModelKind::Delta ? static_cast<FunctionSet&>(kind4) : kind1.set;
+    FunctionSet& camera = kind == ModelKind::Kind4 ? static_cast<FunctionSet&>(kind4) : kind1.set;
 
     Dialog dialog(kind, Kind4Camera());
     Run(dialog, [&](Driver& d) {
@@ -530,7 +530,7 @@ TEST_F(FunctionPagesTest, ShownValuesReadBackUnchangedAndDescribeThemselvesAsCom
         }
       });
     });
-    if (kind == ModelKind::Delta) {
+    if (kind == ModelKind::Kind4) {
       EXPECT_TRUE(dialog.WorkingData().bytes().size() == data.bytes().size() &&
                   std::equal(data.bytes().begin(), data.bytes().end(),
                              dialog.WorkingData().bytes().begin()));
@@ -546,7 +546,7 @@ TEST_F(FunctionPagesTest, AKindFourFunctionWithoutItsEntryStaysEmptyAndUntouched
   const std::vector<uint8_t> bytes = Kind4Camera({8, 20});
   PersonalFunctionData data = PersonalFunctionData::MakeData(bytes);
   DataFunctionSet camera(data);
-  Dialog dialog(ModelKind::Delta, bytes);
+  Dialog dialog(ModelKind::Kind4, bytes);
   Run(dialog, [&](Driver& d) {
     Act(d, dialog, [&] { dialog.ShowAllFromCamera(camera); });
     for (int id : {kFn08, kShotCount, kFn20, kFrameLimit}) EXPECT_FALSE(d.IsEnabled(id)) << id;

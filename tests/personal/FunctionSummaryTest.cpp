@@ -31,7 +31,7 @@ struct Kind1 {
     return *this;
   }
   std::string Line(unsigned n) const {
-    return ComposeFunctionLine(n, ShownFromValues(ModelKind::Alpha, n, set));
+    return ComposeFunctionLine(n, ShownFromValues(ModelKind::Kind1, n, set));
   }
 };
 
@@ -120,7 +120,7 @@ TEST_F(FunctionSummary, Kind4LinesUseItsOwnTextsAndOmitMissingEntries) {
                                          .Build());
   DataFunctionSet set(data);
   auto line = [&](unsigned n) {
-    return ComposeFunctionLine(n, ShownFromValues(ModelKind::Delta, n, set));
+    return ComposeFunctionLine(n, ShownFromValues(ModelKind::Kind4, n, set));
   };
   EXPECT_EQ(line(19), "P.Fn-19-1   Sets the continuous shooting speed  Continuous shooting:2");
   EXPECT_EQ(line(20),

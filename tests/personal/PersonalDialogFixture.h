@@ -47,7 +47,7 @@ class Launcher : public testdialogs::TestMainDialog {
   Launcher(CameraPort* port, ModelKind kind) : TestMainDialog("Main", port), kind_(kind) {
     On(testdialogs::kOpenButton, ui::Notification::Clicked,
        [this](const ui::NotifyEvent&) -> ui::LResult {
-         result = kind_ == ModelKind::Delta ? kindFour_.Run(Port()) : kindOne_.Run(Port());
+         result = kind_ == ModelKind::Kind4 ? kindFour_.Run(Port()) : kindOne_.Run(Port());
          return 0;
        });
     Own(kindOne_);

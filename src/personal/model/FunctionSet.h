@@ -50,7 +50,7 @@ class ValuesFunctionSet final : public FunctionSet {
  public:
   explicit ValuesFunctionSet(PersonalFunctionValues& values) : values_(values) {}
 
-  ModelKind Kind() const override { return ModelKind::Alpha; }
+  ModelKind Kind() const override { return ModelKind::Kind1; }
   bool Has(unsigned number) const override;
   FunctionState State(unsigned number) const override;
   bool SetState(unsigned number, FunctionState state) override;
@@ -66,7 +66,7 @@ class DataFunctionSet final : public FunctionSet {
  public:
   explicit DataFunctionSet(PersonalFunctionData& data) : data_(data) {}
 
-  ModelKind Kind() const override { return ModelKind::Delta; }
+  ModelKind Kind() const override { return ModelKind::Kind4; }
   bool Has(unsigned number) const override;
   FunctionState State(unsigned number) const override;
   bool SetState(unsigned number, FunctionState state) override;

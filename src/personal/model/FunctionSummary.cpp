@@ -77,7 +77,7 @@ void ShowClearSettings(ModelKind kind, const FunctionSet& set, FunctionShown& sh
     std::optional<size_t> fallback;
     if (setting == ClearSetting::WhiteBalance || setting == ClearSetting::Parameters)
       fallback = 0;  // "Auto", "Standard"
-    else if (kind == ModelKind::Alpha)
+    else if (kind == ModelKind::Kind1)
       fallback = setting == ClearSetting::ImageQuality ? 1 : 0;  // the page's opening choice
     AddChoice(shown, pflabel::kClearRows[row], choices,
               PickCode(choices, value, ClearSettingMask(kind, setting), fallback));
@@ -105,7 +105,7 @@ FunctionShown ShownFromValues(ModelKind kind, unsigned number, const FunctionSet
   FunctionShown shown;
   shown.state = set.State(number);
   if (shown.state == FunctionState::Empty) return shown;
-  const bool kind4 = kind == ModelKind::Delta;
+  const bool kind4 = kind == ModelKind::Kind4;
   auto value = [&](unsigned k) { return set.Value(number, k).value_or(0); };
   switch (number) {
     case 1:

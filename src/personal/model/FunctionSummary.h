@@ -61,7 +61,7 @@ inline constexpr std::string_view kLowSpeed = "Low-Speed Continuous Shooting:";
 inline constexpr std::string_view kContinuousSpeed = "Continuous shooting:";
 // Kind 4's label carries a leading blank.
 constexpr std::string_view FrameLimit(ModelKind kind) {
-  return kind == ModelKind::Delta ? " No. Frames for Continuous Shooting:"
+  return kind == ModelKind::Kind4 ? " No. Frames for Continuous Shooting:"
                                   : "No. Frames for Continuous Shooting:";
 }
 inline constexpr std::string_view kTimers[3] = {

@@ -57,8 +57,8 @@ const PersonalFunctionInfo* FindPersonalFunction(unsigned number) {
 bool HasPersonalFunction(ModelKind kind, unsigned number) {
   const PersonalFunctionInfo* info = FindPersonalFunction(number);
   if (!info) return false;
-  if (kind == ModelKind::Alpha) return info->inKind1;
-  if (kind == ModelKind::Delta) return info->inKind4;
+  if (kind == ModelKind::Kind1) return info->inKind1;
+  if (kind == ModelKind::Kind4) return info->inKind4;
   return false;
 }
 

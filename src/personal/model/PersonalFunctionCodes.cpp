@@ -146,7 +146,7 @@ std::span<const CodeChoice> MeteringModeBits() {
   return kMeteringModeBits;
 }
 std::span<const CodeChoice> MaxShutterSpeeds(ModelKind kind) {
-  if (kind == ModelKind::Delta) return kMaxShutterKind4;
+  if (kind == ModelKind::Kind4) return kMaxShutterKind4;
   return kMaxShutterKind1;
 }
 std::span<const CodeChoice> MinShutterSpeeds() {
@@ -181,7 +181,7 @@ uint32_t ClearSettingMask(ModelKind kind, ClearSetting setting) {
     case ClearSetting::MeteringMode:
       return 0xF0;
     case ClearSetting::DriveMode:
-      return kind == ModelKind::Delta ? 0x1E : 0x1F;
+      return kind == ModelKind::Kind4 ? 0x1E : 0x1F;
     case ClearSetting::AfMode:
       return 0x06;
     default:
@@ -190,7 +190,7 @@ uint32_t ClearSettingMask(ModelKind kind, ClearSetting setting) {
 }
 
 std::span<const CodeChoice> ClearSettingChoices(ModelKind kind, ClearSetting setting) {
-  const bool k4 = kind == ModelKind::Delta;
+  const bool k4 = kind == ModelKind::Kind4;
   switch (setting) {
     case ClearSetting::ShootingMode:
       return k4 ? std::span<const CodeChoice>(kShootingModeKind4) : kShootingModeKind1;

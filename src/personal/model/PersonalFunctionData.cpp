@@ -180,16 +180,16 @@ void PersonalFunctionData::ApplyDefaults() {
   put(1, 1, kShootingModeMask, d::kAllowedShootingModes);
   put(2, 1, kMeteringModeMask, d::kAllowedMeteringModes);
   put(3, 1, kMeteringModeMask, d::kManualMetering);
-  put(4, 1, kCodeByteMask, d::MaxShutterSpeed(ModelKind::Delta));
+  put(4, 1, kCodeByteMask, d::MaxShutterSpeed(ModelKind::Kind4));
   put(4, 2, kCodeByteMask, d::kMinShutterSpeed);
   put(5, 1, kCodeByteMask, d::kMaxAperture);
   put(5, 2, kCodeByteMask, d::kMinAperture);
   put(8, 1, kAll, d::kBracketShots);
   put(19, pfdata::kContinuousSpeed, kAll, d::kLowSpeed);
-  put(20, 1, kAll, d::FrameLimit(ModelKind::Delta));
+  put(20, 1, kAll, d::FrameLimit(ModelKind::Kind4));
   for (unsigned t = 0; t < 3; ++t) put(23, 1 + t, kAll, d::kTimers[t]);
   for (unsigned s = 0; s < kClearSettingCount; ++s)
-    put(25, 1 + s, ClearSettingMask(ModelKind::Delta, static_cast<ClearSetting>(s)),
+    put(25, 1 + s, ClearSettingMask(ModelKind::Kind4, static_cast<ClearSetting>(s)),
         d::kClearSettings[s]);
   put(27, 1, kDialChoiceMask, d::kDialChoice);
   put(30, 1, kAll, d::kEnlargement);

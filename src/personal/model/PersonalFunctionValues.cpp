@@ -25,7 +25,7 @@ void ApplyDefaults(PersonalFunctionValues& v) {
   uint32_t& manual = v.value(k::kManualMetering);
   manual = ReplaceBits(manual, kMeteringModeMask, d::kManualMetering);
   v.value(k::kMaxShutter) =
-      ReplaceBits(v.value(k::kMaxShutter), kCodeByteMask, d::MaxShutterSpeed(ModelKind::Alpha));
+      ReplaceBits(v.value(k::kMaxShutter), kCodeByteMask, d::MaxShutterSpeed(ModelKind::Kind1));
   v.value(k::kMinShutter) =
       ReplaceBits(v.value(k::kMinShutter), kCodeByteMask, d::kMinShutterSpeed);
   v.value(k::kMaxAperture) = ReplaceBits(v.value(k::kMaxAperture), kCodeByteMask, d::kMaxAperture);
@@ -33,14 +33,14 @@ void ApplyDefaults(PersonalFunctionValues& v) {
   v.value(k::kBracketShots) = d::kBracketShots;
   v.value(k::kHighSpeed) = d::kHighSpeed;
   v.value(k::kLowSpeed) = d::kLowSpeed;
-  v.value(k::kFrameLimit) = d::FrameLimit(ModelKind::Alpha);
+  v.value(k::kFrameLimit) = d::FrameLimit(ModelKind::Kind1);
   for (unsigned t = 0; t < 3; ++t) {
     uint32_t& timer = v.value(k::kTimer6 + t);
     timer = ReplaceBits(timer, 0xFFFF, d::kTimers[t]);
   }
   for (unsigned s = 0; s < kClearSettingCount; ++s) {
     uint32_t& setting = v.value(k::kClearFirst + s);
-    setting = ReplaceBits(setting, ClearSettingMask(ModelKind::Alpha, static_cast<ClearSetting>(s)),
+    setting = ReplaceBits(setting, ClearSettingMask(ModelKind::Kind1, static_cast<ClearSetting>(s)),
                           d::kClearSettings[s]);
   }
   uint32_t& dial = v.value(k::kDialChoice);
