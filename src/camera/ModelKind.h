@@ -28,9 +28,4 @@ ModelKind ClassifyModelName(std::string_view modelName);
 // fails.
 bool ClassifyCamera(CameraPort& port, ModelKind& kind);
 
-// Models 1 and 4 get the tabbed dialog; the others the single page.
-inline bool UsesTabbedDialog(ModelKind kind) {
-  return kind == ModelKind::Kind1 || kind == ModelKind::Kind4;
-}
-
 }  // namespace csu

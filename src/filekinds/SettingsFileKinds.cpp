@@ -199,9 +199,9 @@ std::vector<const SettingsFileKind*> KindsWithExtension(std::string_view extensi
   return kinds;
 }
 
-FileKind PersonalFunctionFileKind(ModelKind model) {
-  return model == ModelKind::Kind4 ? FileKind::PersonalFunctionsKind4
-                                   : FileKind::PersonalFunctionsKind1;
+FileKind PersonalFunctionFileKind(PersonalFunctionForm form) {
+  return form == PersonalFunctionForm::Data ? FileKind::PersonalFunctionsKind4
+                                            : FileKind::PersonalFunctionsKind1;
 }
 
 }  // namespace csu

@@ -14,6 +14,7 @@
 #include "parameters/model/ParameterSetFile.h"
 #include "parameters/model/ToneCurveRecord.h"
 #include "personal/model/PersonalFunctionData.h"
+#include "personal/model/PersonalFunctionModel.h"
 #include "personal/model/PersonalFunctionValues.h"
 #include "whitebalance/model/WhiteBalanceFile.h"
 
@@ -95,7 +96,8 @@ const SettingsFileKind& SettingsFileKindOf(FileKind kind);
 // The kinds whose files end in `extension` (without the dot, any case).
 std::vector<const SettingsFileKind*> KindsWithExtension(std::string_view extension);
 
-// The personal-function file the model's dialogs load and save.
-FileKind PersonalFunctionFileKind(ModelKind model);
+// The personal-function file of the form in which the dialogs keep the
+// functions.
+FileKind PersonalFunctionFileKind(PersonalFunctionForm form);
 
 }  // namespace csu

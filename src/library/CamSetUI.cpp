@@ -7,6 +7,7 @@
 #include "dialogs/Messages.h"
 #include "dialogs/ReportError.h"
 #include "maindialogs/MainDialogResources.h"
+#include "maindialogs/ModelProfile.h"
 #include "parameters/ParameterResources.h"
 #include "personal/PersonalFunctionResources.h"
 #include "resources/icons/ResourceStockIcons.h"
@@ -50,7 +51,7 @@ void RunDialogs(CameraPort& port, ModelKind kind, const MainDialogRunner& runMai
   } catch (...) {
   }
   try {
-    EndCode failure(UsesTabbedDialog(kind) ? OriginCode::TabbedSettings
+    EndCode failure(ProfileOf(kind).tabbed ? OriginCode::TabbedSettings
                                            : OriginCode::SinglePageSettings);
     failure.SetCompulsory(ErrorNumber::Internal);
     ReportError(0, failure, &port);
@@ -61,10 +62,10 @@ void RunDialogs(CameraPort& port, ModelKind kind, const MainDialogRunner& runMai
 
 }  // namespace
 
+// The main dialogs' own, and those of every family whose dialogs their pages
+// open; a new family adds its call here.
 void RegisterLibraryResources() {
   RegisterMainDialogResources();
-  // No main-dialog code shows the parameter family's strings yet, so they
-  // are registered here.
   RegisterParameterResources();
   RegisterPersonalFunctionResources();
   RegisterWhiteBalanceResources();

@@ -74,15 +74,15 @@ BasicSettingsPage::BasicSettingsPage()
     cards_.FormatCallReturned();
     return 0;
   });
-  Launch(kParameters, developingDialog_);
 }
 
 BasicSettingsPage::~BasicSettingsPage() = default;
 
-void BasicSettingsPage::Init(CameraPort& port, ModelKind kind) {
+void BasicSettingsPage::Init(CameraPort& port, const ModelProfile& profile) {
   SetPort(&port);
-  kind_ = kind;
-  earliestYear_ = EarliestYear(kind);
+  profile_ = &profile;
+  // "Parameters..." (model kind 2) opens the developing-parameter dialog.
+  Launch(kParameters, profile.developingParameters);
   endCode_ = EndCode(OriginCode::BasicSettingsPage);
 }
 
@@ -99,11 +99,11 @@ bool BasicSettingsPage::OnInitDialog() {
     if (auto* edit = ControlAs<ui::Edit>(id)) edit->SetTextSilently(text);
   }
   auto* owner = ControlAs<ui::Edit>(kOwnerName);
-  if (owner && HasSingleByteOwnerName(kind_)) {
+  if (owner && profile_->singleByteOwner) {
     ownerInputMethod_ = owner->SetInputMethodEnabled(false);
     ownerInputMethodChanged_ = true;
   }
-  const bool parameters = kind_ == ModelKind::Kind2;
+  const bool parameters = profile_->developingParameters != nullptr;
   for (int id : {kParameters, kParametersLine}) {
     if (ui::Window* w = Control(id)) {
       w->Show(parameters);
@@ -117,7 +117,7 @@ bool BasicSettingsPage::OnInitDialog() {
   ownerCharacterLimit_ = LeadingNumber(LoadResourceString(kStrOwnerLimit));
 
   const ui::Locale& locale = *ui::Services().locale;
-  layout_ = LayOutDateFields(locale.Order(), locale.Uses24HourClock(), earliestYear_);
+  layout_ = LayOutDateFields(locale.Order(), locale.Uses24HourClock(), profile_->earliestYear);
   for (size_t i = 0; i < kAmPmIndex; ++i) {
     if (auto* field = ControlAs<ui::Edit>(kFieldIds[i])) field->SetLimit(layout_.fields[i].width);
   }
@@ -149,7 +149,8 @@ bool BasicSettingsPage::LoadCameraData() {
 
   std::string firmware;
   if (!Port() || !Port()->GetFirmwareVersion(firmware)) return fail();
-  if (ui::Window* w = Control(kFirmware)) w->SetText(FirmwareText(firmware, kind_));
+  if (ui::Window* w = Control(kFirmware))
+    w->SetText(FirmwareText(firmware, profile_->firmwareThreeGroups));
 
   uint32_t flags = 0;
   if (!Port() || !Port()->GetCameraFlags(flags)) return fail();
@@ -157,7 +158,7 @@ bool BasicSettingsPage::LoadCameraData() {
   if (flags & kFlagBodyId) {
     uint32_t bodyId = 0;
     if (!Port() || !Port()->GetBodyId(bodyId)) return fail();
-    bodyText = BodyIdText(bodyId, kind_);
+    bodyText = BodyIdText(bodyId, profile_->bodyId);
   }
   if (ui::Window* w = Control(kBodyId)) w->SetText(bodyText);
   if (ui::Window* w = Control(kBodyIdLabel)) w->Enable((flags & kFlagBodyId) != 0);
@@ -179,7 +180,7 @@ bool BasicSettingsPage::ReadCameraTime() {
     endCode_.SetCompulsory(ErrorNumber::Communication);
     return false;
   }
-  if (time.year >= earliestYear_ && time.year <= kLatestYear) {
+  if (time.year >= profile_->earliestYear && time.year <= kLatestYear) {
     if (!StartClock(DateTimeState::Shown::CameraTime, time.second)) return false;
     ShowTime(time);
     return true;
@@ -196,7 +197,7 @@ bool BasicSettingsPage::ReadCameraTime() {
 
 BasicSettingsPage::PcTime BasicSettingsPage::TakePcTime() {
   const ui::DateTime now = ui::Services().localTime->Now();
-  if (now.year >= earliestYear_ && now.year <= kLatestYear) {
+  if (now.year >= profile_->earliestYear && now.year <= kLatestYear) {
     if (!StartClock(DateTimeState::Shown::PcTime, now.second)) return PcTime::ClockFailed;
     ShowTime(now);
     return PcTime::Taken;
@@ -269,7 +270,7 @@ void BasicSettingsPage::ClockTick() {
     Report();
     return;
   }
-  ShowTime(AddOneMinute(ReadDateTime(layout_, Texts(), pm_), earliestYear_));
+  ShowTime(AddOneMinute(ReadDateTime(layout_, Texts(), pm_), profile_->earliestYear));
 }
 
 void BasicSettingsPage::FieldChanged(size_t index) {
@@ -383,7 +384,7 @@ void BasicSettingsPage::StepField(int fieldId, int delta) {
 }
 
 void BasicSettingsPage::OwnerNameChanged() {
-  if (!HasSingleByteOwnerName(kind_)) {
+  if (!profile_->singleByteOwner) {
     SendToMainDialog(Messages().setChangeStateFlag);
     return;
   }
@@ -415,7 +416,7 @@ bool BasicSettingsPage::Apply() {
   switch (state_.WhatIsShown()) {
     case DateTimeState::Shown::PcTime:
       time = ui::Services().localTime->Now();
-      if (!CheckDateTime(time, earliestYear_)) return invalid();
+      if (!CheckDateTime(time, profile_->earliestYear)) return invalid();
       break;
     case DateTimeState::Shown::CameraTime:
       writeTime = false;

@@ -4,13 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "camera/ModelKind.h"
 #include "dialogs/EndCode.h"
 #include "dialogs/StandardPage.h"
 #include "maindialogs/BatteryAndCards.h"
 #include "maindialogs/DateTimeFields.h"
 #include "maindialogs/DateTimeState.h"
-#include "parameters/DevelopingParametersDialog.h"
+#include "maindialogs/ModelProfile.h"
 #include "ui/core/Timer.h"
 
 namespace csu {
@@ -26,7 +25,7 @@ class BasicSettingsPage : public StandardPage {
   ~BasicSettingsPage() override;
 
   // Before the page window is created.
-  void Init(CameraPort& port, ModelKind kind);
+  void Init(CameraPort& port, const ModelProfile& profile);
   // Writes the date and time (when the user set them) and the owner's name.
   bool Apply();
   // Validation when a date or time field is left; the tabbed dialog calls it
@@ -68,7 +67,7 @@ class BasicSettingsPage : public StandardPage {
   void SendToMainDialog(uint32_t message);
   void EnableFromPc(bool enabled);
 
-  int earliestYear_ = 1998;
+  const ModelProfile* profile_ = &ProfileOf(ModelKind::Other);
   DateFieldLayout layout_;
   std::string am_ = "AM";
   std::string pm_ = "PM";
@@ -82,8 +81,6 @@ class BasicSettingsPage : public StandardPage {
   ui::Timer clock_;
 
   BatteryAndCards cards_;
-  // "Parameters..." (model kind 2) opens the developing-parameter dialog.
-  DevelopingParametersDialog developingDialog_;
 };
 
 }  // namespace csu

@@ -4,19 +4,11 @@
 
 namespace csu {
 
-int EarliestYear(ModelKind kind) {
-  return HasSingleByteOwnerName(kind) ? 2000 : 1998;
-}
-
-bool HasSingleByteOwnerName(ModelKind kind) {
-  return kind == ModelKind::Kind1 || kind == ModelKind::Kind4;
-}
-
-std::string FirmwareText(std::string_view version, ModelKind kind) {
+std::string FirmwareText(std::string_view version, bool threeGroups) {
   size_t start = 0;
   while (start < version.size() && (version[start] < '0' || version[start] > '9')) ++start;
   std::string text(version.substr(start));
-  if (HasSingleByteOwnerName(kind)) {
+  if (threeGroups) {
     int dots = 0;
     for (size_t i = 0; i < text.size(); ++i) {
       if (text[i] == '.' && ++dots == 3) {
@@ -28,18 +20,17 @@ std::string FirmwareText(std::string_view version, ModelKind kind) {
   return text;
 }
 
-std::string BodyIdText(uint32_t bodyId, ModelKind kind) {
+std::string BodyIdText(uint32_t bodyId, BodyIdForm form) {
   char text[32];
-  switch (kind) {
-    case ModelKind::Kind1:
-    case ModelKind::Kind4:
+  switch (form) {
+    case BodyIdForm::SixDecimal:
       std::snprintf(text, sizeof text, "%06u", bodyId & 0xFFFFFu);
       break;
     // Unsigned, so that a number above 2^31 does not show with a minus sign.
-    case ModelKind::Kind3:
+    case BodyIdForm::TenDecimal:
       std::snprintf(text, sizeof text, "%010u", bodyId);
       break;
-    default:
+    case BodyIdForm::HexAndFiveDecimal:
       std::snprintf(text, sizeof text, "%04X%05u", bodyId >> 16, bodyId & 0xFFFFu);
       break;
   }

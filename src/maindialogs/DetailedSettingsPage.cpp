@@ -16,17 +16,15 @@ constexpr uint32_t kFlagPersonalFunctions = 0x800000;
 
 }  // namespace
 
-DetailedSettingsPage::DetailedSettingsPage() : StandardPage(OriginCode::DetailedSettingsPage) {
-  Launch(kPersonalWhiteBalance, whiteBalance_);
-  Launch(kPersonalFunctions, personalFunctions_, personalFunctionData_);  // the second for kind 4
-  Launch(kParameterSets, parameters_, parametersFixedSets_);
-}
+DetailedSettingsPage::DetailedSettingsPage() : StandardPage(OriginCode::DetailedSettingsPage) {}
 
 DetailedSettingsPage::~DetailedSettingsPage() = default;
 
-void DetailedSettingsPage::Init(CameraPort& port, ModelKind kind) {
+void DetailedSettingsPage::Init(CameraPort& port, const ModelProfile& profile) {
   SetPort(&port);
-  kind_ = kind;
+  Launch(kPersonalWhiteBalance, profile.personalWhiteBalance);
+  Launch(kPersonalFunctions, profile.personalFunctions);
+  Launch(kParameterSets, profile.parameterSets);
   endCode_ = EndCode(OriginCode::DetailedSettingsPage);
 }
 

@@ -32,7 +32,7 @@ MainSettingsDialog::MainSettingsDialog(OriginCode origin)
 
 MainDialogResult MainSettingsDialog::RunWith(CameraPort& port, ModelKind kind, int templateId) {
   SetPort(&port);
-  kind_ = kind;
+  profile_ = &ProfileOf(kind);
   endCode_.Reset();
   const ui::DialogTemplate* t = FindDialogTemplate(templateId);
   const ui::LResult result = t ? RunModal(*t) : -1;

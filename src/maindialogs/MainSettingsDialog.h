@@ -4,6 +4,7 @@
 #include "dialogs/CameraDialog.h"
 #include "dialogs/EndCode.h"
 #include "maindialogs/BasicSettingsPage.h"
+#include "maindialogs/ModelProfile.h"
 
 namespace csu {
 
@@ -39,7 +40,7 @@ class MainSettingsDialog : public CameraDialog {
   void EnableApply(bool enabled);
   void ReportFailure(ErrorNumber number);
 
-  ModelKind kind_ = ModelKind::Other;
+  const ModelProfile* profile_ = &ProfileOf(ModelKind::Other);
   BasicSettingsPage basic_;
 
  private:

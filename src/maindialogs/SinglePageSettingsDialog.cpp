@@ -22,7 +22,7 @@ bool SinglePageSettingsDialog::OnInitDialog() {
   // The dialog has registered itself as the host's notify window already
   // (CameraDialog, as every main dialog).
   CameraPort* port = Port();
-  basic_.Init(*port, kind_);
+  basic_.Init(*port, *profile_);
   const ui::DialogTemplate* t = FindDialogTemplate(kBasicPage);
   const ui::WindowHandle frame = ControlHandle(kPageFrame);
   if (!t || !frame || !basic_.CreateModeless(*t, frame)) {

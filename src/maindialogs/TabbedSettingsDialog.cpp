@@ -31,12 +31,12 @@ bool TabbedSettingsDialog::OnInitDialog() {
   CameraPort* port = Port();
   tabs_.Attach(ControlAs<ui::TabControl>(kTabControl));
 
-  basic_.Init(*port, kind_);
+  basic_.Init(*port, *profile_);
   if (!tabs_.AddPage(LoadResourceString(kStrBasicSettings), basic_, kBasicPage)) {
     if (!basic_.GetEndCode().HasNumber()) ReportFailure(ErrorNumber::Internal);
     return true;
   }
-  detailed_.Init(*port, kind_);
+  detailed_.Init(*port, *profile_);
   if (!tabs_.AddPage(LoadResourceString(kStrDetailedSettings), detailed_, kDetailedPage)) {
     if (!detailed_.GetEndCode().HasNumber()) ReportFailure(ErrorNumber::Internal);
     return true;

@@ -94,7 +94,7 @@ class KeptCurrentDirectory {
 }  // namespace
 
 DevelopingParametersDialog::DevelopingParametersDialog()
-    : StandardModalDialog(OriginCode::DevelopingParameters) {
+    : FunctionDialog(OriginCode::DevelopingParameters) {
   // Open sub-dialogs get a portion end when this dialog's window goes.
   Own(selectSet_);
   Own(confirm_);

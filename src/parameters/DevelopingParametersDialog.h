@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "dialogs/StandardModalDialog.h"
+#include "dialogs/FunctionDialog.h"
 #include "parameters/DevelopingConfirmDialog.h"
 #include "parameters/SelectSetDialog.h"
 #include "parameters/model/ParameterSetSequences.h"
@@ -22,14 +22,14 @@ class CameraPort;
 //
 // Each set is held twice: as the camera holds it and as the user edits it.
 // Nothing reaches the camera until a set is applied or deleted.
-class DevelopingParametersDialog : public StandardModalDialog {
+class DevelopingParametersDialog : public FunctionDialog {
  public:
   DevelopingParametersDialog();
   ~DevelopingParametersDialog() override;
 
   // Ok after Close, Cancel after the close box or Escape, EndedByMessage
   // when an end message closed it.
-  DialogResult Run(CameraPort* port);
+  DialogResult Run(CameraPort* port) override;
 
  protected:
   bool OnInitDialog() override;

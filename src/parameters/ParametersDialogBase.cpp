@@ -15,7 +15,7 @@ namespace csu {
 using namespace paramids;
 
 ParametersDialogBase::ParametersDialogBase(int templateId, int pageTemplateId)
-    : StandardModalDialog(OriginCode::Parameters),
+    : FunctionDialog(OriginCode::Parameters),
       templateId_(templateId),
       pageTemplateId_(pageTemplateId) {
   Own(question_);

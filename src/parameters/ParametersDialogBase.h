@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "dialogs/FunctionDialog.h"
 #include "dialogs/MessageBoxDialog.h"
 #include "dialogs/SettingsTabControl.h"
-#include "dialogs/StandardModalDialog.h"
 #include "parameters/ParameterSetPage.h"
 
 namespace csu {
@@ -15,13 +15,13 @@ class CameraPort;
 // always showing set k; Close and the close box, which ask first while a
 // page has not been applied; Help; and their closing, which destroys the tab
 // control with its pages before the dialog ends or goes.
-class ParametersDialogBase : public StandardModalDialog {
+class ParametersDialogBase : public FunctionDialog {
  public:
   ~ParametersDialogBase() override;
 
   // Ok after Close, Cancel after the close box or Escape, EndedByMessage
   // after an end message.
-  DialogResult Run(CameraPort* port);
+  DialogResult Run(CameraPort* port) override;
 
  protected:
   using Pages = std::array<ParameterSetPage*, 3>;

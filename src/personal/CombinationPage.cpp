@@ -18,8 +18,7 @@ namespace {
 
 using namespace pfdialog;
 
-constexpr unsigned kLastFunction[2] = {28, 31};  // kind 1, kind 4
-constexpr char32_t kSelectAllCharacter = 1;      // Ctrl+A as a character
+constexpr char32_t kSelectAllCharacter = 1;  // Ctrl+A as a character
 
 // Keeps the process's current directory, whole, and puts it back.
 class KeptDirectory {
@@ -45,19 +44,18 @@ std::string Filled(int formatId, const std::string& text) {
 
 }  // namespace
 
-CombinationPage::CombinationPage(ModelKind kind, CombinationHost& host)
-    : StandardPage(OriginCode::PersonalFunctions), host_(host), cameraCopy_(kind), fileCopy_(kind) {
-  kind_ = kind;
+CombinationPage::CombinationPage(const PersonalFunctionProfile& profile, CombinationHost& host)
+    : StandardPage(OriginCode::PersonalFunctions),
+      model_(profile.model),
+      host_(host),
+      cameraCopy_(profile.model),
+      fileCopy_(profile.model) {
   On(kOpen, ui::Notification::Clicked, &CombinationPage::Open);
   On(kSave, ui::Notification::Clicked, &CombinationPage::Save);
   On(kSaveAs, ui::Notification::Clicked, &CombinationPage::SaveAs);
 }
 
 CombinationPage::~CombinationPage() = default;
-
-int CombinationPage::TemplateId() const {
-  return kind_ == ModelKind::Kind4 ? kKindFourCombination : kKindOneCombination;
-}
 
 void CombinationPage::Init(CameraPort* port) {
   SetPort(port);
@@ -130,8 +128,7 @@ bool CombinationPage::Rebuild(const PersonalFunctionCopy& working) {
   const bool differs = !working.SameSettings(cameraCopy_);
   text += LoadResourceString(differs ? kStrNotApplied : kStrApplied);
   std::string line;
-  const unsigned last = kLastFunction[kind_ == ModelKind::Kind4 ? 1 : 0];
-  for (unsigned number = 0; number <= last; ++number) {
+  for (const unsigned number : model_.functions) {
     line.clear();
     if (!host_.DescribeFunction(number, line)) continue;
     text += line;
@@ -165,7 +162,7 @@ bool CombinationPage::Chosen(DialogResult result) {
 
 void CombinationPage::Open() {
   KeptDirectory kept;
-  const SettingsFileKind& kind = SettingsFileKindOf(PersonalFunctionFileKind(kind_));
+  const SettingsFileKind& kind = SettingsFileKindOf(PersonalFunctionFileKind(model_.form));
   CNotifyFileDialog dialog(ui::FileDialogMode::Open, std::string(kind.extension), "",
                            CNotifyFileDialog::kOpenOptions, std::string(kind.filter), *this);
   if (!Chosen(dialog.Run(Port()))) return;
@@ -184,7 +181,7 @@ void CombinationPage::Save() {
 
 void CombinationPage::SaveAs() {
   KeptDirectory kept;
-  const SettingsFileKind& kind = SettingsFileKindOf(PersonalFunctionFileKind(kind_));
+  const SettingsFileKind& kind = SettingsFileKindOf(PersonalFunctionFileKind(model_.form));
   const std::string extension(kind.extension);
   const std::optional<std::string> proposed =
       ProposedSaveName(*ui::Services().files, kept.Path(), extension);

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "camera/ModelKind.h"
 #include "dialogs/StandardPage.h"
+#include "personal/PersonalFunctionProfile.h"
 #include "personal/model/PersonalFunctionCopy.h"
 
 namespace csu {
@@ -30,10 +30,9 @@ class CombinationHost {
 // the camera copy and the file copy.
 class CombinationPage : public StandardPage {
  public:
-  CombinationPage(ModelKind kind, CombinationHost& host);
+  CombinationPage(const PersonalFunctionProfile& profile, CombinationHost& host);
   ~CombinationPage() override;
 
-  int TemplateId() const;
   // Before the page window is created: the port for the file dialogs.
   void Init(CameraPort* port);
 
@@ -65,6 +64,7 @@ class CombinationPage : public StandardPage {
   void FileDone(bool ok);
   void HookSummary(bool on);
 
+  const PersonalFunctionModel& model_;
   CombinationHost& host_;
   PersonalFunctionCopy cameraCopy_;
   PersonalFunctionCopy fileCopy_;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "camera/ModelKind.h"
 #include "dialogs/StandardPage.h"
+#include "personal/PersonalFunctionProfile.h"
 #include "personal/model/FunctionSet.h"
 #include "personal/model/FunctionState.h"
 
@@ -19,7 +19,8 @@ class CameraPort;
 // The pages reach their dialog only through this, never by messages.
 class FunctionPageHost {
  public:
-  virtual ModelKind Kind() const = 0;
+  // The dialog's model: its functions, tabs and ranges.
+  virtual const PersonalFunctionProfile& Profile() const = 0;
   // The port for the pages' message boxes; null once the dialog is ending.
   virtual CameraPort* Port() const = 0;
   // A control of function `number` changed, or a ShowFunction has ended: the
@@ -43,7 +44,7 @@ class FunctionPageHost {
 // the functions and copies them into and out of the working copy.
 class FunctionPage : public StandardPage {
  public:
-  // The page's template for its host's model kind.
+  // The page's template, its tab's.
   virtual int TemplateId() const = 0;
   // True for the function numbers this page shows.
   virtual bool Carries(unsigned number) const = 0;
@@ -67,7 +68,7 @@ class FunctionPage : public StandardPage {
   FunctionPage(OriginCode origin, EventChain events) : StandardPage(origin, events) {}
 };
 
-// The eight function pages for the host's model kind, in tab order.
+// The function pages of the host's tabs, in tab order.
 std::vector<std::unique_ptr<FunctionPage>> MakeFunctionPages(FunctionPageHost& host);
 
 }  // namespace csu

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 
-#include "camera/ModelKind.h"
 #include "dialogs/EventRoute.h"
 #include "personal/model/PersonalFunctionCodes.h"
+#include "personal/model/PersonalFunctionModel.h"
 
 // The function pages as data: which functions a page carries, the check box
 // that heads each, the controls that show its values and the few named
@@ -46,15 +45,20 @@ enum class AddedEntries : uint8_t {
 // The range an edit box must hold when it loses the focus, and its message.
 struct EditRange {
   long minimum;
-  std::array<long, 2> maximum;   // kind 1, kind 4
-  std::array<int, 2> messageId;  // kind 1, kind 4
+  long maximum;
+  int messageId;
   int captionId;
   // The focus may go to the dialog window or to its Load Settings, Reset and
   // Cancel buttons unchecked: they replace or discard the number anyway.
   bool passesToDialogButtons;
-  // Kind 4 takes every shown value as the last valid number.
-  bool kind4ShowSetsLastValid;
+  // Every shown value becomes the last valid number (else only the number
+  // the box held when it got the focus).
+  bool showSetsLastValid;
 };
+
+// Which range an edit box is checked against: the frame limit's is the
+// dialog's (PersonalFunctionProfile), the timers' the same for every model.
+enum class EditCheck : uint8_t { None, FrameLimit, Timer };
 
 // An index into a list, or none.
 inline constexpr int kNoChoice = -1;
@@ -70,20 +74,18 @@ struct FunctionControl {
   ChoiceList list = ChoiceList::None;
   ClearSetting row = ClearSetting::ShootingMode;
   AddedEntries added = AddedEntries::None;
-  // What a code that the list lacks selects, for kind 1 and kind 4;
-  // kNoChoice keeps the list's selection.
-  std::array<int16_t, 2> fallback = {kNoChoice, kNoChoice};
-  // Kind 4 leaves the value alone when the list has no selection; otherwise
-  // an unselected list stores 0 and the read fails.
-  bool kind4KeepsUnselected = false;
-  // What a kind-1 page shows when it opens: the list's entry, 1 for the one
-  // radio button selected, the edit box's number. Kind 4 opens empty.
-  int kind1Opening = kNoChoice;
+  // What a code that the list lacks selects (the maximum shutter speed's is
+  // the model's); kNoChoice keeps the list's selection.
+  int16_t fallback = kNoChoice;
+  // What the page shows when it opens, for a model whose pages open on the
+  // defaults: the list's entry, 1 for the one radio button selected, the
+  // edit box's number. Other models' pages open empty.
+  int opening = kNoChoice;
   // NumberEdit: at most `limit` digits; shown as (value / scale) AND shownMask.
   uint8_t limit = 0;
   uint16_t scale = 1;
   uint32_t shownMask = 0xFFFFFFFFu;
-  const EditRange* range = nullptr;
+  EditCheck range = EditCheck::None;
 };
 
 enum class FunctionRule : uint8_t {
@@ -99,22 +101,39 @@ struct FunctionRow {
   FunctionRule rule = FunctionRule::None;
 };
 
+// One function page: the functions it carries, in its order.
 struct FunctionPageTable {
-  int templateId;
   std::span<const FunctionRow> rows;
   // Only the other-functions pages 1 and 2 pass end messages and battery
   // changes on to the dialog; the others give them default processing.
   EventChain events = EventChain::None;
 };
 
-// The eight page tables of a model kind in tab order; every kind but 4 gets
-// kind 1's.
-std::span<const FunctionPageTable> FunctionPageTables(ModelKind kind);
+// The function pages of model kind 1 and model kind 4, in tab order.
+namespace pftable {
+extern const FunctionPageTable kExposure1;
+extern const FunctionPageTable kExposure2;
+extern const FunctionPageTable kExposure3;
+extern const FunctionPageTable kAfKind1;
+extern const FunctionPageTable kAfKind4;
+extern const FunctionPageTable kDriveKind1;
+extern const FunctionPageTable kDriveKind4;
+extern const FunctionPageTable kOther1;
+extern const FunctionPageTable kOther2;
+extern const FunctionPageTable kOther3Kind1;
+extern const FunctionPageTable kOther3Kind4;
+}  // namespace pftable
 
-// The choices of a list control for a kind (empty for other controls).
-std::span<const CodeChoice> ListChoices(const FunctionControl& control, ModelKind kind);
+// The timers' range, the same for every model.
+const EditRange& TimerRange();
 
-// The bits of its value that a control owns for a kind.
-uint32_t ControlMask(const FunctionControl& control, ModelKind kind);
+// The choices of a list control for a model (empty for other controls).
+std::span<const CodeChoice> ListChoices(const FunctionControl& control,
+                                        const PersonalFunctionModel& model);
+// What a code that the list lacks selects, for a model.
+int ListFallback(const FunctionControl& control, const PersonalFunctionModel& model);
+
+// The bits of its value that a control owns for a model.
+uint32_t ControlMask(const FunctionControl& control, const PersonalFunctionModel& model);
 
 }  // namespace csu

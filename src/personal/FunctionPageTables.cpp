@@ -45,11 +45,11 @@ constexpr FunctionControl kManualMeteringButtons[] = {
     {.part = P::Radio, .id = kEvaluative, .mask = 0xF0, .code = 0x20},
     {.part = P::Radio, .id = kPartial, .mask = 0xF0, .code = 0x40},
     {.part = P::Radio, .id = kSpot, .mask = 0xF0, .code = 0x80},
-    {.part = P::Radio, .id = kCenterWeighted, .mask = 0xF0, .code = 0x10, .kind1Opening = 1},
+    {.part = P::Radio, .id = kCenterWeighted, .mask = 0xF0, .code = 0x10, .opening = 1},
 };
-// A code the list lacks: the maximum shutter speed falls back to 1/16000 on
-// kind 1 and 1/4000 on kind 4, the maximum aperture to 91, the minimums to
-// their first entry. Kind 1 opens on the same choices.
+// A code the list lacks: the maximum shutter speed falls back to the model's
+// entry (1/16000 on kind 1, 1/4000 on kind 4), the maximum aperture to 91,
+// the minimums to their first entry. Kind 1 opens on the same choices.
 constexpr FunctionControl kShutterLists[] = {
     {.part = P::CodeList,
      .id = kMaxShutter,
@@ -57,16 +57,15 @@ constexpr FunctionControl kShutterLists[] = {
      .value = 1,
      .mask = kCodeByteMask,
      .list = ChoiceList::MaxShutter,
-     .fallback = {20, 16},
-     .kind1Opening = 20},
+     .opening = 20},
     {.part = P::CodeList,
      .id = kMinShutter,
      .labelId = kMinShutterLabel,
      .value = 2,
      .mask = kCodeByteMask,
      .list = ChoiceList::MinShutter,
-     .fallback = {0, 0},
-     .kind1Opening = 0},
+     .fallback = 0,
+     .opening = 0},
 };
 constexpr FunctionControl kApertureLists[] = {
     {.part = P::CodeList,
@@ -75,16 +74,16 @@ constexpr FunctionControl kApertureLists[] = {
      .value = 1,
      .mask = kCodeByteMask,
      .list = ChoiceList::MaxAperture,
-     .fallback = {43, 43},
-     .kind1Opening = 43},
+     .fallback = 43,
+     .opening = 43},
     {.part = P::CodeList,
      .id = kMinAperture,
      .labelId = kMinApertureLabel,
      .value = 2,
      .mask = kCodeByteMask,
      .list = ChoiceList::MinAperture,
-     .fallback = {0, 0},
-     .kind1Opening = 0},
+     .fallback = 0,
+     .opening = 0},
 };
 constexpr FunctionRow kExposure2Rows[] = {
     {3, kFn03, kManualMeteringButtons, FunctionRule::FirstRadio},
@@ -98,7 +97,7 @@ constexpr FunctionControl kShotCountList[] = {
      .id = kShotCount,
      .labelId = kShotCountLabel,
      .list = ChoiceList::BracketShots,
-     .kind1Opening = 1},
+     .opening = 1},
 };
 constexpr FunctionRow kExposure3Rows[] = {
     {6, kFn06}, {7, kFn07}, {8, kFn08, kShotCountList}, {9, kFn09}, {10, kFn10},
@@ -116,31 +115,25 @@ constexpr FunctionControl kHighSpeedList = {.part = P::CodeList,
                                             .labelId = kHighSpeedLabel,
                                             .value = 1,
                                             .list = ChoiceList::HighSpeed,
-                                            .fallback = {0, 0},
-                                            .kind1Opening = 0};
+                                            .fallback = 0,
+                                            .opening = 0};
 constexpr FunctionControl kLowSpeedList = {.part = P::CodeList,
                                            .id = kLowSpeed,
                                            .labelId = kLowSpeedLabel,
                                            .value = 2,
                                            .list = ChoiceList::LowSpeed,
-                                           .fallback = {0, 0},
-                                           .kind1Opening = 0};
+                                           .fallback = 0,
+                                           .opening = 0};
 constexpr FunctionControl kSpeedListsKind1[] = {kHighSpeedList, kLowSpeedList};
 constexpr FunctionControl kSpeedListsKind4[] = {kLowSpeedList};
 
-constexpr EditRange kFrameLimitRange = {.minimum = 2,
-                                        .maximum = {21, 10},
-                                        .messageId = {4402, 4403},
-                                        .captionId = 4401,
-                                        .passesToDialogButtons = true,
-                                        .kind4ShowSetsLastValid = true};
 constexpr FunctionControl kFrameLimitBox[] = {
     {.part = P::NumberEdit,
      .id = kFrameLimit,
      .labelId = kFrameLimitLabel,
-     .kind1Opening = 21,
+     .opening = 21,
      .limit = 3,
-     .range = &kFrameLimitRange},
+     .range = EditCheck::FrameLimit},
 };
 constexpr FunctionRow kDriveRowsKind1[] = {
     {19, kFn19, kSpeedListsKind1},
@@ -156,22 +149,22 @@ constexpr FunctionRow kDriveRowsKind4[] = {
 // Other functions 1: the timers in seconds; the camera counts sixteenths,
 // in the low 16 bits of the value.
 constexpr EditRange kTimerRange = {.minimum = 0,
-                                   .maximum = {3600, 3600},
-                                   .messageId = {4506, 4506},
+                                   .maximum = 3600,
+                                   .messageId = 4506,
                                    .captionId = 4505,
                                    .passesToDialogButtons = false,
-                                   .kind4ShowSetsLastValid = false};
+                                   .showSetsLastValid = false};
 constexpr FunctionControl Timer(int id, int labelId, uint8_t value, int opening) {
   return {.part = P::NumberEdit,
           .id = id,
           .labelId = labelId,
           .value = value,
           .mask = 0xFFFF,
-          .kind1Opening = opening,
+          .opening = opening,
           .limit = 5,
           .scale = 16,
           .shownMask = 0xFFF,
-          .range = &kTimerRange};
+          .range = EditCheck::Timer};
 }
 constexpr FunctionControl kTimerBoxes[] = {
     Timer(kTimer6, kTimer6Label, 1, 6),
@@ -191,8 +184,7 @@ constexpr FunctionControl ClearRow(ClearSetting row, AddedEntries added = AddedE
           .list = ChoiceList::ClearSetting,
           .row = row,
           .added = added,
-          .kind4KeepsUnselected = true,
-          .kind1Opening = row == ClearSetting::ImageQuality ? 1 : 0};
+          .opening = row == ClearSetting::ImageQuality ? 1 : 0};
 }
 constexpr FunctionControl kClearRows[] = {
     ClearRow(ClearSetting::ShootingMode),
@@ -209,7 +201,7 @@ constexpr FunctionRow kOther2Rows[] = {{25, kFn25, kClearRows}};
 
 // Other functions 3.
 constexpr FunctionControl kDialButtons[] = {
-    {.part = P::Radio, .id = kMainDialOnly, .mask = kDialChoiceMask, .code = 2, .kind1Opening = 1},
+    {.part = P::Radio, .id = kMainDialOnly, .mask = kDialChoiceMask, .code = 2, .opening = 1},
     {.part = P::Radio, .id = kRearDialOnly, .mask = kDialChoiceMask, .code = 4},
     {.part = P::Radio, .id = kBothDials, .mask = kDialChoiceMask, .code = 6},
 };
@@ -228,38 +220,31 @@ constexpr FunctionRow kOther3RowsKind4[] = {
     {31, kFn31},
 };
 
-constexpr FunctionPageTable kPagesKind1[] = {
-    {kExposure1Kind1, kExposure1Rows},
-    {kExposure2Kind1, kExposure2Rows},
-    {kExposure3Kind1, kExposure3Rows},
-    {kAfKind1, kAfRowsKind1},
-    {kDriveKind1, kDriveRowsKind1},
-    {kOther1Kind1, kOther1Rows, EventChain::Page},
-    {kOther2Kind1, kOther2Rows, EventChain::Page},
-    {kOther3Kind1, kOther3RowsKind1},
-};
-constexpr FunctionPageTable kPagesKind4[] = {
-    {kExposure1Kind4, kExposure1Rows},
-    {kExposure2Kind4, kExposure2Rows},
-    {kExposure3Kind4, kExposure3Rows},
-    {kAfKind4, kAfRowsKind4},
-    {kDriveKind4, kDriveRowsKind4},
-    {kOther1Kind4, kOther1Rows, EventChain::Page},
-    {kOther2Kind4, kOther2Rows, EventChain::Page},
-    {kOther3Kind4, kOther3RowsKind4},
-};
-
 }  // namespace
 
-std::span<const FunctionPageTable> FunctionPageTables(ModelKind kind) {
-  if (kind == ModelKind::Kind4) return kPagesKind4;
-  return kPagesKind1;
+namespace pftable {
+constinit const FunctionPageTable kExposure1{kExposure1Rows};
+constinit const FunctionPageTable kExposure2{kExposure2Rows};
+constinit const FunctionPageTable kExposure3{kExposure3Rows};
+constinit const FunctionPageTable kAfKind1{kAfRowsKind1};
+constinit const FunctionPageTable kAfKind4{kAfRowsKind4};
+constinit const FunctionPageTable kDriveKind1{kDriveRowsKind1};
+constinit const FunctionPageTable kDriveKind4{kDriveRowsKind4};
+constinit const FunctionPageTable kOther1{kOther1Rows, EventChain::Page};
+constinit const FunctionPageTable kOther2{kOther2Rows, EventChain::Page};
+constinit const FunctionPageTable kOther3Kind1{kOther3RowsKind1};
+constinit const FunctionPageTable kOther3Kind4{kOther3RowsKind4};
+}  // namespace pftable
+
+const EditRange& TimerRange() {
+  return kTimerRange;
 }
 
-std::span<const CodeChoice> ListChoices(const FunctionControl& control, ModelKind kind) {
+std::span<const CodeChoice> ListChoices(const FunctionControl& control,
+                                        const PersonalFunctionModel& model) {
   switch (control.list) {
     case ChoiceList::MaxShutter:
-      return MaxShutterSpeeds(kind);
+      return model.maxShutterSpeeds;
     case ChoiceList::MinShutter:
       return MinShutterSpeeds();
     case ChoiceList::MaxAperture:
@@ -273,15 +258,20 @@ std::span<const CodeChoice> ListChoices(const FunctionControl& control, ModelKin
     case ChoiceList::LowSpeed:
       return LowSpeedCodes();
     case ChoiceList::ClearSetting:
-      return ClearSettingChoices(kind, control.row);
+      return model.ClearChoices(control.row);
     case ChoiceList::None:
       break;
   }
   return {};
 }
 
-uint32_t ControlMask(const FunctionControl& control, ModelKind kind) {
-  if (control.list == ChoiceList::ClearSetting) return ClearSettingMask(kind, control.row);
+int ListFallback(const FunctionControl& control, const PersonalFunctionModel& model) {
+  if (control.list == ChoiceList::MaxShutter) return model.maxShutterFallback;
+  return control.fallback;
+}
+
+uint32_t ControlMask(const FunctionControl& control, const PersonalFunctionModel& model) {
+  if (control.list == ChoiceList::ClearSetting) return model.ClearMask(control.row);
   return control.mask;
 }
 

@@ -25,9 +25,8 @@ inline constexpr int kOpen = 1106;
 inline constexpr int kSave = 1107;
 inline constexpr int kSaveAs = 1108;
 
-// Strings: the nine tab titles in tab order, the P.Fn-05 message, and the
-// status lines of the summary.
-inline constexpr int kTabTitles[9] = {4000, 4100, 4200, 4300, 4400, 4500, 4550, 4600, 4900};
+// Strings: the P.Fn-05 message and the status lines of the summary (the tab
+// titles are the tabs', PersonalFunctionProfile).
 inline constexpr int kStrApertureText = 4102;
 inline constexpr int kStrApertureCaption = 4101;
 inline constexpr int kStrSavedInFile = 2903;
@@ -36,8 +35,5 @@ inline constexpr int kStrNotApplied = 2905;
 
 // Help context of every tab.
 inline constexpr unsigned kHelpContext = 4;
-
-// The drive page's tab (its frame-limit check guards leaving it).
-inline constexpr int kDriveTab = 4;
 
 }  // namespace csu::pfdialog

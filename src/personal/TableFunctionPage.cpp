@@ -54,13 +54,15 @@ bool IsChecked(const ui::Button* button) {
 
 }  // namespace
 
-TableFunctionPage::TableFunctionPage(FunctionPageHost& host, const FunctionPageTable& table)
-    : FunctionPage(OriginCode::PersonalFunctions, table.events),
+TableFunctionPage::TableFunctionPage(FunctionPageHost& host, const PersonalFunctionTab& tab)
+    : FunctionPage(OriginCode::PersonalFunctions, tab.functions->events),
       host_(host),
-      table_(table),
-      present_(table.rows.size(), true) {
-  kind_ = host.Kind();
-  for (const FunctionRow& row : table.rows) {
+      profile_(host.Profile()),
+      model_(profile_.model),
+      tab_(tab),
+      table_(*tab.functions),
+      present_(table_.rows.size(), true) {
+  for (const FunctionRow& row : table_.rows) {
     On(row.boxId, Notification::Clicked, [this, &row](const ui::NotifyEvent&) -> ui::LResult {
       BoxChanged(row);
       return 0;
@@ -90,7 +92,7 @@ void TableFunctionPage::Wire(const FunctionRow& row, const FunctionControl& cont
       On(control.id, Notification::SelectionChanged, changed);
       break;
     case FunctionPart::NumberEdit:
-      edits_.push_back({&control, row.number, 0});
+      edits_.push_back({&control, RangeOf(control), row.number, 0});
       On(control.id, Notification::EditChanged, changed);
       On(control.id, Notification::FocusGained,
          [this, &control](const ui::NotifyEvent&) -> ui::LResult {
@@ -124,7 +126,7 @@ ui::ComboBox* TableFunctionPage::ListOf(int id) const {
   return ControlAs<ui::ComboBox>(id);
 }
 
-// ---- Opening: lists, item data, the kind-1 choices, the edit boxes' rules.
+// ---- Opening: lists, item data, the default choices, the edit boxes' rules.
 
 bool TableFunctionPage::OnInitDialog() {
   for (const FunctionRow& row : table_.rows)
@@ -133,13 +135,13 @@ bool TableFunctionPage::OnInitDialog() {
 }
 
 void TableFunctionPage::Open(const FunctionControl& control) {
-  const bool kind1 = kind_ != ModelKind::Kind4;
-  const int opening = kind1 ? control.kind1Opening : kNoChoice;
+  const bool onDefaults = model_.opensOnDefaults;
+  const int opening = onDefaults ? control.opening : kNoChoice;
   switch (control.part) {
     case FunctionPart::DisableBox:
       break;
     case FunctionPart::Radio:
-      if (ui::Button* button = ButtonOf(control.id); button && kind1)
+      if (ui::Button* button = ButtonOf(control.id); button && onDefaults)
         button->SetCheck(opening == 1 ? ui::CheckState::Checked : ui::CheckState::Unchecked);
       break;
     case FunctionPart::CodeList:
@@ -160,19 +162,14 @@ void TableFunctionPage::Open(const FunctionControl& control) {
   }
 }
 
-// Kind 4 attaches each entry's code; kind 1 finds the code by position, or,
-// in the lists with added entries, by the index that the entry carries.
+// Each entry carries its code, so that the lists with added entries find
+// theirs whichever entries the camera holds.
 void TableFunctionPage::FillList(const FunctionControl& control) {
   ui::ComboBox* list = ListOf(control.id);
   if (!list) return;
-  const auto choices = ListChoices(control, kind_);
+  const auto choices = ListChoices(control, model_);
   const size_t fixed = FixedEntries(control, choices.size());
-  auto add = [&](size_t i, std::string_view text) {
-    const uintptr_t data = kind_ == ModelKind::Kind4             ? choices[i].code
-                           : control.added != AddedEntries::None ? i
-                                                                 : 0;
-    list->AddItem(text, data);
-  };
+  auto add = [&](size_t i, std::string_view text) { list->AddItem(text, choices[i].code); };
   for (size_t i = 0; i < fixed; ++i) add(i, choices[i].text);
   for (unsigned slot = 1; fixed + slot <= choices.size(); ++slot) {
     if (HasAddedEntry(control.added, slot)) add(fixed + slot - 1, AddedEntryName(control, slot));
@@ -202,7 +199,7 @@ std::string TableFunctionPage::AddedEntryName(const FunctionControl& control, un
                      ? kWhiteBalanceNames + static_cast<int>(slot)
                      : kParameterSetNames + 100 * static_cast<int>(slot);
   if (const char* name = FindResourceString(id)) return name;
-  const auto choices = ListChoices(control, kind_);
+  const auto choices = ListChoices(control, model_);
   const size_t at = FixedEntries(control, choices.size()) + slot - 1;
   return at < choices.size() ? std::string(choices[at].text) : std::string();
 }
@@ -246,7 +243,8 @@ void TableFunctionPage::SelectFirstRadio(const FunctionRow& row) {
   if (first) first->SetCheck(ui::CheckState::Checked);
 }
 
-// A kind-4 function without its entry: nothing to show and nothing to change.
+// A function the data lacks the entry of: nothing to show and nothing to
+// change.
 void TableFunctionPage::ShowMissing(const FunctionRow& row) {
   if (ui::Button* box = ButtonOf(row.boxId)) {
     FunctionCheckBox(box).Show(FunctionState::Empty);
@@ -342,8 +340,8 @@ bool TableFunctionPage::ShowCode(const FunctionControl& control, uint32_t value)
     list->SetSelection(index);
     return true;
   }
-  const auto choices = ListChoices(control, kind_);
-  const uint32_t mask = ControlMask(control, kind_);
+  const auto choices = ListChoices(control, model_);
+  const uint32_t mask = ControlMask(control, model_);
   const size_t fixed = FixedEntries(control, choices.size());
   for (size_t i = fixed; i < choices.size(); ++i) {
     if ((choices[i].code & mask) == (value & mask)) {
@@ -352,7 +350,7 @@ bool TableFunctionPage::ShowCode(const FunctionControl& control, uint32_t value)
       return false;
     }
   }
-  const int fallback = control.fallback[kind_ == ModelKind::Kind4 ? 1 : 0];
+  const int fallback = ListFallback(control, model_);
   if (fallback != kNoChoice) list->SetSelection(fallback);
   return false;
 }
@@ -373,24 +371,18 @@ void TableFunctionPage::ShowEditNumber(const FunctionControl& control, uint32_t 
   const uint32_t shown = (value / control.scale) & control.shownMask;
   if (auto* edit = ControlAs<ui::Edit>(control.id)) edit->SetTextSilently(std::to_string(shown));
   EditState* state = StateOf(control);
-  if (state && kind_ == ModelKind::Kind4 && control.range && control.range->kind4ShowSetsLastValid)
-    state->lastValid = shown;
+  if (state && state->range && state->range->showSetsLastValid) state->lastValid = shown;
 }
 
 std::optional<uint32_t> TableFunctionPage::CodeAt(const FunctionControl& control, int index) const {
   const ui::ComboBox* list = ListOf(control.id);
   if (!list || index < 0 || index >= list->Count()) return std::nullopt;
-  if (kind_ == ModelKind::Kind4) return static_cast<uint32_t>(list->ItemData(index));
-  const auto choices = ListChoices(control, kind_);
-  const size_t at =
-      control.added != AddedEntries::None ? list->ItemData(index) : static_cast<size_t>(index);
-  if (at >= choices.size()) return std::nullopt;
-  return choices[at].code;
+  return static_cast<uint32_t>(list->ItemData(index));
 }
 
 int TableFunctionPage::FindEntry(const FunctionControl& control, uint32_t code) const {
   const ui::ComboBox* list = ListOf(control.id);
-  const uint32_t mask = ControlMask(control, kind_);
+  const uint32_t mask = ControlMask(control, model_);
   for (int i = 0; list && i < list->Count(); ++i) {
     const auto entry = CodeAt(control, i);
     if (entry && (*entry & mask) == (code & mask)) return i;
@@ -418,7 +410,7 @@ bool TableFunctionPage::ReadFunction(unsigned number, FunctionSet& working) {
   working.SetState(number, FunctionCheckBox(button).State());
   auto store = [&](const FunctionControl& control, uint32_t bits) {
     const uint32_t old = working.Value(number, control.value).value_or(0);
-    working.SetValue(number, control.value, ReplaceBits(old, ControlMask(control, kind_), bits));
+    working.SetValue(number, control.value, ReplaceBits(old, ControlMask(control, model_), bits));
   };
   bool read = true;
   const FunctionControl* firstBox = nullptr;
@@ -443,7 +435,8 @@ bool TableFunctionPage::ReadFunction(unsigned number, FunctionSet& working) {
         const auto code = list ? CodeAt(control, list->Selection()) : std::nullopt;
         if (code) {
           store(control, *code);
-        } else if (!(kind_ == ModelKind::Kind4 && control.kind4KeepsUnselected)) {
+        } else if (!(profile_.clearRowsReadUnselected &&
+                     control.list == ChoiceList::ClearSetting)) {
           store(control, 0);
           read = false;
         }
@@ -522,17 +515,30 @@ long TableFunctionPage::NumberIn(const FunctionControl& control) const {
   return edit ? ParseNumber(edit->Text(), 1) : 0;
 }
 
+const EditRange* TableFunctionPage::RangeOf(const FunctionControl& control) const {
+  switch (control.range) {
+    case EditCheck::FrameLimit:
+      return &profile_.frameLimit;
+    case EditCheck::Timer:
+      return &TimerRange();
+    case EditCheck::None:
+      break;
+  }
+  return nullptr;
+}
+
 bool TableFunctionPage::CheckRanges() {
   for (EditState& state : edits_)
-    if (state.control->range && !CheckEdit(*state.control)) return false;
+    if (state.range && !CheckEdit(state)) return false;
   return true;
 }
 
 void TableFunctionPage::EditLostFocus(const FunctionControl& control, ui::WindowHandle gainsFocus) {
+  EditState* state = StateOf(control);
   // The focus that a failed check moves back to its box is not the user's.
-  if (restoring_ || !control.range) return;
-  if (control.range->passesToDialogButtons && GoesToDialogButton(gainsFocus)) return;
-  CheckEdit(control);
+  if (restoring_ || !state || !state->range) return;
+  if (state->range->passesToDialogButtons && GoesToDialogButton(gainsFocus)) return;
+  CheckEdit(*state);
 }
 
 bool TableFunctionPage::GoesToDialogButton(ui::WindowHandle window) const {
@@ -546,39 +552,33 @@ bool TableFunctionPage::GoesToDialogButton(ui::WindowHandle window) const {
   return to->Id() == kDialogLoadSettings || to->Id() == kDialogReset || to->Id() == kDialogCancel;
 }
 
-bool TableFunctionPage::InRange(const FunctionControl& control, long number) const {
-  const EditRange& range = *control.range;
-  const size_t k = kind_ == ModelKind::Kind4 ? 1 : 0;
-  return number >= range.minimum && number <= range.maximum[k];
-}
-
 // Passes while another range message is on screen, while the box is disabled
 // (its function is empty or missing) and once the dialog is ending.
-bool TableFunctionPage::CheckEdit(const FunctionControl& control) {
+bool TableFunctionPage::CheckEdit(EditState& state) {
+  const FunctionControl& control = *state.control;
+  const EditRange& range = *state.range;
+  const auto inRange = [&](long n) { return n >= range.minimum && n <= range.maximum; };
   const auto* edit = ControlAs<ui::Edit>(control.id);
   if (messageShown_ || IsEnding() || !edit || !edit->IsEnabled()) return true;
-  if (!edit->Text().empty() && InRange(control, NumberIn(control))) return true;
-  EditState* state = StateOf(control);
-  if (!state) return false;
+  if (!edit->Text().empty() && inRange(NumberIn(control))) return true;
   // Taken before the message: the focus that comes back to the box when it
   // closes would make the rejected number the last valid one.
-  long restored = state->lastValid;
-  if (!InRange(control, restored)) {
-    const std::optional<uint32_t> value = host_.DefaultValue(state->number, control.value);
-    restored = value ? static_cast<long>((*value / control.scale) & control.shownMask)
-                     : control.range->minimum;
+  long restored = state.lastValid;
+  if (!inRange(restored)) {
+    const std::optional<uint32_t> value = host_.DefaultValue(state.number, control.value);
+    restored =
+        value ? static_cast<long>((*value / control.scale) & control.shownMask) : range.minimum;
   }
 
   messageShown_ = true;
   MessageBoxDialog message;
-  const size_t k = kind_ == ModelKind::Kind4 ? 1 : 0;
-  message.Run(control.range->messageId[k], control.range->captionId,
-              mbstyle::kOk | mbstyle::kIconExclamation, host_.Port());
+  message.Run(range.messageId, range.captionId, mbstyle::kOk | mbstyle::kIconExclamation,
+              host_.Port());
   messageShown_ = false;
   auto* box = ControlAs<ui::Edit>(control.id);
   if (IsEnding() || !box) return false;
   box->SetText(std::to_string(restored));  // stored through FunctionChanged
-  state->lastValid = restored;
+  state.lastValid = restored;
   restoring_ = true;
   ui::SetFocus(box);
   restoring_ = false;
@@ -596,8 +596,8 @@ void TableFunctionPage::OnCommand(int id, ui::Notification code) {
 
 std::vector<std::unique_ptr<FunctionPage>> MakeFunctionPages(FunctionPageHost& host) {
   std::vector<std::unique_ptr<FunctionPage>> pages;
-  for (const FunctionPageTable& table : FunctionPageTables(host.Kind()))
-    pages.push_back(std::make_unique<TableFunctionPage>(host, table));
+  for (const PersonalFunctionTab& tab : host.Profile().tabs)
+    if (tab.functions) pages.push_back(std::make_unique<TableFunctionPage>(host, tab));
   return pages;
 }
 

@@ -6,6 +6,7 @@
 
 #include "personal/FunctionPage.h"
 #include "personal/FunctionPageTable.h"
+#include "personal/PersonalFunctionProfile.h"
 
 namespace csu {
 
@@ -25,13 +26,13 @@ class ComboBox;
 //    the box held when it last got the focus, or the function's default
 //    when that number is itself out of range (as the camera or a file may
 //    hold it), so that the box never traps the user.
-//  - A kind-4 function whose entry the data lacks stays empty and disabled,
-//    and the three operations leave it alone and answer false.
+//  - A function whose entry the data lacks stays empty and disabled, and the
+//    three operations leave it alone and answer false.
 class TableFunctionPage final : public FunctionPage {
  public:
-  TableFunctionPage(FunctionPageHost& host, const FunctionPageTable& table);
+  TableFunctionPage(FunctionPageHost& host, const PersonalFunctionTab& tab);
 
-  int TemplateId() const override { return table_.templateId; }
+  int TemplateId() const override { return tab_.templateId; }
   bool Carries(unsigned number) const override { return RowOf(number) != nullptr; }
   bool ReadFunction(unsigned number, FunctionSet& working) override;
   bool ShowFunction(unsigned number, FunctionState state, const FunctionSet* values) override;
@@ -46,7 +47,8 @@ class TableFunctionPage final : public FunctionPage {
  private:
   struct EditState {
     const FunctionControl* control;
-    unsigned number;  // the function it shows a value of
+    const EditRange* range;  // null: not checked
+    unsigned number;         // the function it shows a value of
     long lastValid;
   };
 
@@ -81,15 +83,18 @@ class TableFunctionPage final : public FunctionPage {
 
   // The range checks.
   EditState* StateOf(const FunctionControl& control);
+  const EditRange* RangeOf(const FunctionControl& control) const;
   long NumberIn(const FunctionControl& control) const;
   void EditLostFocus(const FunctionControl& control, ui::WindowHandle gainsFocus);
   bool GoesToDialogButton(ui::WindowHandle window) const;
-  bool CheckEdit(const FunctionControl& control);
-  bool InRange(const FunctionControl& control, long number) const;
+  bool CheckEdit(EditState& state);
 
   FunctionPageHost& host_;
+  const PersonalFunctionProfile& profile_;
+  const PersonalFunctionModel& model_;
+  const PersonalFunctionTab& tab_;
   const FunctionPageTable& table_;
-  std::vector<bool> present_;  // per row: kind 4 holds the function's entry
+  std::vector<bool> present_;  // per row: the data holds the function's entry
   std::vector<EditState> edits_;
   bool messageShown_ = false;  // a range message is on screen
   bool restoring_ = false;     // a failed check moves the focus back to its box

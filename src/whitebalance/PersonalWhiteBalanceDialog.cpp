@@ -50,8 +50,8 @@ std::string_view BareName(std::string_view path) {
 
 }  // namespace
 
-PersonalWhiteBalanceDialog::PersonalWhiteBalanceDialog()
-    : StandardModalDialog(OriginCode::PersonalWhiteBalance) {
+PersonalWhiteBalanceDialog::PersonalWhiteBalanceDialog(const PersonalFunctionModel& functions)
+    : FunctionDialog(OriginCode::PersonalWhiteBalance), functions_(functions) {
   On(kSlotList, ui::Notification::SelectionChanged, &PersonalWhiteBalanceDialog::ShowSelectedSlot);
   On(kCaption, ui::Notification::EditChanged, &PersonalWhiteBalanceDialog::CaptionChanged);
   On(kFileName, ui::Notification::EditChanged, &PersonalWhiteBalanceDialog::FileNameChanged);
@@ -67,8 +67,7 @@ PersonalWhiteBalanceDialog::PersonalWhiteBalanceDialog()
 
 PersonalWhiteBalanceDialog::~PersonalWhiteBalanceDialog() = default;
 
-DialogResult PersonalWhiteBalanceDialog::Run(CameraPort* port, ModelKind kind) {
-  kind_ = kind;
+DialogResult PersonalWhiteBalanceDialog::Run(CameraPort* port) {
   endCode_ = EndCode(OriginCode::PersonalWhiteBalance);
   const DialogResult result = RunTemplate(kTemplate, port);
   data_.ReleaseData();
@@ -114,10 +113,10 @@ bool PersonalWhiteBalanceDialog::OnInitDialog() {
 bool PersonalWhiteBalanceDialog::ReadPersonalFunctions() {
   CameraPort* port = Port();
   ErrorNumber error = ErrorNumber::None;
-  if (kind_ == ModelKind::Kind1) {
-    if (!port || !csu::ReadPersonalFunctions(*port, values_)) error = ErrorNumber::Communication;
-  } else if (kind_ == ModelKind::Kind4) {
+  if (FunctionsInData()) {
     error = port ? ReadPersonalFunctionData(*port, data_) : ErrorNumber::Communication;
+  } else if (!port || !csu::ReadPersonalFunctions(*port, values_)) {
+    error = ErrorNumber::Communication;
   }
   if (error == ErrorNumber::None) return true;
   Fail(error);
@@ -283,18 +282,14 @@ void PersonalWhiteBalanceDialog::DeleteClicked() {
 // user agreed and its choice was reset on the camera.
 bool PersonalWhiteBalanceDialog::ResetClearSettingIfUsed() {
   const uint32_t slot = CurrentSlotNumber();
-  bool uses = false;
-  if (kind_ == ModelKind::Kind1) {
-    uses = ClearSettingUsesSlot(values_, slot);
-  } else if (kind_ == ModelKind::Kind4) {
-    uses = ClearSettingUsesSlot(data_, slot);
-  }
+  const bool uses =
+      FunctionsInData() ? ClearSettingUsesSlot(data_, slot) : ClearSettingUsesSlot(values_, slot);
   if (!uses) return true;
   if (Ask(kWarningText, kWarningCaption) != DialogResult::Yes) return false;
   CameraPort* port = Port();
   if (!port) return false;
-  const bool reset = kind_ == ModelKind::Kind1 ? ResetClearSettingWhiteBalance(*port, values_)
-                                               : ResetClearSettingWhiteBalance(*port, data_);
+  const bool reset = FunctionsInData() ? ResetClearSettingWhiteBalance(*port, data_)
+                                       : ResetClearSettingWhiteBalance(*port, values_);
   if (!reset) Fail(ErrorNumber::Communication);
   return reset;
 }

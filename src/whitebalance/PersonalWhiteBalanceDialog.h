@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "camera/ModelKind.h"
-#include "dialogs/StandardModalDialog.h"
+#include "dialogs/FunctionDialog.h"
 #include "personal/model/PersonalFunctionData.h"
+#include "personal/model/PersonalFunctionModel.h"
 #include "personal/model/PersonalFunctionValues.h"
 #include "whitebalance/model/WhiteBalanceRecord.h"
 
@@ -29,15 +29,17 @@ class CameraPort;
 // Each slot has the copy the camera holds and the copy being edited; only
 // the current slot can hold an unapplied change (pending), and leaving it
 // asks whether to write it. Escape closes at once; Enter never closes.
-class PersonalWhiteBalanceDialog : public StandardModalDialog {
+class PersonalWhiteBalanceDialog : public FunctionDialog {
  public:
-  PersonalWhiteBalanceDialog();
+  // `functions`: the camera model's personal functions, whose P.Fn-25 may
+  // choose a slot.
+  explicit PersonalWhiteBalanceDialog(const PersonalFunctionModel& functions);
   ~PersonalWhiteBalanceDialog() override;
 
   // Ok from "Close", Cancel when closed otherwise, EndedByMessage when an end
   // message closed it, NotCreated when it could not open. Every run reads
   // the camera afresh.
-  DialogResult Run(CameraPort* port, ModelKind kind);
+  DialogResult Run(CameraPort* port) override;
 
  protected:
   bool OnInitDialog() override;
@@ -76,11 +78,13 @@ class PersonalWhiteBalanceDialog : public StandardModalDialog {
   DialogResult Ask(int textId, int captionId);
   void EnableApply(bool enabled);
 
-  ModelKind kind_ = ModelKind::Other;
+  bool FunctionsInData() const { return functions_.form == PersonalFunctionForm::Data; }
+
+  const PersonalFunctionModel& functions_;
   std::array<Slot, 3> slots_;
   int current_ = 0;                // list line of the current slot (slot current_ + 1)
-  PersonalFunctionValues values_;  // kind 1
-  PersonalFunctionData data_;      // kind 4
+  PersonalFunctionValues values_;  // the record's form
+  PersonalFunctionData data_;      // the data form
   ui::ListBox* list_ = nullptr;
   ui::Edit* fileField_ = nullptr;
   ui::Edit* captionField_ = nullptr;

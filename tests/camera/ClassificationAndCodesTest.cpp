@@ -19,10 +19,6 @@ TEST(ModelKindTest, OnlyTheExactNameClassifies) {
       {"TERVO DELTA", ModelKind::Other}, {"", ModelKind::Other},
   };
   for (const auto& [name, kind] : cases) EXPECT_EQ(ClassifyModelName(name), kind) << name;
-  EXPECT_TRUE(UsesTabbedDialog(ModelKind::Kind1));
-  EXPECT_TRUE(UsesTabbedDialog(ModelKind::Kind4));
-  EXPECT_FALSE(UsesTabbedDialog(ModelKind::Kind2));
-  EXPECT_FALSE(UsesTabbedDialog(ModelKind::Other));
 }
 
 std::vector<uint8_t> ExtendedInfo(uint16_t count, uint32_t word8, uint32_t word42,

@@ -2,10 +2,12 @@
 // after its end was decided; pages run and end the function dialogs they own.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "camsetui/camsetui.h"
+#include "dialogs/FunctionDialog.h"
 #include "dialogs/StandardModalDialog.h"
 #include "dialogs/StandardPage.h"
 #include "dialogs/TestDialogs.h"
@@ -97,8 +99,8 @@ TEST_F(DialogEndingTest, AnEndFromAboveClosesTheQuestionFirstAndNothingFollowsIt
   }
 }
 
-// Test templates for the launcher: a host with a page, and the two variants
-// of a function dialog.
+// Test templates for the launcher: a host with a page, and two variants of a
+// function dialog.
 constexpr int kHostTemplate = 961;
 constexpr int kPageTemplate = 962;
 constexpr int kFirstTemplate = 963;
@@ -124,40 +126,44 @@ void RegisterLauncherTemplates() {
   RegisterDialogTemplates(kTemplates);
 }
 
-// A function dialog whose Run takes the port only.
-class FirstVariant : public StandardModalDialog {
+// What the dialogs a page launched went through: the dialogs belong to the
+// page, which makes them.
+struct LaunchRecord {
+  int made = 0;
+  int runs = 0;
+  DialogResult result = DialogResult::NotCreated;
+  uint32_t endCode = 1;
+};
+LaunchRecord& Launches() {
+  static LaunchRecord record;
+  return record;
+}
+
+// A function dialog of one model or another: the template differs.
+template <int TemplateId>
+class Variant : public FunctionDialog {
  public:
-  FirstVariant() : StandardModalDialog(OriginCode::Parameters) {}
-  DialogResult Run(CameraPort* port) {
-    ran = true;
-    return RunTemplate(kFirstTemplate, port);
+  Variant() : FunctionDialog(OriginCode::Parameters) { ++Launches().made; }
+  DialogResult Run(CameraPort* port) override {
+    ++Launches().runs;
+    Launches().result = RunTemplate(TemplateId, port);
+    Launches().endCode = GetEndCode().Value();
+    return Launches().result;
   }
-  bool ran = false;
 };
 
-// One whose Run takes the model kind too.
-class SecondVariant : public StandardModalDialog {
- public:
-  SecondVariant() : StandardModalDialog(OriginCode::Parameters) {}
-  DialogResult Run(CameraPort* port, ModelKind kind) {
-    seenKind = kind;
-    return result = RunTemplate(kSecondTemplate, port);
-  }
-  ModelKind seenKind = ModelKind::Other;
-  DialogResult result = DialogResult::NotCreated;
-};
+template <class D>
+std::unique_ptr<FunctionDialog> Make() {
+  return std::make_unique<D>();
+}
 
 class LauncherPage : public StandardPage {
  public:
-  LauncherPage() : StandardPage(OriginCode::DetailedSettingsPage) {
-    Launch(kLaunchButton, first, second);
-  }
-  void Init(CameraPort& port, ModelKind kind) {
+  LauncherPage() : StandardPage(OriginCode::DetailedSettingsPage) {}
+  void Init(CameraPort& port, MakeFunctionDialog make) {
     SetPort(&port);
-    kind_ = kind;
+    Launch(kLaunchButton, make);
   }
-  FirstVariant first;
-  SecondVariant second;
 };
 
 // Stands in for a main dialog: the page inside it; an end message destroys
@@ -171,8 +177,8 @@ class HostDialog : public StandardModalDialog {
       return 0;
     });
   }
-  DialogResult Run(CameraPort& port, ModelKind kind) {
-    page.Init(port, kind);
+  DialogResult Run(CameraPort& port, MakeFunctionDialog make) {
+    page.Init(port, make);
     return RunTemplate(kHostTemplate, &port);
   }
   LauncherPage page;
@@ -184,31 +190,37 @@ class HostDialog : public StandardModalDialog {
   }
 };
 
-TEST_F(DialogEndingTest, APageRunsTheVariantOfItsModelKindAndEndsItWhenItGoes) {
+// The page runs the dialog its maker makes, made once at the first click and
+// kept, and ends it when the page goes.
+TEST_F(DialogEndingTest, APageRunsTheDialogItsMakerMakesAndEndsItWhenItGoes) {
   RegisterLauncherTemplates();
-  for (const ModelKind kind : {ModelKind::Kind1, ModelKind::Kind4}) {
-    const bool second = kind == ModelKind::Kind4;
-    SCOPED_TRACE(second ? "kind 4" : "kind 1");
+  const std::pair<MakeFunctionDialog, const char*> cases[] = {
+      {Make<Variant<kFirstTemplate>>, "First variant"},
+      {Make<Variant<kSecondTemplate>>, "Second variant"},
+  };
+  for (const auto& [make, title] : cases) {
+    SCOPED_TRACE(title);
+    Launches() = {};
     Driver driver;
     HostDialog host;
     const uint32_t result = Show(
-        driver, [&](CameraPort& port, ModelKind) { return static_cast<int>(host.Run(port, kind)); },
+        driver, [&](CameraPort& port, ModelKind) { return static_cast<int>(host.Run(port, make)); },
         [&](Driver& d) {
           ASSERT_NE(d.WaitForWindow("Host"), 0u);
           d.Click(kLaunchButton);
-          const ui::WindowHandle launched =
-              d.WaitForWindow(second ? "Second variant" : "First variant");
+          ASSERT_NE(d.WaitForWindow(title), 0u);
+          d.PressKey(ui::Key::Escape);
+          d.Click(kLaunchButton);
+          const ui::WindowHandle launched = d.WaitForWindow(title);
           ASSERT_NE(launched, 0u);
           EXPECT_EQ(camera_.LastNotifyWindow(), launched);
           d.OnUiThread([&] { ui::Send(host.Handle(), Messages().portionEnd, 0x8B000005, 0); });
         });
     EXPECT_EQ(result, CSU_RESULT_DONE);
-    EXPECT_EQ(host.page.first.ran, !second);
-    if (second) {
-      EXPECT_EQ(host.page.second.seenKind, ModelKind::Kind4);
-      EXPECT_EQ(host.page.second.result, DialogResult::EndedByMessage);
-      EXPECT_EQ(host.page.second.GetEndCode().Value(), 0u) << "the page's portion end, wParam 0";
-    }
+    EXPECT_EQ(Launches().made, 1);
+    EXPECT_EQ(Launches().runs, 2);
+    EXPECT_EQ(Launches().result, DialogResult::EndedByMessage);
+    EXPECT_EQ(Launches().endCode, 0u) << "the page's portion end, wParam 0";
   }
 }
 

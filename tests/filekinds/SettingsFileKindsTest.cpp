@@ -44,8 +44,9 @@ TEST(SettingsFileKinds, ExtensionsFindTheirKinds) {
   EXPECT_EQ(KindsWithExtension("TcD")[0]->kind, FileKind::ToneCurve);
   EXPECT_TRUE(KindsWithExtension("").empty());
   EXPECT_TRUE(KindsWithExtension("pf").empty());
-  EXPECT_EQ(PersonalFunctionFileKind(ModelKind::Kind4), FileKind::PersonalFunctionsKind4);
-  EXPECT_EQ(PersonalFunctionFileKind(ModelKind::Kind1), FileKind::PersonalFunctionsKind1);
+  EXPECT_EQ(PersonalFunctionFileKind(PersonalFunctionForm::Data), FileKind::PersonalFunctionsKind4);
+  EXPECT_EQ(PersonalFunctionFileKind(PersonalFunctionForm::Values),
+            FileKind::PersonalFunctionsKind1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "maindialogs/CardSizeText.h"
 #include "maindialogs/DateTimeFields.h"
 #include "maindialogs/DateTimeState.h"
+#include "maindialogs/ModelProfile.h"
 
 namespace csu {
 namespace {
@@ -141,24 +142,38 @@ TEST(ClockTest, TicksCarryThroughEveryUnitAndWrapToTheEarliestYear) {
   EXPECT_EQ(FirstClockInterval(60), 60000u);
 }
 
-TEST(IdentityTextTest, FirmwareAndBodyIdByModelKind) {
-  EXPECT_EQ(FirmwareText("Firmware Version 1.0.6.0", ModelKind::Kind1), "1.0.6");
-  EXPECT_EQ(FirmwareText("Firmware Version 1.0.6.0", ModelKind::Kind4), "1.0.6");
-  EXPECT_EQ(FirmwareText("Firmware Version 1.0.6.0", ModelKind::Kind2), "1.0.6.0");
-  EXPECT_EQ(FirmwareText("V2.1", ModelKind::Kind1), "2.1");
-  EXPECT_EQ(FirmwareText("no digits at all", ModelKind::Kind1), "");
-  EXPECT_EQ(FirmwareText("", ModelKind::Kind3), "");
+// What each model kind's profile makes of the identity, and where it runs.
+TEST(IdentityTextTest, FirmwareBodyIdYearAndDialogByModelKind) {
+  const auto firmware = [](std::string_view version, ModelKind kind) {
+    return FirmwareText(version, ProfileOf(kind).firmwareThreeGroups);
+  };
+  const auto bodyId = [](uint32_t id, ModelKind kind) {
+    return BodyIdText(id, ProfileOf(kind).bodyId);
+  };
+  EXPECT_EQ(firmware("Firmware Version 1.0.6.0", ModelKind::Kind1), "1.0.6");
+  EXPECT_EQ(firmware("Firmware Version 1.0.6.0", ModelKind::Kind4), "1.0.6");
+  EXPECT_EQ(firmware("Firmware Version 1.0.6.0", ModelKind::Kind2), "1.0.6.0");
+  EXPECT_EQ(firmware("V2.1", ModelKind::Kind1), "2.1");
+  EXPECT_EQ(firmware("no digits at all", ModelKind::Kind1), "");
+  EXPECT_EQ(firmware("", ModelKind::Kind3), "");
 
-  EXPECT_EQ(BodyIdText(318422, ModelKind::Kind1), "318422");
-  EXPECT_EQ(BodyIdText(0xFFF00042, ModelKind::Kind1), "000066");
-  EXPECT_EQ(BodyIdText(42, ModelKind::Kind3), "0000000042");
-  EXPECT_EQ(BodyIdText(0xFFFFFFFF, ModelKind::Kind3), "4294967295");
-  EXPECT_EQ(BodyIdText(0x12AB0042, ModelKind::Kind2), "12AB00066");
-  EXPECT_EQ(BodyIdText(0x12AB0042, ModelKind::Other), "12AB00066");
-  EXPECT_EQ(EarliestYear(ModelKind::Kind1), 2000);
-  EXPECT_EQ(EarliestYear(ModelKind::Kind4), 2000);
-  EXPECT_EQ(EarliestYear(ModelKind::Kind2), 1998);
-  EXPECT_EQ(EarliestYear(ModelKind::Other), 1998);
+  EXPECT_EQ(bodyId(318422, ModelKind::Kind1), "318422");
+  EXPECT_EQ(bodyId(0xFFF00042, ModelKind::Kind1), "000066");
+  EXPECT_EQ(bodyId(42, ModelKind::Kind3), "0000000042");
+  EXPECT_EQ(bodyId(0xFFFFFFFF, ModelKind::Kind3), "4294967295");
+  EXPECT_EQ(bodyId(0x12AB0042, ModelKind::Kind2), "12AB00066");
+  EXPECT_EQ(bodyId(0x12AB0042, ModelKind::Other), "12AB00066");
+
+  const std::pair<ModelKind, int> years[] = {{ModelKind::Kind1, 2000},
+                                             {ModelKind::Kind4, 2000},
+                                             {ModelKind::Kind2, 1998},
+                                             {ModelKind::Kind3, 1998},
+                                             {ModelKind::Other, 1998}};
+  for (const auto& [kind, year] : years) {
+    EXPECT_EQ(ProfileOf(kind).earliestYear, year);
+    EXPECT_EQ(ProfileOf(kind).tabbed, year == 2000) << "kinds 1 and 4 get the tabbed dialog";
+    EXPECT_EQ(ProfileOf(kind).singleByteOwner, year == 2000);
+  }
 }
 
 TEST(IdentityTextTest, OwnerNameKeepsSingleByteCharacters) {

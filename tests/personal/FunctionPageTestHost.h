@@ -8,9 +8,11 @@
 #include <optional>
 #include <vector>
 
+#include "camera/ModelKind.h"
 #include "dialogs/SettingsTabControl.h"
 #include "dialogs/StandardModalDialog.h"
 #include "personal/FunctionPage.h"
+#include "personal/PersonalFunctionProfile.h"
 #include "personal/model/FunctionSet.h"
 #include "personal/model/PersonalFunctionCatalogue.h"
 #include "personal/model/PersonalFunctionData.h"
@@ -31,7 +33,8 @@ class FunctionPageTestDialog final : public StandardModalDialog, public Function
 
   // Kind 4 starts with `data` as its working copy.
   explicit FunctionPageTestDialog(ModelKind kind, std::vector<uint8_t> data = {})
-      : StandardModalDialog(OriginCode::PersonalFunctions), kind_(kind) {
+      : StandardModalDialog(OriginCode::PersonalFunctions),
+        profile_(kind == ModelKind::Kind4 ? Kind4PersonalFunctions() : Kind1PersonalFunctions()) {
     if (kind == ModelKind::Kind4) {
       data_ = PersonalFunctionData::MakeData(std::move(data));
       working_ = std::make_unique<DataFunctionSet>(data_);
@@ -78,7 +81,7 @@ class FunctionPageTestDialog final : public StandardModalDialog, public Function
   }
 
   // FunctionPageHost.
-  ModelKind Kind() const override { return kind_; }
+  const PersonalFunctionProfile& Profile() const override { return profile_; }
   CameraPort* Port() const override { return CameraDialog::Port(); }
   bool FunctionChanged(unsigned number) override {
     changes.push_back(number);
@@ -109,7 +112,7 @@ class FunctionPageTestDialog final : public StandardModalDialog, public Function
   bool ShowFromCamera(unsigned number, const FunctionSet& camera) {
     FunctionPage* page = PageOf(number);
     if (!page) return false;
-    if (kind_ != ModelKind::Kind4) {
+    if (profile_.model.form != PersonalFunctionForm::Data) {
       working_->SetState(number, camera.State(number));
       for (unsigned k = 1; k <= FunctionValueCount(number); ++k)
         working_->SetValue(number, k, camera.Value(number, k).value_or(0));
@@ -147,7 +150,7 @@ class FunctionPageTestDialog final : public StandardModalDialog, public Function
   }
 
  private:
-  ModelKind kind_;
+  const PersonalFunctionProfile& profile_;
   PersonalFunctionValues values_;
   PersonalFunctionData data_;
   std::unique_ptr<FunctionSet> working_;

@@ -524,8 +524,7 @@ TEST_F(FunctionPagesTest, ShownValuesReadBackUnchangedAndDescribeThemselvesAsCom
           if (!page) continue;
           std::string line;
           page->DescribeFunction(info.number, line);
-          EXPECT_EQ(line,
-                    ComposeFunctionLine(info.number, ShownFromValues(kind, info.number, camera)))
+          EXPECT_EQ(line, ComposeFunctionLine(info.number, ShownFromValues(info.number, camera)))
               << "P.Fn-" << info.number;
         }
       });

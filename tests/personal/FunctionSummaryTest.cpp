@@ -30,9 +30,7 @@ struct Kind1 {
     for (uint32_t x : v) set.SetValue(n, k++, x);
     return *this;
   }
-  std::string Line(unsigned n) const {
-    return ComposeFunctionLine(n, ShownFromValues(ModelKind::Kind1, n, set));
-  }
+  std::string Line(unsigned n) const { return ComposeFunctionLine(n, ShownFromValues(n, set)); }
 };
 
 TEST_F(FunctionSummary, LinesReadAsTheCombinationPageWritesThem) {
@@ -119,9 +117,7 @@ TEST_F(FunctionSummary, Kind4LinesUseItsOwnTextsAndOmitMissingEntries) {
                                          .Add({4, 4, 1, 1, {0x1200 | 999, 16}})
                                          .Build());
   DataFunctionSet set(data);
-  auto line = [&](unsigned n) {
-    return ComposeFunctionLine(n, ShownFromValues(ModelKind::Kind4, n, set));
-  };
+  auto line = [&](unsigned n) { return ComposeFunctionLine(n, ShownFromValues(n, set)); };
   EXPECT_EQ(line(19), "P.Fn-19-1   Sets the continuous shooting speed  Continuous shooting:2");
   EXPECT_EQ(line(20),
             "P.Fn-20-0   Limits the number of shots during continuous shooting   No. Frames for "

@@ -16,7 +16,6 @@
 #include "dialogs/Messages.h"
 #include "dialogs/TestDialogs.h"
 #include "library/testing/TestSession.h"
-#include "personal/PersonalFunctionDataDialog.h"
 #include "personal/PersonalFunctionDialog.h"
 #include "personal/PersonalFunctionDialogIds.h"
 #include "personal/model/FunctionSet.h"
@@ -44,21 +43,20 @@ inline constexpr const char* kTitle = "Personal Function Settings";
 // the camera's kind.
 class Launcher : public testdialogs::TestMainDialog {
  public:
-  Launcher(CameraPort* port, ModelKind kind) : TestMainDialog("Main", port), kind_(kind) {
+  Launcher(CameraPort* port, ModelKind kind)
+      : TestMainDialog("Main", port),
+        dialog_(kind == ModelKind::Kind4 ? Kind4PersonalFunctions() : Kind1PersonalFunctions()) {
     On(testdialogs::kOpenButton, ui::Notification::Clicked,
        [this](const ui::NotifyEvent&) -> ui::LResult {
-         result = kind_ == ModelKind::Kind4 ? kindFour_.Run(Port()) : kindOne_.Run(Port());
+         result = dialog_.Run(Port());
          return 0;
        });
-    Own(kindOne_);
-    Own(kindFour_);
+    Own(dialog_);
   }
   DialogResult result = DialogResult::NotCreated;
 
  private:
-  ModelKind kind_;
-  PersonalFunctionDialog kindOne_;
-  PersonalFunctionDataDialog kindFour_;
+  PersonalFunctionDialog dialog_;
 };
 
 class PersonalDialogTest : public ::testing::Test {

@@ -46,7 +46,7 @@ TEST(PersonalFunctionCamera, TheKind1ProfileRegistersKind1FunctionsOnly) {
   for (unsigned n = 0; n <= PersonalFunctionValues::kLastFunction; ++n)
     if (v.registered(n) == 1) registered.push_back(n);
   EXPECT_EQ(registered, (std::vector<unsigned>{1, 4, 8, 19, 25}));
-  for (unsigned n : registered) EXPECT_TRUE(HasPersonalFunction(ModelKind::Kind1, n)) << n;
+  for (unsigned n : registered) EXPECT_TRUE(Kind1FunctionModel().Has(n)) << n;
   EXPECT_EQ(v.state(4), FunctionState::Grey);
 }
 

@@ -19,23 +19,22 @@ TEST(PersonalFunctionCatalogue, KindsHaveTheirFunctionsAndTitlesCarryTheirNumber
     std::snprintf(prefix, sizeof prefix, "(P.Fn-%02u) ", f.number);
     EXPECT_EQ(f.title.substr(0, 10), prefix) << f.number;
     EXPECT_EQ(SummaryTitle(f.title).substr(0, 1), " ");
-    kind1 += HasPersonalFunction(ModelKind::Kind1, f.number);
-    kind4 += HasPersonalFunction(ModelKind::Kind4, f.number);
+    kind1 += Kind1FunctionModel().Has(f.number);
+    kind4 += Kind4FunctionModel().Has(f.number);
   }
   EXPECT_EQ(kind1, 24);
   EXPECT_EQ(kind4, 25);
   for (unsigned unused : {0u, 11u, 12u, 22u, 26u, 29u, 32u}) {
     EXPECT_EQ(FindPersonalFunction(unused), nullptr) << unused;
-    EXPECT_FALSE(HasPersonalFunction(ModelKind::Kind1, unused));
+    EXPECT_FALSE(Kind1FunctionModel().Has(unused));
   }
-  EXPECT_TRUE(HasPersonalFunction(ModelKind::Kind1, 13));
-  EXPECT_FALSE(HasPersonalFunction(ModelKind::Kind4, 13));
-  EXPECT_FALSE(HasPersonalFunction(ModelKind::Kind1, 30));
-  EXPECT_FALSE(HasPersonalFunction(ModelKind::Kind2, 1));
+  EXPECT_TRUE(Kind1FunctionModel().Has(13));
+  EXPECT_FALSE(Kind4FunctionModel().Has(13));
+  EXPECT_FALSE(Kind1FunctionModel().Has(30));
   // The holder's index lists exactly the kind-4 functions, in order.
   int previous = 0;
   for (uint16_t n : kDataFunctionNumbers) {
-    EXPECT_TRUE(HasPersonalFunction(ModelKind::Kind4, n)) << n;
+    EXPECT_TRUE(Kind4FunctionModel().Has(n)) << n;
     EXPECT_GT(n, previous);
     previous = n;
   }
@@ -178,7 +177,7 @@ TEST(PersonalFunctionDefaults, Kind1WritesOnlyTheBitsOfEachEncoding) {
     EXPECT_EQ(ones.value(c.k), c.fromOnes) << "value " << c.k;
   }
   for (unsigned n = 1; n <= 30; ++n) {
-    const bool kind1 = HasPersonalFunction(ModelKind::Kind1, n);
+    const bool kind1 = Kind1FunctionModel().Has(n);
     EXPECT_EQ(ones.registered(n), kind1 ? 0u : 0xFFFFFFFFu) << n;
     EXPECT_EQ(ones.active(n), kind1 ? 0u : 0xFFFFFFFFu) << n;
   }
@@ -191,8 +190,12 @@ TEST(PersonalFunctionCodes, ListsKeepTheirLengthsOrderAndOwnCodes) {
     size_t size;
     CodeChoice first, last;
   } cases[] = {
-      {"max shutter 1", MaxShutterSpeeds(ModelKind::Kind1), 21, {"1/500", 128}, {"1/16000", 168}},
-      {"max shutter 4", MaxShutterSpeeds(ModelKind::Kind4), 21, {"1/250", 120}, {"1/8000", 160}},
+      {"max shutter 1",
+       Kind1FunctionModel().maxShutterSpeeds,
+       21,
+       {"1/500", 128},
+       {"1/16000", 168}},
+      {"max shutter 4", Kind4FunctionModel().maxShutterSpeeds, 21, {"1/250", 120}, {"1/8000", 160}},
       {"min shutter", MinShutterSpeeds(), 38, {"30\"", 16}, {"1/60", 104}},
       {"max aperture", MaxApertures(), 44, {"1.4", 16}, {"91", 112}},
       {"min aperture", MinApertures(), 44, {"1.0", 8}, {"72", 107}},
@@ -227,23 +230,23 @@ TEST(PersonalFunctionCodes, ListsKeepTheirLengthsOrderAndOwnCodes) {
 
 TEST(PersonalFunctionCodes, ClearSettingsMatchOnTheirOwnBits) {
   // A drive mode of 4 with a high bit set still finds single-frame.
-  auto drive1 = ClearSettingChoices(ModelKind::Kind1, ClearSetting::DriveMode);
-  auto mask1 = ClearSettingMask(ModelKind::Kind1, ClearSetting::DriveMode);
+  auto drive1 = Kind1FunctionModel().ClearChoices(ClearSetting::DriveMode);
+  auto mask1 = Kind1FunctionModel().ClearMask(ClearSetting::DriveMode);
   EXPECT_EQ(drive1.size(), 5u);
   EXPECT_EQ(FindCode(drive1, 0x84, mask1), 0u);
-  auto drive4 = ClearSettingChoices(ModelKind::Kind4, ClearSetting::DriveMode);
+  auto drive4 = Kind4FunctionModel().ClearChoices(ClearSetting::DriveMode);
   EXPECT_EQ(drive4.size(), 4u);
-  EXPECT_FALSE(FindCode(drive4, 1, ClearSettingMask(ModelKind::Kind4, ClearSetting::DriveMode)));
-  EXPECT_EQ(ClearSettingChoices(ModelKind::Kind4, ClearSetting::ShootingMode)[1].text,
+  EXPECT_FALSE(FindCode(drive4, 1, Kind4FunctionModel().ClearMask(ClearSetting::DriveMode)));
+  EXPECT_EQ(Kind4FunctionModel().ClearChoices(ClearSetting::ShootingMode)[1].text,
             "Shutter-priority AE");
-  auto wb = ClearSettingChoices(ModelKind::Kind1, ClearSetting::WhiteBalance);
+  auto wb = Kind1FunctionModel().ClearChoices(ClearSetting::WhiteBalance);
   ASSERT_EQ(wb.size(), 12u);
   EXPECT_EQ(wb[2].text, "Shade");
   EXPECT_EQ(wb[2].code, 8);
   EXPECT_EQ(wb[11].code, kWhiteBalancePc3);
   // Rows 5 to 9 compare the whole value.
-  EXPECT_FALSE(FindCode(ClearSettingChoices(ModelKind::Kind1, ClearSetting::FocusingPoint), 0x1FF,
-                        ClearSettingMask(ModelKind::Kind1, ClearSetting::FocusingPoint)));
+  EXPECT_FALSE(FindCode(Kind1FunctionModel().ClearChoices(ClearSetting::FocusingPoint), 0x1FF,
+                        Kind1FunctionModel().ClearMask(ClearSetting::FocusingPoint)));
   EXPECT_EQ(ParameterSetCode(3), 8);
   EXPECT_EQ(ReplaceBits(0xABCD, 0xF0, 0x123), 0xAB2Du);
 }

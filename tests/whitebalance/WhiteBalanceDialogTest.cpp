@@ -443,13 +443,15 @@ TEST_F(WhiteBalanceDialogTest, ResultsAndEndCodes) {
     EndCode endCode;
     const bool ok = driver_.RunScenario(
         [&] {
-          testsupport::ShowCamSetUIWith(camera_.Handle(), camera_.Table(), camera_.NotifyCallback(),
-                                        [&](CameraPort& port, ModelKind kind) {
-                                          PersonalWhiteBalanceDialog dialog;
-                                          result = dialog.Run(&port, kind);
-                                          endCode = dialog.GetEndCode();
-                                          return 0;
-                                        });
+          testsupport::ShowCamSetUIWith(
+              camera_.Handle(), camera_.Table(), camera_.NotifyCallback(),
+              [&](CameraPort& port, ModelKind kind) {
+                PersonalWhiteBalanceDialog dialog(kind == ModelKind::Kind4 ? Kind4FunctionModel()
+                                                                           : Kind1FunctionModel());
+                result = dialog.Run(&port);
+                endCode = dialog.GetEndCode();
+                return 0;
+              });
         },
         [&](Driver& d) {
           if (c.user) {

@@ -137,7 +137,7 @@ Json WhiteBalanceJson(const WhiteBalanceData& data) {
 class ShownChecked final : public FunctionSet {
  public:
   explicit ShownChecked(const FunctionSet& set) : set_(set) {}
-  ModelKind Kind() const override { return set_.Kind(); }
+  const PersonalFunctionModel& Model() const override { return set_.Model(); }
   bool Has(unsigned number) const override { return set_.Has(number); }
   FunctionState State(unsigned) const override { return FunctionState::Checked; }
   bool SetState(unsigned, FunctionState) override { return false; }
@@ -158,8 +158,7 @@ std::string ValueText(const FunctionSet& set, unsigned number) {
   FunctionShown bare;
   bare.state = FunctionState::Checked;
   const std::string head = ComposeFunctionLine(number, bare);
-  const std::string line =
-      ComposeFunctionLine(number, ShownFromValues(set.Kind(), number, checked));
+  const std::string line = ComposeFunctionLine(number, ShownFromValues(number, checked));
   return line.size() > head.size() ? Trimmed(std::string_view(line).substr(head.size())) : "";
 }
 

@@ -40,7 +40,7 @@ unsigned Kind1ValueNumber(unsigned number, unsigned k) {
 }
 
 bool ValuesFunctionSet::Has(unsigned number) const {
-  return HasPersonalFunction(ModelKind::Kind1, number);
+  return model_.Has(number);
 }
 
 FunctionState ValuesFunctionSet::State(unsigned number) const {
@@ -67,7 +67,7 @@ bool ValuesFunctionSet::SetValue(unsigned number, unsigned k, uint32_t value) {
 }
 
 bool DataFunctionSet::Has(unsigned number) const {
-  return HasPersonalFunction(ModelKind::Kind4, number) && data_.HasEntry(number);
+  return model_.Has(number) && data_.HasEntry(number);
 }
 
 FunctionState DataFunctionSet::State(unsigned number) const {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "camera/ModelKind.h"
 #include "personal/model/FunctionState.h"
+#include "personal/model/PersonalFunctionModel.h"
 
 namespace csu {
 
@@ -28,8 +28,9 @@ class FunctionSet {
  public:
   virtual ~FunctionSet() = default;
 
-  virtual ModelKind Kind() const = 0;
-  // Kind 1: the function is one of the kind's; kind 4: the data holds its entry.
+  // The model whose functions these are.
+  virtual const PersonalFunctionModel& Model() const = 0;
+  // The function is one of the model's and, in data, the data holds its entry.
   virtual bool Has(unsigned number) const = 0;
   virtual FunctionState State(unsigned number) const = 0;
   // False when the set has no such function.
@@ -45,12 +46,14 @@ unsigned FunctionValueCount(unsigned number);
 // The kind-1 value number (1 to 24) of value k of a function, or 0.
 unsigned Kind1ValueNumber(unsigned number, unsigned k);
 
-// Kind 1, over the 88 words.
+// The record's form, over the 88 words.
 class ValuesFunctionSet final : public FunctionSet {
  public:
-  explicit ValuesFunctionSet(PersonalFunctionValues& values) : values_(values) {}
+  explicit ValuesFunctionSet(PersonalFunctionValues& values,
+                             const PersonalFunctionModel& model = Kind1FunctionModel())
+      : values_(values), model_(model) {}
 
-  ModelKind Kind() const override { return ModelKind::Kind1; }
+  const PersonalFunctionModel& Model() const override { return model_; }
   bool Has(unsigned number) const override;
   FunctionState State(unsigned number) const override;
   bool SetState(unsigned number, FunctionState state) override;
@@ -59,14 +62,17 @@ class ValuesFunctionSet final : public FunctionSet {
 
  private:
   PersonalFunctionValues& values_;
+  const PersonalFunctionModel& model_;
 };
 
-// Kind 4, over the data holder's index.
+// The data form, over the data holder's index.
 class DataFunctionSet final : public FunctionSet {
  public:
-  explicit DataFunctionSet(PersonalFunctionData& data) : data_(data) {}
+  explicit DataFunctionSet(PersonalFunctionData& data,
+                           const PersonalFunctionModel& model = Kind4FunctionModel())
+      : data_(data), model_(model) {}
 
-  ModelKind Kind() const override { return ModelKind::Kind4; }
+  const PersonalFunctionModel& Model() const override { return model_; }
   bool Has(unsigned number) const override;
   FunctionState State(unsigned number) const override;
   bool SetState(unsigned number, FunctionState state) override;
@@ -75,6 +81,7 @@ class DataFunctionSet final : public FunctionSet {
 
  private:
   PersonalFunctionData& data_;
+  const PersonalFunctionModel& model_;
 };
 
 }  // namespace csu

@@ -69,18 +69,19 @@ std::vector<std::string> DisabledNames(std::span<const CodeChoice> bits, uint32_
   return names;
 }
 
-void ShowClearSettings(ModelKind kind, const FunctionSet& set, FunctionShown& shown) {
+void ShowClearSettings(const FunctionSet& set, FunctionShown& shown) {
+  const PersonalFunctionModel& model = set.Model();
   for (size_t row = 0; row < kClearSettingCount; ++row) {
     const auto setting = static_cast<ClearSetting>(row);
-    const auto choices = ClearSettingChoices(kind, setting);
+    const auto choices = model.ClearChoices(setting);
     const uint32_t value = set.Value(25, static_cast<unsigned>(row + 1)).value_or(0);
     std::optional<size_t> fallback;
     if (setting == ClearSetting::WhiteBalance || setting == ClearSetting::Parameters)
       fallback = 0;  // "Auto", "Standard"
-    else if (kind == ModelKind::Kind1)
+    else if (model.opensOnDefaults)
       fallback = setting == ClearSetting::ImageQuality ? 1 : 0;  // the page's opening choice
     AddChoice(shown, pflabel::kClearRows[row], choices,
-              PickCode(choices, value, ClearSettingMask(kind, setting), fallback));
+              PickCode(choices, value, model.ClearMask(setting), fallback));
   }
 }
 
@@ -101,11 +102,11 @@ std::string ComposeFunctionLine(unsigned number, const FunctionShown& shown) {
   return line;
 }
 
-FunctionShown ShownFromValues(ModelKind kind, unsigned number, const FunctionSet& set) {
+FunctionShown ShownFromValues(unsigned number, const FunctionSet& set) {
   FunctionShown shown;
   shown.state = set.State(number);
   if (shown.state == FunctionState::Empty) return shown;
-  const bool kind4 = kind == ModelKind::Kind4;
+  const PersonalFunctionModel& model = set.Model();
   auto value = [&](unsigned k) { return set.Value(number, k).value_or(0); };
   switch (number) {
     case 1:
@@ -115,17 +116,18 @@ FunctionShown ShownFromValues(ModelKind kind, unsigned number, const FunctionSet
       shown.cannotUse = DisabledNames(MeteringModeBits(), value(1), 4007);
       break;
     case 3: {
-      // No matching button: kind 1 keeps its opening choice (center-weighted),
-      // kind 4 gets the first button from the box's click handling.
+      // No matching button: a page that opens on the defaults keeps its
+      // opening choice (center-weighted), one that opens empty gets the first
+      // button from the box's click handling.
       const auto index = PickCode(MeteringModeBits(), value(1), kMeteringModeMask,
-                                  kind4 ? 0 : MeteringModeBits().size() - 1);
+                                  model.opensOnDefaults ? MeteringModeBits().size() - 1 : 0);
       AddItem(shown, "", pflabel::kManualMetering[*index]);
       break;
     }
     case 4: {
-      const auto max = MaxShutterSpeeds(kind);
+      const auto max = model.maxShutterSpeeds;
       AddChoice(shown, pflabel::kMaximum, max,
-                PickCode(max, value(1), kCodeByteMask, kind4 ? 16 : max.size() - 1));
+                PickCode(max, value(1), kCodeByteMask, model.maxShutterFallback));
       AddChoice(shown, pflabel::kMinimum, MinShutterSpeeds(),
                 PickCode(MinShutterSpeeds(), value(2), kCodeByteMask, 0));
       break;
@@ -142,21 +144,21 @@ FunctionShown ShownFromValues(ModelKind kind, unsigned number, const FunctionSet
       break;
     }
     case 19:
-      if (!kind4)
+      if (model.highSpeed)
         AddChoice(shown, pflabel::kHighSpeed, HighSpeedCodes(),
                   PickCode(HighSpeedCodes(), value(1), 0xFFFFFFFFu, 0));
-      AddChoice(shown, kind4 ? pflabel::kContinuousSpeed : pflabel::kLowSpeed, LowSpeedCodes(),
-                PickCode(LowSpeedCodes(), value(2), 0xFFFFFFFFu, 0));
+      AddChoice(shown, model.highSpeed ? pflabel::kLowSpeed : pflabel::kContinuousSpeed,
+                LowSpeedCodes(), PickCode(LowSpeedCodes(), value(2), 0xFFFFFFFFu, 0));
       break;
     case 20:
-      AddItem(shown, pflabel::FrameLimit(kind), std::to_string(value(1)));
+      AddItem(shown, model.frameLimitLabel, std::to_string(value(1)));
       break;
     case 23:
       for (unsigned k = 1; k <= 3; ++k)
         AddItem(shown, pflabel::kTimers[k - 1], std::to_string(TimerSecondsFromValue(value(k))));
       break;
     case 25:
-      ShowClearSettings(kind, set, shown);
+      ShowClearSettings(set, shown);
       break;
     case 27:
       AddChoice(shown, "", DialChoices(), PickCode(DialChoices(), value(1), kDialChoiceMask, 0));
@@ -175,8 +177,7 @@ std::string ComposeFunctionLines(const FunctionSet& set) {
   std::string text;
   for (const PersonalFunctionInfo& info : PersonalFunctionCatalogue()) {
     if (!set.Has(info.number)) continue;
-    const std::string line =
-        ComposeFunctionLine(info.number, ShownFromValues(set.Kind(), info.number, set));
+    const std::string line = ComposeFunctionLine(info.number, ShownFromValues(info.number, set));
     if (!line.empty()) text += line + "\r\n";
   }
   return text;

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "camera/ModelKind.h"
 #include "personal/model/FunctionState.h"
 
 namespace csu {
@@ -31,10 +30,11 @@ struct FunctionShown {
 // Empty when the function's box is empty or the number is unknown.
 std::string ComposeFunctionLine(unsigned number, const FunctionShown& shown);
 
-// What a freshly opened page of `kind` shows for the function's values, with
-// the pages' replacement rules for codes that a list lacks. The P.Fn-25 lists
-// are taken to hold every personal white balance and parameter set.
-FunctionShown ShownFromValues(ModelKind kind, unsigned number, const FunctionSet& set);
+// What a freshly opened page of the set's model shows for the function's
+// values, with the pages' replacement rules for codes that a list lacks. The
+// P.Fn-25 lists are taken to hold every personal white balance and parameter
+// set.
+FunctionShown ShownFromValues(unsigned number, const FunctionSet& set);
 
 // One line per function that is not empty, in increasing number, each ended
 // by "\r\n": the body of the combination page's text.
@@ -59,11 +59,7 @@ inline constexpr std::string_view kShotCount = "Shooting frame number:";
 inline constexpr std::string_view kHighSpeed = "High-Speed Continuous Shooting:";
 inline constexpr std::string_view kLowSpeed = "Low-Speed Continuous Shooting:";
 inline constexpr std::string_view kContinuousSpeed = "Continuous shooting:";
-// Kind 4's label carries a leading blank.
-constexpr std::string_view FrameLimit(ModelKind kind) {
-  return kind == ModelKind::Kind4 ? " No. Frames for Continuous Shooting:"
-                                  : "No. Frames for Continuous Shooting:";
-}
+// The frame limit's label is the model's (PersonalFunctionModel).
 inline constexpr std::string_view kTimers[3] = {
     "6 sec. Timer:", "16 sec. Timer:", "Post-shutter release timer:"};
 inline constexpr std::string_view kClearRows[9] = {"Shooting Mode:",

@@ -5,28 +5,21 @@
 #include <span>
 #include <string_view>
 
-#include "camera/ModelKind.h"
-
 namespace csu {
 
-// One numbered personal function and the model kinds that have it. The title
-// is the text of the function's check box on its page.
+// One numbered personal function. The title is the text of the function's
+// check box on its page.
 struct PersonalFunctionInfo {
   uint16_t number;
   std::string_view title;
-  bool inKind1;
-  bool inKind4;
 };
 
-// Every personal function in increasing number (24 for kind 1, 25 for kind 4;
-// numbers 11, 12, 22, 26 and 29 are used by neither).
+// Every personal function in increasing number (which a model has is its
+// PersonalFunctionModel's; numbers 11, 12, 22, 26 and 29 are used by none).
 std::span<const PersonalFunctionInfo> PersonalFunctionCatalogue();
 
 // The catalogue entry of a function number, or null for an unused number.
 const PersonalFunctionInfo* FindPersonalFunction(unsigned number);
-
-// True when a camera of this kind has the function (only kinds 1 and 4 have any).
-bool HasPersonalFunction(ModelKind kind, unsigned number);
 
 // The part of a title after its first ")" (the whole title when it has none);
 // the summary text uses it, leading blank included.

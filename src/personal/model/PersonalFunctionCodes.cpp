@@ -15,22 +15,6 @@ constexpr CodeChoice kMeteringModeBits[] = {
     {"Center-Weighted Average Metering", 0x10},
 };
 
-constexpr CodeChoice kMaxShutterKind1[] = {
-    {"1/500", 128},   {"1/640", 131},  {"1/750", 132},   {"1/800", 133},   {"1/1000", 136},
-    {"1/1250", 139},  {"1/1500", 140}, {"1/1600", 141},  {"1/2000", 144},  {"1/2500", 147},
-    {"1/3000", 148},  {"1/3200", 149}, {"1/4000", 152},  {"1/5000", 155},  {"1/6000", 156},
-    {"1/6400", 157},  {"1/8000", 160}, {"1/10000", 163}, {"1/12000", 164}, {"1/12800", 165},
-    {"1/16000", 168},
-};
-
-constexpr CodeChoice kMaxShutterKind4[] = {
-    {"1/250", 120},  {"1/320", 123},  {"1/350", 124},  {"1/400", 125},  {"1/500", 128},
-    {"1/640", 131},  {"1/750", 132},  {"1/800", 133},  {"1/1000", 136}, {"1/1250", 139},
-    {"1/1500", 140}, {"1/1600", 141}, {"1/2000", 144}, {"1/2500", 147}, {"1/3000", 148},
-    {"1/3200", 149}, {"1/4000", 152}, {"1/5000", 155}, {"1/6000", 156}, {"1/6400", 157},
-    {"1/8000", 160},
-};
-
 // The entries in seconds carry a quotation mark after the number.
 constexpr CodeChoice kMinShutter[] = {
     {"30\"", 16},  {"25\"", 19},  {"20\"", 20},  {"15\"", 24},  {"13\"", 27},  {"10\"", 28},
@@ -67,65 +51,6 @@ constexpr CodeChoice kBracketShots[] = {{"2", 2}, {"3", 3}, {"5", 5}, {"7", 7}};
 constexpr CodeChoice kHighSpeed[] = {{"8", 4}, {"7", 6}, {"6", 8}, {"5", 10}, {"4", 12}};
 constexpr CodeChoice kLowSpeed[] = {{"3", 14}, {"2", 16}, {"1", 18}};
 
-constexpr CodeChoice kShootingModeKind1[] = {
-    {"Program AE", 16},       {"Shutter-Priority AE", 32}, {"Aperture-Priority AE", 64},
-    {"Depth-of-Field AE", 8}, {"Manual Exposure", 128},    {"Bulb Exposure", 4},
-};
-constexpr CodeChoice kShootingModeKind4[] = {
-    {"Program AE", 16},       {"Shutter-priority AE", 32}, {"Aperture-priority AE", 64},
-    {"Depth-of-field AE", 8}, {"Manual exposure", 128},    {"Bulb exposure", 4},
-};
-constexpr CodeChoice kMeteringKind1[] = {
-    {"Evaluative Metering", 32},
-    {"Partial Metering", 64},
-    {"Spot Metering", 128},
-    {"Center-Weighted Average Metering", 16},
-};
-constexpr CodeChoice kMeteringKind4[] = {
-    {"Evaluative metering", 32},
-    {"Partial metering", 64},
-    {"Spot metering", 128},
-    {"Center-weighted average metering", 16},
-};
-constexpr CodeChoice kDriveKind1[] = {
-    {"Single-Frame Shooting", 4},
-    {"Low-Speed Continuous Shooting", 1},
-    {"High-Speed Continuous Shooting", 2},
-    {"10sec Self-Timer", 16},
-    {"2sec Self-Timer", 8},
-};
-constexpr CodeChoice kDriveKind4[] = {
-    {"Single-frame", 4},
-    {"Continuous shooting", 2},
-    {"Self-timer(10-sec.delay)", 16},
-    {"Self-timer(2-sec.delay)", 8},
-};
-constexpr CodeChoice kAfMode[] = {{"SINGLE AF", 2}, {"TRACKING AF", 4}};
-constexpr CodeChoice kFocusKind1[] = {{"Automatic", 255}, {"Center Focusing Point", 74}};
-constexpr CodeChoice kFocusKind4[] = {{"Automatic Selection", 255}, {"Center AF point", 74}};
-constexpr CodeChoice kImageQuality[] = {
-    {"RAW(or RAW+Jpeg)", 1},
-    {"JPEG Large/Fine", 2},
-    {"JPEG Large/Normal", 4},
-    {"JPEG Small/Fine", 3},
-};
-constexpr CodeChoice kWhiteBalance[] = {
-    {"Auto", 0},
-    {"Daylight", 1},
-    {"Shade", 8},
-    {"Cloudy", 2},
-    {"Tungsten", 3},
-    {"Fluorescent", 4},
-    {"Flash", 5},
-    {"Custom", 6},
-    {"Color Temperature", 9},
-    {"PC1", kWhiteBalancePc1},
-    {"PC2", kWhiteBalancePc2},
-    {"PC3", kWhiteBalancePc3},
-};
-constexpr CodeChoice kParameters[] = {{"Standard", 1}, {"Set1", 2}, {"Set2", 4}, {"Set3", 8}};
-constexpr CodeChoice kColorMatrix[] = {{"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"5", 5}};
-
 constexpr CodeChoice kDial[] = {
     {"Main Dial only", 2}, {"Rear Control Dial only", 4}, {"Both dials", 6}};
 constexpr CodeChoice kEnlargement[] = {{"Shows from image center", 0},
@@ -144,10 +69,6 @@ std::span<const CodeChoice> ShootingModeBits() {
 }
 std::span<const CodeChoice> MeteringModeBits() {
   return kMeteringModeBits;
-}
-std::span<const CodeChoice> MaxShutterSpeeds(ModelKind kind) {
-  if (kind == ModelKind::Kind4) return kMaxShutterKind4;
-  return kMaxShutterKind1;
 }
 std::span<const CodeChoice> MinShutterSpeeds() {
   return kMinShutter;
@@ -172,46 +93,6 @@ std::span<const CodeChoice> DialChoices() {
 }
 std::span<const CodeChoice> EnlargementChoices() {
   return kEnlargement;
-}
-
-uint32_t ClearSettingMask(ModelKind kind, ClearSetting setting) {
-  switch (setting) {
-    case ClearSetting::ShootingMode:
-      return 0xFC;
-    case ClearSetting::MeteringMode:
-      return 0xF0;
-    case ClearSetting::DriveMode:
-      return kind == ModelKind::Kind4 ? 0x1E : 0x1F;
-    case ClearSetting::AfMode:
-      return 0x06;
-    default:
-      return 0xFFFFFFFFu;
-  }
-}
-
-std::span<const CodeChoice> ClearSettingChoices(ModelKind kind, ClearSetting setting) {
-  const bool k4 = kind == ModelKind::Kind4;
-  switch (setting) {
-    case ClearSetting::ShootingMode:
-      return k4 ? std::span<const CodeChoice>(kShootingModeKind4) : kShootingModeKind1;
-    case ClearSetting::MeteringMode:
-      return k4 ? std::span<const CodeChoice>(kMeteringKind4) : kMeteringKind1;
-    case ClearSetting::DriveMode:
-      return k4 ? std::span<const CodeChoice>(kDriveKind4) : kDriveKind1;
-    case ClearSetting::AfMode:
-      return kAfMode;
-    case ClearSetting::FocusingPoint:
-      return k4 ? std::span<const CodeChoice>(kFocusKind4) : kFocusKind1;
-    case ClearSetting::ImageQuality:
-      return kImageQuality;
-    case ClearSetting::WhiteBalance:
-      return kWhiteBalance;
-    case ClearSetting::Parameters:
-      return kParameters;
-    case ClearSetting::ColorMatrix:
-      return kColorMatrix;
-  }
-  return {};
 }
 
 }  // namespace csu

@@ -6,10 +6,10 @@
 #include <span>
 #include <string_view>
 
-#include "camera/ModelKind.h"
-
 // The value codes of the personal functions, each list in the order in which
-// the pages show it. The same codes serve both camera forms.
+// the pages show it. The same codes serve both camera forms; the lists whose
+// texts or entries differ between models are the model's
+// (PersonalFunctionModel).
 namespace csu {
 
 struct CodeChoice {
@@ -36,9 +36,8 @@ std::span<const CodeChoice> ShootingModeBits();
 inline constexpr uint32_t kMeteringModeMask = 0xF0;
 std::span<const CodeChoice> MeteringModeBits();
 
-// P.Fn-04: maximum list (differs by kind) and the minimum list; low byte.
+// P.Fn-04: the minimum list (the maximum list is the model's); low byte.
 inline constexpr uint32_t kCodeByteMask = 0xFF;
-std::span<const CodeChoice> MaxShutterSpeeds(ModelKind kind);
 std::span<const CodeChoice> MinShutterSpeeds();
 
 // P.Fn-05, low byte. Equal texts may carry different codes in the two lists.
@@ -61,7 +60,10 @@ constexpr uint32_t TimerSecondsFromValue(uint32_t value) {
   return (value / 16) & 0xFFF;
 }
 
-// P.Fn-25: nine settings in this order.
+// P.Fn-25: nine settings in this order. Their choices and the bits a code
+// occupies are the model's: the white-balance list holds the fixed entries
+// and then PC1 to PC3, the parameters list "Standard" and then Set1 to Set3
+// (the page offers the added entries only when the camera holds them).
 enum class ClearSetting : uint8_t {
   ShootingMode = 0,
   MeteringMode,
@@ -74,15 +76,6 @@ enum class ClearSetting : uint8_t {
   ColorMatrix,
 };
 inline constexpr size_t kClearSettingCount = 9;
-
-// The bits of the setting's value that its code occupies (rows 5 to 9 use
-// the whole value).
-uint32_t ClearSettingMask(ModelKind kind, ClearSetting setting);
-// The row's choices with the page texts of that kind. The white-balance list
-// holds the fixed entries and then PC1 to PC3; the parameters list "Standard"
-// and then Set1 to Set3 (the page offers the added entries only when the
-// camera holds them).
-std::span<const CodeChoice> ClearSettingChoices(ModelKind kind, ClearSetting setting);
 
 // White-balance codes that select a personal white-balance slot.
 inline constexpr uint16_t kWhiteBalancePc1 = 10;

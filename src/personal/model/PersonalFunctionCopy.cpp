@@ -6,12 +6,11 @@
 
 namespace csu {
 
-PersonalFunctionCopy::PersonalFunctionCopy(ModelKind kind)
-    : kind_(kind == ModelKind::Kind4 ? ModelKind::Kind4 : ModelKind::Kind1) {}
+PersonalFunctionCopy::PersonalFunctionCopy(const PersonalFunctionModel& model) : model_(model) {}
 
 bool PersonalFunctionCopy::Assign(const PersonalFunctionCopy& source) {
   if (&source == this) return true;
-  if (kind_ == ModelKind::Kind4) {
+  if (HoldsData()) {
     // A copy that needs a buffer of its own may fail; tests reach that path
     // with the allocation fault.
     const bool allocates = !data_.HasBuffer() || data_.size() < source.data_.size();
@@ -46,18 +45,18 @@ void PersonalFunctionCopy::Clear() {
 
 bool PersonalFunctionCopy::SameSettings(const PersonalFunctionCopy& other) const {
   if (empty_ || other.empty_) return false;
-  if (kind_ == ModelKind::Kind4) return PersonalFunctionData::EqualData(data_, other.data_);
+  if (HoldsData()) return PersonalFunctionData::EqualData(data_, other.data_);
   return values_.SameSettings(other.values_);
 }
 
 bool PersonalFunctionCopy::Identical(const PersonalFunctionCopy& other) const {
   if (empty_ || other.empty_) return empty_ == other.empty_;
-  if (kind_ == ModelKind::Kind4) return PersonalFunctionData::EqualData(data_, other.data_);
+  if (HoldsData()) return PersonalFunctionData::EqualData(data_, other.data_);
   return values_ == other.values_;
 }
 
 FunctionSet& PersonalFunctionCopy::set() {
-  if (kind_ == ModelKind::Kind4) return dataSet_;
+  if (HoldsData()) return dataSet_;
   return valuesSet_;
 }
 

@@ -5,7 +5,6 @@
 #include <new>
 
 #include "camera/ByteOrder.h"
-#include "camera/ModelKind.h"
 #include "personal/model/PersonalFunctionCatalogue.h"
 #include "personal/model/PersonalFunctionCodes.h"
 #include "personal/model/PersonalFunctionDefaults.h"
@@ -167,7 +166,7 @@ bool PersonalFunctionData::setValue(unsigned number, unsigned k, uint16_t v) {
   return true;
 }
 
-void PersonalFunctionData::ApplyDefaults() {
+void PersonalFunctionData::ApplyDefaults(const PersonalFunctionModel& model) {
   namespace d = pfdefault;
   // Writes `code` into the bits of `mask` of value k, where the entry has it.
   auto put = [this](unsigned number, unsigned k, uint32_t mask, uint32_t code) {
@@ -175,22 +174,21 @@ void PersonalFunctionData::ApplyDefaults() {
       setValue(number, k, static_cast<uint16_t>(ReplaceBits(*v, mask, code)));
   };
   constexpr uint32_t kAll = 0xFFFF;
-  for (uint16_t number : kDataFunctionNumbers) setState(number, FunctionState::Empty);
+  for (uint16_t number : model.functions) setState(number, FunctionState::Empty);
 
   put(1, 1, kShootingModeMask, d::kAllowedShootingModes);
   put(2, 1, kMeteringModeMask, d::kAllowedMeteringModes);
   put(3, 1, kMeteringModeMask, d::kManualMetering);
-  put(4, 1, kCodeByteMask, d::MaxShutterSpeed(ModelKind::Kind4));
+  put(4, 1, kCodeByteMask, model.defaultMaxShutter);
   put(4, 2, kCodeByteMask, d::kMinShutterSpeed);
   put(5, 1, kCodeByteMask, d::kMaxAperture);
   put(5, 2, kCodeByteMask, d::kMinAperture);
   put(8, 1, kAll, d::kBracketShots);
   put(19, pfdata::kContinuousSpeed, kAll, d::kLowSpeed);
-  put(20, 1, kAll, d::FrameLimit(ModelKind::Kind4));
+  put(20, 1, kAll, model.defaultFrameLimit);
   for (unsigned t = 0; t < 3; ++t) put(23, 1 + t, kAll, d::kTimers[t]);
   for (unsigned s = 0; s < kClearSettingCount; ++s)
-    put(25, 1 + s, ClearSettingMask(ModelKind::Kind4, static_cast<ClearSetting>(s)),
-        d::kClearSettings[s]);
+    put(25, 1 + s, model.clearMasks[s], d::kClearSettings[s]);
   put(27, 1, kDialChoiceMask, d::kDialChoice);
   put(30, 1, kAll, d::kEnlargement);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "personal/model/FunctionState.h"
+#include "personal/model/PersonalFunctionModel.h"
 
 namespace csu {
 
@@ -47,9 +48,9 @@ class PersonalFunctionData {
 
   void ReleaseData();
 
-  // Writes the default state and values into every indexed entry; value bits
-  // that a default does not name stay as they were.
-  void ApplyDefaults();
+  // Writes the model's default state and values into every indexed entry;
+  // value bits that a default does not name stay as they were.
+  void ApplyDefaults(const PersonalFunctionModel& model = Kind4FunctionModel());
 
   bool HasBuffer() const { return hasBuffer_; }
   size_t size() const { return size_; }

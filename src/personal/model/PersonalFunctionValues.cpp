@@ -1,6 +1,5 @@
 #include "personal/model/PersonalFunctionValues.h"
 
-#include "personal/model/PersonalFunctionCatalogue.h"
 #include "personal/model/PersonalFunctionCodes.h"
 #include "personal/model/PersonalFunctionDefaults.h"
 
@@ -12,11 +11,10 @@ bool PersonalFunctionValues::SameSettings(const PersonalFunctionValues& other) c
   return true;
 }
 
-void ApplyDefaults(PersonalFunctionValues& v) {
+void ApplyDefaults(PersonalFunctionValues& v, const PersonalFunctionModel& model) {
   namespace d = pfdefault;
   namespace k = pfvalue;
-  for (const PersonalFunctionInfo& info : PersonalFunctionCatalogue())
-    if (info.inKind1) v.setState(info.number, FunctionState::Empty);
+  for (uint16_t number : model.functions) v.setState(number, FunctionState::Empty);
 
   uint32_t& modes = v.value(k::kShootingModes);
   modes = ReplaceBits(modes, kShootingModeMask, d::kAllowedShootingModes);
@@ -25,7 +23,7 @@ void ApplyDefaults(PersonalFunctionValues& v) {
   uint32_t& manual = v.value(k::kManualMetering);
   manual = ReplaceBits(manual, kMeteringModeMask, d::kManualMetering);
   v.value(k::kMaxShutter) =
-      ReplaceBits(v.value(k::kMaxShutter), kCodeByteMask, d::MaxShutterSpeed(ModelKind::Kind1));
+      ReplaceBits(v.value(k::kMaxShutter), kCodeByteMask, model.defaultMaxShutter);
   v.value(k::kMinShutter) =
       ReplaceBits(v.value(k::kMinShutter), kCodeByteMask, d::kMinShutterSpeed);
   v.value(k::kMaxAperture) = ReplaceBits(v.value(k::kMaxAperture), kCodeByteMask, d::kMaxAperture);
@@ -33,15 +31,14 @@ void ApplyDefaults(PersonalFunctionValues& v) {
   v.value(k::kBracketShots) = d::kBracketShots;
   v.value(k::kHighSpeed) = d::kHighSpeed;
   v.value(k::kLowSpeed) = d::kLowSpeed;
-  v.value(k::kFrameLimit) = d::FrameLimit(ModelKind::Kind1);
+  v.value(k::kFrameLimit) = model.defaultFrameLimit;
   for (unsigned t = 0; t < 3; ++t) {
     uint32_t& timer = v.value(k::kTimer6 + t);
     timer = ReplaceBits(timer, 0xFFFF, d::kTimers[t]);
   }
   for (unsigned s = 0; s < kClearSettingCount; ++s) {
     uint32_t& setting = v.value(k::kClearFirst + s);
-    setting = ReplaceBits(setting, ClearSettingMask(ModelKind::Kind1, static_cast<ClearSetting>(s)),
-                          d::kClearSettings[s]);
+    setting = ReplaceBits(setting, model.clearMasks[s], d::kClearSettings[s]);
   }
   uint32_t& dial = v.value(k::kDialChoice);
   dial = ReplaceBits(dial, kDialChoiceMask, d::kDialChoice);

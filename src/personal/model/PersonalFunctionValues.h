@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "personal/model/FunctionState.h"
+#include "personal/model/PersonalFunctionModel.h"
 
 namespace csu {
 
@@ -74,8 +75,9 @@ inline constexpr unsigned kClearParameters = 22;
 inline constexpr unsigned kDialChoice = 24;  // P.Fn-27
 }  // namespace pfvalue
 
-// Writes the default state and values of the kind-1 functions: every function
-// of the kind unregistered, and each default code into its own bits.
-void ApplyDefaults(PersonalFunctionValues& values);
+// Writes the default state and values of the model's functions: every
+// function unregistered, and each default code into its own bits.
+void ApplyDefaults(PersonalFunctionValues& values,
+                   const PersonalFunctionModel& model = Kind1FunctionModel());
 
 }  // namespace csu
