@@ -77,5 +77,6 @@ camsetui_allow(bench/ui ${ui_shipped})
 camsetui_allow(bench/host public sim ${ui_shipped})
 camsetui_allow(bench/render public sim resources library/testing ui/testing ${ui_shipped})
 # The dialogs' target drives ShowCamSetUI and waits for a format worker to end.
-# The files tool's targets run its command line in memory.
-camsetui_allow(fuzz maindialogs ${families} ${below_families} tools/camsetui-files)
+# The files tool's targets run its command line in memory; the services are
+# the test doubles.
+camsetui_allow(fuzz maindialogs ${families} ${below_families} tools/camsetui-files ui/testing)

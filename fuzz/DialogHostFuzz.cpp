@@ -32,6 +32,10 @@
 #include "ui/system/LocalTime.h"
 #include "ui/system/Locale.h"
 #include "ui/system/Services.h"
+#include "ui/testing/FakeLocalTime.h"
+#include "ui/testing/FakeLocale.h"
+#include "ui/testing/MemoryFileSystem.h"
+#include "ui/testing/RecordingHelpService.h"
 
 namespace {
 

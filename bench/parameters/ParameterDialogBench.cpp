@@ -22,6 +22,7 @@
 #include "ui/render/Renderer.h"
 #include "ui/system/FileSystem.h"
 #include "ui/system/Services.h"
+#include "ui/testing/MemoryFileSystem.h"
 
 namespace {
 

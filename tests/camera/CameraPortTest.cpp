@@ -14,6 +14,7 @@
 #include "sim/VirtualCamera.h"
 #include "ui/system/LocalTime.h"
 #include "ui/system/Services.h"
+#include "ui/testing/FakeLocalTime.h"
 
 namespace csu {
 namespace {

@@ -12,6 +12,7 @@
 #include "resources/ResourceStrings.h"
 #include "ui/system/HelpService.h"
 #include "ui/system/Services.h"
+#include "ui/testing/RecordingHelpService.h"
 
 namespace csu {
 namespace {

@@ -21,6 +21,9 @@
 #include "ui/system/Locale.h"
 #include "ui/system/Services.h"
 #include "ui/testing/Driver.h"
+#include "ui/testing/FakeLocalTime.h"
+#include "ui/testing/FakeLocale.h"
+#include "ui/testing/RecordingHelpService.h"
 
 namespace csu::testing {
 

@@ -22,6 +22,7 @@
 #include "ui/system/FileSystem.h"
 #include "ui/system/Services.h"
 #include "ui/testing/Driver.h"
+#include "ui/testing/MemoryFileSystem.h"
 
 namespace csu {
 namespace {

@@ -24,6 +24,7 @@
 #include "ui/system/Services.h"
 #include "ui/system/StockIcons.h"
 #include "ui/testing/Driver.h"
+#include "ui/testing/FakeStockIcons.h"
 
 namespace csu {
 namespace {

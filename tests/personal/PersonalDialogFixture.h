@@ -27,6 +27,8 @@
 #include "ui/system/HelpService.h"
 #include "ui/system/Services.h"
 #include "ui/testing/Driver.h"
+#include "ui/testing/MemoryFileSystem.h"
+#include "ui/testing/RecordingHelpService.h"
 
 namespace csu::testing {
 

@@ -5,6 +5,7 @@
 #include "personal/model/PersonalFunctionFile.h"
 #include "ui/core/Faults.h"
 #include "ui/filedialog/FileDialogIds.h"
+#include "ui/testing/MemoryFileSystem.h"
 
 namespace csu::testing {
 namespace {

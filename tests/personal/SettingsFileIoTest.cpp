@@ -17,6 +17,7 @@
 #include "personal/DataBuilder.h"
 #include "personal/model/PersonalFunctionFile.h"
 #include "ui/system/FileSystem.h"
+#include "ui/testing/MemoryFileSystem.h"
 
 namespace csu {
 namespace {

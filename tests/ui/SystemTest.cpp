@@ -17,6 +17,10 @@
 #include "ui/system/Services.h"
 #include "ui/system/StateStore.h"
 #include "ui/system/StockIcons.h"
+#include "ui/testing/FakeLocalTime.h"
+#include "ui/testing/FakeLocale.h"
+#include "ui/testing/MemoryFileSystem.h"
+#include "ui/testing/RecordingHelpService.h"
 
 namespace csu::ui {
 namespace {

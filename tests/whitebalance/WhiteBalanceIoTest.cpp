@@ -6,6 +6,7 @@
 #include "personal/DataBuilder.h"
 #include "personal/SimCameraPort.h"
 #include "ui/system/FileSystem.h"
+#include "ui/testing/MemoryFileSystem.h"
 #include "whitebalance/model/WhiteBalanceCamera.h"
 #include "whitebalance/model/WhiteBalanceClearSetting.h"
 #include "whitebalance/model/WhiteBalanceFile.h"

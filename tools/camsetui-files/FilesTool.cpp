@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "InputFileSystem.h"
 #include "JsonReader.h"
 #include "PlotImage.h"
 #include "SettingsFile.h"
@@ -256,9 +257,8 @@ std::optional<SettingsFile> Tool::Load(const std::string& name, const std::strin
     }
     auto bytes = StandardInput(LargestSettingsFile(), "more than any settings file holds", example);
     if (!bytes) return std::nullopt;
-    ui::MemoryFileSystem memory;
-    memory.AddFile(name, std::move(*bytes));
-    r = ReadSettingsFile(memory, name, kind);
+    InputFileSystem input(name, std::move(*bytes));
+    r = ReadSettingsFile(input, name, kind);
   } else {
     r = ReadSettingsFile(console_.Files(), name, kind);
   }

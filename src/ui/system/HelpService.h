@@ -34,19 +34,4 @@ class ViewerHelpService final : public HelpService {
   std::string viewer_;
 };
 
-// Records every request (a test double); answers `succeed`.
-class RecordingHelpService final : public HelpService {
- public:
-  struct Request {
-    std::string document;
-    uint32_t context;
-  };
-  bool ShowTopic(const std::string& document, uint32_t context) override {
-    requests.push_back({document, context});
-    return succeed;
-  }
-  std::vector<Request> requests;
-  bool succeed = true;
-};
-
 }  // namespace csu::ui

@@ -28,17 +28,6 @@ void CivilFromDays(int64_t z, int64_t& y, int& m, int& d) {
   y = yoe + era * 400 + (m <= 2);
 }
 
-// 0 = Sunday.
-int WeekdayOfDays(int64_t days) {
-  return static_cast<int>(((days % 7) + 11) % 7);
-}
-
-int64_t LastSundayUtc(int year, int month, int hourUtc) {
-  int64_t last = DaysFromCivil(year, month, DaysInMonth(year, month));
-  last -= WeekdayOfDays(last);
-  return last * 86400 + hourUtc * 3600;
-}
-
 DateTime FromTm(const std::tm& t) {
   return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
 }
@@ -110,46 +99,6 @@ std::optional<DateTime> SystemLocalTime::FromSecondsSince1970(int64_t seconds) c
   std::tm t{};
   if (!localtime_r(&s, &t)) return std::nullopt;
   return FromTm(t);
-}
-
-FakeLocalTime::FakeLocalTime(int utcOffsetMinutes, bool europeanDaylightSaving)
-    : offsetMinutes_(utcOffsetMinutes), dst_(europeanDaylightSaving) {
-  SetNow({2004, 1, 1, 0, 0, 0});
-}
-
-int FakeLocalTime::OffsetSecondsAt(int64_t utc) const {
-  int offset = offsetMinutes_ * 60;
-  if (dst_) {
-    int year = UtcDateTimeOf(utc).year;
-    if (utc >= LastSundayUtc(year, 3, 1) && utc < LastSundayUtc(year, 10, 1)) offset += 3600;
-  }
-  return offset;
-}
-
-void FakeLocalTime::SetNow(const DateTime& local) {
-  nowSeconds_ = ToSecondsSince1970(local).value_or(UtcSecondsOf(local) - offsetMinutes_ * 60);
-  setAt_ = InstalledClock().Now();
-}
-
-DateTime FakeLocalTime::Now() const {
-  int64_t elapsed = (InstalledClock().Now() - setAt_).count() / 1000;
-  return *FromSecondsSince1970(nowSeconds_ + elapsed);
-}
-
-std::optional<int64_t> FakeLocalTime::ToSecondsSince1970(const DateTime& local) const {
-  if (!IsValidDateTime(local)) return std::nullopt;
-  int64_t wall = UtcSecondsOf(local);
-  // Try the standard offset first, then the daylight one; a wall time in the
-  // spring gap matches neither and does not exist.
-  for (int extra : {0, 3600}) {
-    int64_t utc = wall - offsetMinutes_ * 60 - extra;
-    if (OffsetSecondsAt(utc) == offsetMinutes_ * 60 + extra) return utc;
-  }
-  return std::nullopt;
-}
-
-std::optional<DateTime> FakeLocalTime::FromSecondsSince1970(int64_t seconds) const {
-  return UtcDateTimeOf(seconds + OffsetSecondsAt(seconds));
 }
 
 }  // namespace csu::ui

@@ -23,12 +23,4 @@ class BuiltinStockIcons final : public StockIcons {
   std::shared_ptr<const Bitmap> Load(StockIcon icon) override;
 };
 
-// A test double: plain 32 x 32 squares, a log of what was asked, failure on demand.
-class FakeStockIcons final : public StockIcons {
- public:
-  std::shared_ptr<const Bitmap> Load(StockIcon icon) override;
-  std::vector<StockIcon> loaded;
-  bool fail = false;
-};
-
 }  // namespace csu::ui

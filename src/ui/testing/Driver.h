@@ -19,7 +19,7 @@
 #include "ui/display/HeadlessPresenter.h"
 #include "ui/graphics/Bitmap.h"
 #include "ui/system/Services.h"
-#include "ui/system/StateStore.h"
+#include "ui/testing/MemoryStateStore.h"
 
 namespace csu::ui::testing {
 

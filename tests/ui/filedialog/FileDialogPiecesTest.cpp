@@ -21,6 +21,9 @@
 #include "ui/system/LocalTime.h"
 #include "ui/system/Locale.h"
 #include "ui/system/Services.h"
+#include "ui/testing/FakeLocalTime.h"
+#include "ui/testing/FakeLocale.h"
+#include "ui/testing/MemoryFileSystem.h"
 
 namespace csu::ui {
 namespace {

@@ -23,6 +23,10 @@
 #include "ui/system/Services.h"
 #include "ui/system/StockIcons.h"
 #include "ui/testing/Driver.h"
+#include "ui/testing/FakeLocalTime.h"
+#include "ui/testing/FakeLocale.h"
+#include "ui/testing/FakeStockIcons.h"
+#include "ui/testing/MemoryFileSystem.h"
 
 namespace csu::ui {
 namespace {
