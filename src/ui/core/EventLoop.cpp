@@ -186,7 +186,8 @@ void SetDescriptorSources(std::span<const pollfd> fds) {
   }
   if (wanted == d.sources) return;
   for (const auto& [fd, events] : d.sources) {
-    if (std::none_of(wanted.begin(), wanted.end(), [&](const auto& w) { return w.first == fd; }))
+    if (std::none_of(wanted.begin(), wanted.end(),
+                     [fd = fd](const auto& w) { return w.first == fd; }))
       epoll_ctl(d.epoll, EPOLL_CTL_DEL, fd, nullptr);
   }
   std::vector<std::pair<int, uint32_t>> now;
@@ -195,7 +196,7 @@ void SetDescriptorSources(std::span<const pollfd> fds) {
     e.events = events;
     e.data.fd = fd;
     auto was = std::find_if(d.sources.begin(), d.sources.end(),
-                            [&](const auto& s) { return s.first == fd; });
+                            [fd = fd](const auto& s) { return s.first == fd; });
     const int op = was == d.sources.end() ? EPOLL_CTL_ADD : EPOLL_CTL_MOD;
     if (op == EPOLL_CTL_MOD && was->second == events) {
       now.emplace_back(fd, events);
