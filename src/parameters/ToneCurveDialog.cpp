@@ -42,7 +42,7 @@ ToneCurveDialog::ToneCurveDialog() : StandardModalDialog(OriginCode::ToneCurve) 
   On(kHelp, ui::Notification::Clicked, &ToneCurveDialog::ShowHelp);
   On(kChannelList, ui::Notification::SelectionChanged,
      [this](const ui::NotifyEvent&) -> ui::LResult {
-       Redraw(true);
+       Redraw();
        return 0;
      });
 }
@@ -100,31 +100,25 @@ bool ToneCurveDialog::OnInitDialog() {
   channels->Clear();
   for (const char* item : kChannelItems) channels->AddItem(item);
   channels->SetSelection(static_cast<int>(PlotChannel::Rgb));
-  Redraw(false);
+  Redraw();
   picture->SetImage(plot_->Picture());
-
-  // The picture is drawn again each time the window is painted.
-  GetWindow()->SetMessageHook(
-      [this](ui::Window&, const ui::Message& m) -> std::optional<ui::LResult> {
-        if (m.id == ui::msg::Paint) Redraw(false);
-        return std::nullopt;
-      });
   return true;
 }
 
 void ToneCurveDialog::OnDestroy() {
-  if (ui::Window* w = GetWindow()) w->SetMessageHook(nullptr);
   plot_.reset();
 }
 
-void ToneCurveDialog::Redraw(bool repaint) {
+// The plot is drawn when what it shows changes (the points or the channel)
+// and kept: the picture control paints the kept bitmap, also when the
+// window is painted for a hover or a change of focus.
+void ToneCurveDialog::Redraw() {
   if (!plot_) return;
   const auto* channels = ControlAs<ui::ComboBox>(kChannelList);
   const int selected = channels ? channels->Selection() : 0;
   const PlotChannel channel =
       selected >= 0 && selected <= 3 ? static_cast<PlotChannel>(selected) : PlotChannel::Rgb;
   plot_->Redraw(points_, loaded_, channel);
-  if (!repaint) return;
   if (ui::Window* picture = Control(kCurvePicture)) picture->Invalidate();
 }
 
@@ -153,7 +147,7 @@ bool ToneCurveDialog::OpenFile(const std::string& path) {
   if (ui::Window* name = Control(kCurveFileName)) name->SetText(fileName_);
   if (auto* channels = ControlAs<ui::ComboBox>(kChannelList))
     channels->SetSelection(static_cast<int>(PlotChannel::Rgb));
-  Redraw(true);
+  Redraw();
   return true;
 }
 

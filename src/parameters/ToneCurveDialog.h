@@ -40,9 +40,8 @@ class ToneCurveDialog : public StandardModalDialog {
   void Apply();
   void CloseAsked(DialogResult result);
   void ShowHelp();
-  // Draws the plot again; `repaint` makes the picture show it (a paint that
-  // is under way shows it anyway).
-  void Redraw(bool repaint);
+  // Draws the plot into its kept bitmap and makes the picture show it.
+  void Redraw();
   void ReportFailure(ErrorNumber number);
 
   uint32_t curveNumber_ = 0;

@@ -197,13 +197,15 @@ void PersonalFunctionDialog::EndBatch() {
   if (combination_.Rebuild(working_)) EnableApply(true);
 }
 
-// Every function of the model, in increasing number, on its page. withStates
-// false shows every function as not registered (the defaults).
-void PersonalFunctionDialog::ShowEvery(const FunctionSet& values, bool withStates) {
+// Every function of the model, in increasing number, on its page: the values
+// with their states, or with every function unregistered (the defaults).
+// Unlike ShowAll it opens no batch of its own.
+void PersonalFunctionDialog::ShowOnPages(const FunctionSet& values, States states) {
   for (const uint16_t number : profile_.model.functions) {
     FunctionPage* page = PageFor(number);
     if (!page) continue;
-    const FunctionState state = withStates ? values.State(number) : FunctionState::Empty;
+    const FunctionState state =
+        states == States::AsHeld ? values.State(number) : FunctionState::Empty;
     page->ShowFunction(number, state, &values);
   }
 }
@@ -212,12 +214,12 @@ void PersonalFunctionDialog::ShowAll(const PersonalFunctionCopy& values) {
   BeginBatch();
   if (HoldsData()) {
     // Each page writes back only the function it was just shown.
-    ShowEvery(values.Set(), true);
+    ShowOnPages(values.Set(), States::AsHeld);
   } else {
     // The pages' write-backs change the working copy, which may be `values`.
     PersonalFunctionCopy walk(profile_.model);
     walk.Assign(values);
-    ShowEvery(walk.Set(), true);
+    ShowOnPages(walk.Set(), States::AsHeld);
   }
   EndBatch();
 }
@@ -226,13 +228,13 @@ void PersonalFunctionDialog::ResetToDefaults() {
   BeginBatch();
   if (HoldsData()) {
     working_.Data().ApplyDefaults(profile_.model);
-    ShowEvery(working_.Set(), true);
+    ShowOnPages(working_.Set(), States::AsHeld);
   } else {
     // The pages store what they show, so the defaults reach the working
     // copy through the controls.
     PersonalFunctionCopy defaults(profile_.model);
     MakeDefaults(defaults);
-    ShowEvery(defaults.Set(), false);
+    ShowOnPages(defaults.Set(), States::Unregistered);
   }
   EndBatch();
   combination_.Rebuild(working_);

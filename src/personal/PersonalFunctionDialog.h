@@ -58,8 +58,10 @@ class PersonalFunctionDialog : public FunctionDialog,
   bool BuildTabs();
   bool ReadCamera();
   Written WriteCamera();
+  // A copy's functions on the pages, in one batch.
   void ShowAll(const PersonalFunctionCopy& values);
-  void ShowEvery(const FunctionSet& values, bool withStates);
+  enum class States { AsHeld, Unregistered };
+  void ShowOnPages(const FunctionSet& values, States states);
   void ResetToDefaults();
   bool MakeDefaults(PersonalFunctionCopy& defaults) const;
   void BeginBatch();
