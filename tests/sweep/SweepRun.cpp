@@ -1,10 +1,15 @@
 #include "SweepRun.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <span>
 #include <sstream>
 #include <thread>
@@ -66,7 +71,9 @@ void WaitForFormatWorkers() {
   }
 }
 
-std::map<std::string, std::vector<uint8_t>> FolderContents(const ui::MemoryFileSystem& files) {
+using Contents = std::map<std::string, std::vector<uint8_t>>;
+
+Contents FolderContents(const ui::MemoryFileSystem& files) {
   std::map<std::string, std::vector<uint8_t>> contents;
   std::vector<ui::DirectoryEntry> entries;
   int error = 0;
@@ -74,6 +81,27 @@ std::map<std::string, std::vector<uint8_t>> FolderContents(const ui::MemoryFileS
   for (const ui::DirectoryEntry& e : entries) {
     contents[e.name] =
         files.Content(std::string(kFolder) + "/" + e.name).value_or(std::vector<uint8_t>{});
+  }
+  return contents;
+}
+
+// The same of a folder on the real file system, its subfolders included.
+Contents DiskContents(const std::filesystem::path& folder) {
+  Contents contents;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    const std::string name = it->path().lexically_relative(folder).string();
+    std::vector<uint8_t>& content = contents[name];
+    auto text = [&](const std::string& t) { content.assign(t.begin(), t.end()); };
+    if (it->is_symlink()) {
+      text("-> " + std::filesystem::read_symlink(it->path()).string());
+    } else if (it->is_directory()) {
+      text("folder");
+    } else {
+      std::ifstream in(it->path(), std::ios::binary);
+      content.assign(std::istreambuf_iterator<char>(in), {});
+    }
   }
   return contents;
 }
@@ -111,11 +139,11 @@ ControlState InActiveWindow(Driver& d, int id) {
 class Script {
  public:
   Script(const Journey& journey, const Plan& plan, sim::VirtualCamera& camera,
-         ui::MemoryFileSystem& files, const std::atomic<bool>& returned, Outcome& out)
+         std::function<Contents()> files, const std::atomic<bool>& returned, Outcome& out)
       : journey_(journey),
         plan_(plan),
         camera_(camera),
-        files_(files),
+        files_(std::move(files)),
         returned_(returned),
         out_(out) {}
 
@@ -237,7 +265,7 @@ class Script {
   void NoteFiles(Driver& d) {
     if (returned_) return;
     d.OnUiThread([&] {
-      for (auto& [name, content] : FolderContents(files_)) {
+      for (auto& [name, content] : files_()) {
         auto& versions = out_.fileVersions[name];
         if (std::find(versions.begin(), versions.end(), content) == versions.end())
           versions.push_back(content);
@@ -314,7 +342,7 @@ class Script {
   const Journey& journey_;
   const Plan& plan_;
   sim::VirtualCamera& camera_;
-  ui::MemoryFileSystem& files_;
+  std::function<Contents()> files_;
   const std::atomic<bool>& returned_;
   Outcome& out_;
   ui::WindowHandle lastBox_ = 0;
@@ -338,21 +366,43 @@ bool IsWrite(int slot) {
   }
 }
 
-Outcome RunJourney(const Journey& journey, const Plan& plan) {
+Outcome RunJourney(const Journey& journey, const Plan& plan, const Folder& folder) {
   Outcome out;
   Driver driver(HangTimeout());  // first: the fake local time follows its clock
   sim::VirtualCamera camera;
   camera.Load(sim::VirtualCamera::BuiltInProfile(journey.profile));
   if (journey.camera) camera.Modify(journey.camera);
-  ui::MemoryFileSystem files;
-  files.AddFolder(kFolder);
-  files.SetCurrentDirectory(kFolder);
-  for (const SeedFile& f : journey.files)
-    files.AddFile(std::string(kFolder) + "/" + f.name, f.content);
+  ui::MemoryFileSystem memory;
+  ui::RealFileSystem real;
+  std::filesystem::path disk;
+  const std::string startedIn = real.CurrentDirectory();
+  std::function<Contents()> contents;
+  if (folder.onDisk) {
+    static int runs = 0;
+    disk = std::filesystem::temp_directory_path() /
+           ("csu_sweep_" + std::to_string(getpid()) + "_" + std::to_string(++runs));
+    std::filesystem::remove_all(disk);
+    std::filesystem::create_directories(disk);
+    for (const SeedFile& f : journey.files) {
+      std::ofstream(disk / f.name, std::ios::binary)
+          .write(reinterpret_cast<const char*>(f.content.data()),
+                 static_cast<std::streamsize>(f.content.size()));
+    }
+    if (folder.prepare) folder.prepare(disk.string());
+    real.SetCurrentDirectory(disk.string());
+    contents = [&] { return DiskContents(disk); };
+  } else {
+    memory.AddFolder(kFolder);
+    memory.SetCurrentDirectory(kFolder);
+    for (const SeedFile& f : journey.files)
+      memory.AddFile(std::string(kFolder) + "/" + f.name, f.content);
+    contents = [&] { return FolderContents(memory); };
+  }
   ui::FakeLocalTime localTime(0);
   localTime.SetNow(ui::DateTime{2026, 5, 14, 10, 20, 45});
   ui::FakeLocale locale(ui::DateOrder::MonthDayYear, true);
   ui::RecordingHelpService help;
+  ui::FileSystem& files = folder.onDisk ? static_cast<ui::FileSystem&>(real) : memory;
   ui::ScopedServices services(
       {.localTime = &localTime, .locale = &locale, .files = &files, .help = &help});
 
@@ -361,7 +411,7 @@ Outcome RunJourney(const Journey& journey, const Plan& plan) {
   if (plan.kind == Plan::Kind::Fault) ui::InjectFault(plan.fault, plan.point, 1);
 
   std::atomic<bool> returned = false;
-  Script script(journey, plan, camera, files, returned, out);
+  Script script(journey, plan, camera, contents, returned, out);
   driver.RunScenario(
       [&] {
         out.result = ShowCamSetUI(camera.Handle(), camera.Table(), camera.NotifyCallback());
@@ -383,7 +433,15 @@ Outcome RunJourney(const Journey& journey, const Plan& plan) {
                std::string("the UI code had returned before: wait for a window to close"));
   }
   out.calls = camera.Calls();
-  out.files = FolderContents(files);
+  out.files = contents();
+  if (folder.onDisk) {
+    std::error_code error;
+    if (!std::filesystem::equivalent(real.CurrentDirectory(), disk, error))
+      out.driverFailures.push_back("the current folder was not put back");
+    real.SetCurrentDirectory(startedIn);
+    if (folder.restore) folder.restore(disk.string());
+    std::filesystem::remove_all(disk);
+  }
   return out;
 }
 
@@ -394,6 +452,8 @@ std::string Describe(const Outcome& o) {
   for (const Shown& m : o.shown)
     s << "  box at call " << m.calls << ", step " << m.step << ": " << m.text << "\n";
   for (const std::string& r : o.reads) s << "  read " << r << "\n";
+  for (const auto& [name, content] : o.files)
+    s << "  file " << name << ": " << content.size() << " bytes\n";
   s << "  steps done:";
   for (size_t i = 0; i < o.stepDone.size(); ++i) s << (o.stepDone[i] ? " +" : " -") << i;
   s << "\n  calls:";

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -63,12 +64,25 @@ struct Outcome {
   size_t callsAtNotification = 0;  // Disconnect and Battery: the calls before the post
   bool notificationPosted = false;
   // The journey's folder afterwards: name and content of every file; and
-  // every content a file had after one of the steps.
+  // every content a file had after one of the steps. On the real file
+  // system a file in a subfolder is named "sub/name", a symbolic link's
+  // content is "-> " and its target, and a folder's content is "folder".
   std::map<std::string, std::vector<uint8_t>> files;
   std::map<std::string, std::vector<std::vector<uint8_t>>> fileVersions;
 };
 
-Outcome RunJourney(const Journey& journey, const Plan& plan);
+// Where the journey's folder lies: in memory (kFolder of a MemoryFileSystem),
+// or on the real file system, in a temporary folder of its own that is made
+// for the run (with the journey's files), handed to `prepare` (which may add
+// a link, make a file or the folder read-only), to `restore` after the run,
+// and removed.
+struct Folder {
+  bool onDisk = false;
+  std::function<void(const std::string& path)> prepare;
+  std::function<void(const std::string& path)> restore;
+};
+
+Outcome RunJourney(const Journey& journey, const Plan& plan, const Folder& folder = {});
 
 // Whether a camera slot writes to the camera.
 bool IsWrite(int slot);

@@ -5,6 +5,10 @@
 // show the message that belongs to its failure, write nothing after a
 // failure that ends the dialogs, and leave the settings files whole.
 //
+// The journeys with files run so once more on the real file system, in a
+// temporary folder of their own: real temporary files, renames and folder
+// listings.
+//
 // CAMSETUI_SWEEP=full runs every point; otherwise a fixed sample of them.
 #include <gtest/gtest.h>
 
@@ -166,15 +170,34 @@ const char* FaultName(ui::Fault f) {
   return names[static_cast<int>(f)];
 }
 
-class Sweep : public ::testing::TestWithParam<size_t> {
+// A journey, in memory or on disk.
+struct SweepCase {
+  size_t index;  // in the list of cases: it moves the sample's offset
+  size_t journey;
+  bool onDisk;
+};
+
+std::vector<SweepCase> SweepCases() {
+  std::vector<SweepCase> cases;
+  for (size_t j = 0; j < Journeys().size(); ++j) cases.push_back({cases.size(), j, false});
+  for (size_t j = 0; j < Journeys().size(); ++j) {
+    if (!Journeys()[j].files.empty()) cases.push_back({cases.size(), j, true});
+  }
+  return cases;
+}
+
+class Sweep : public ::testing::TestWithParam<SweepCase> {
  protected:
-  const Journey& J() const { return Journeys()[GetParam()]; }
-  std::string Name() const { return J().name; }
+  const Journey& J() const { return Journeys()[GetParam().journey]; }
+  std::string Name() const { return J().name + (GetParam().onDisk ? " on disk" : ""); }
+  Outcome Run(const Plan& plan) const {
+    return RunJourney(J(), plan, {.onDisk = GetParam().onDisk});
+  }
 
   const Outcome& Baseline() {
     static std::map<size_t, Outcome> baselines;
-    auto it = baselines.find(GetParam());
-    if (it == baselines.end()) it = baselines.emplace(GetParam(), RunJourney(J(), {})).first;
+    auto it = baselines.find(GetParam().index);
+    if (it == baselines.end()) it = baselines.emplace(GetParam().index, Run({})).first;
     return it->second;
   }
 
@@ -195,10 +218,19 @@ TEST_P(Sweep, RunsWithoutFaults) {
   }
   for (const Shown& m : b.shown) EXPECT_FALSE(m.answered) << m.text << "\n" << Describe(b);
   // The same journey again makes the same calls and passes the same fault points.
-  const Outcome again = RunJourney(J(), {});
+  const Outcome again = Run({});
   ASSERT_EQ(again.calls.size(), b.calls.size()) << Describe(again);
   for (size_t i = 0; i < b.calls.size(); ++i) EXPECT_EQ(again.calls[i].slot, b.calls[i].slot);
   EXPECT_EQ(again.checks, b.checks);
+  if (GetParam().onDisk) {
+    // On disk as in memory: the same messages, writes and texts, and the
+    // same files with nothing left beside them.
+    const Outcome memory = RunJourney(J(), {});
+    EXPECT_EQ(Texts(b.shown), Texts(memory.shown)) << Describe(b);
+    EXPECT_EQ(Writes(b), Writes(memory));
+    EXPECT_EQ(b.reads, memory.reads);
+    EXPECT_EQ(b.files, memory.files);
+  }
   if (std::getenv("CAMSETUI_SWEEP_TRACE")) std::printf("%s", Describe(b).c_str());
   std::string points;
   for (int k = 0; k < ui::kFaultKinds; ++k)
@@ -213,10 +245,10 @@ TEST_P(Sweep, EveryCameraCallFailing) {
   const Outcome& b = Baseline();
   size_t runs = 0;
   for (size_t n = 1; n <= b.calls.size(); ++n) {
-    if (!Sampled(GetParam(), n)) continue;
+    if (!Sampled(GetParam().index, n)) continue;
     ++runs;
     Plan plan{.kind = Plan::Kind::FailCall, .call = n};
-    const Outcome r = RunJourney(J(), plan);
+    const Outcome r = Run(plan);
     const sim::CallRecord& call = b.calls[n - 1];
     const std::string what = Name() + ", call " + std::to_string(n) + " (slot " +
                              std::to_string(call.slot) + ") failing";
@@ -277,8 +309,8 @@ TEST_P(Sweep, TheConnectionEndingWhereverTheUserIsAsked) {
     if (!Notified(s)) continue;
     ++runs;
     const bool battery = point % 2 == 1;
-    const Outcome r = RunJourney(
-        J(), {.kind = battery ? Plan::Kind::BadBattery : Plan::Kind::Disconnect, .step = s});
+    const Outcome r =
+        Run({.kind = battery ? Plan::Kind::BadBattery : Plan::Kind::Disconnect, .step = s});
     const std::string what = Name() + (battery ? ", battery level 5" : ", connection ended") +
                              " at step " + std::to_string(s);
     SCOPED_TRACE(what);
@@ -303,7 +335,7 @@ TEST_P(Sweep, ABatteryEventWhereverTheUserIsAsked) {
   for (size_t s = 0; s < b.stepDone.size(); ++s) {
     if (!Notified(s)) continue;
     ++runs;
-    const Outcome r = RunJourney(J(), {.kind = Plan::Kind::Battery, .step = s});
+    const Outcome r = Run({.kind = Plan::Kind::Battery, .step = s});
     const std::string what = Name() + ", battery event at step " + std::to_string(s);
     SCOPED_TRACE(what);
     EXPECT_TRUE(r.driverFailures.empty()) << Describe(r);
@@ -330,9 +362,9 @@ TEST_P(Sweep, EveryInternalFaultPointFailing) {
     const auto fault = static_cast<ui::Fault>(k);
     points += static_cast<size_t>(b.checks[k]);
     for (int n = 0; n < b.checks[k]; ++n) {
-      if (!Sampled(GetParam(), static_cast<size_t>(n), static_cast<size_t>(k))) continue;
+      if (!Sampled(GetParam().index, static_cast<size_t>(n), static_cast<size_t>(k))) continue;
       ++runs;
-      const Outcome r = RunJourney(J(), {.kind = Plan::Kind::Fault, .fault = fault, .point = n});
+      const Outcome r = Run({.kind = Plan::Kind::Fault, .fault = fault, .point = n});
       size_t at = 0;  // the step that passes the point
       for (size_t st = 0; st < b.checksBefore.size(); ++st)
         if (b.checksBefore[st][k] <= n) at = st;
@@ -397,12 +429,11 @@ TEST_P(Sweep, EveryInternalFaultPointFailing) {
               Name().c_str(), tally.reported, tally.absorbed, tally.lost);
 }
 
-std::string JourneyName(const ::testing::TestParamInfo<size_t>& info) {
-  return Journeys()[info.param].name;
+std::string JourneyName(const ::testing::TestParamInfo<SweepCase>& info) {
+  return Journeys()[info.param.journey].name + (info.param.onDisk ? "_on_disk" : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Journeys, Sweep, ::testing::Range<size_t>(0, Journeys().size()),
-                         JourneyName);
+INSTANTIATE_TEST_SUITE_P(Journeys, Sweep, ::testing::ValuesIn(SweepCases()), JourneyName);
 
 }  // namespace
 }  // namespace csu::sweep
