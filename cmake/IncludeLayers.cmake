@@ -28,8 +28,9 @@ camsetui_allow(ui/dialog ${CAMSETUI_ALLOW_ui/controls} ui/controls)
 camsetui_allow(ui/render ${CAMSETUI_ALLOW_ui/dialog} ui/dialog)
 camsetui_allow(ui/filedialog ${CAMSETUI_ALLOW_ui/render} ui/render)
 camsetui_allow(ui/display ${CAMSETUI_ALLOW_ui/render} ui/render)
+camsetui_allow(ui/accessibility ${CAMSETUI_ALLOW_ui/dialog} ui/dialog)
 set(ui_shipped ui ui/core ui/graphics ui/system ui/controls ui/dialog ui/render ui/filedialog
-  ui/display)
+  ui/display ui/accessibility)
 camsetui_allow(ui/testing ${ui_shipped})
 
 # The application, lowest first. What needs no window (camera access, the

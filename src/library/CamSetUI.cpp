@@ -11,6 +11,7 @@
 #include "parameters/ParameterResources.h"
 #include "personal/PersonalFunctionResources.h"
 #include "resources/icons/ResourceStockIcons.h"
+#include "ui/accessibility/Accessibility.h"
 #include "ui/display/Display.h"
 #include "ui/graphics/Font.h"
 #include "ui/graphics/TextMetrics.h"
@@ -89,6 +90,8 @@ uint32_t RunCamSetUI(uint32_t cameraHandle, const CsuCameraFunction* functionTab
   if (!presenter) return CSU_RESULT_NO_DISPLAY;
   RegisterLibraryResources();
   ScopedLook look;
+  // Screen readers see the dialogs when the desktop's accessibility bus is on.
+  ui::ScopedAccessibility accessibility;
   if (runMainDialog) RunDialogs(port, kind, runMainDialog);
   port.Release();
   return CSU_RESULT_DONE;

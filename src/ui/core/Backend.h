@@ -59,6 +59,9 @@ class Backend {
   // system tells it now (the user may have moved the window). Nullopt when
   // the display does not tell: a Wayland compositor keeps positions to itself.
   virtual std::optional<Point> ScreenPosition(WindowHandle /*topLevel*/) { return std::nullopt; }
+  // A text the display publishes for the programs on it (an X root window
+  // property, such as the accessibility bus's address); empty when none.
+  virtual std::string DisplayProperty(std::string_view /*name*/) { return {}; }
 };
 
 // The host program's top-level window, which a presenter makes our windows

@@ -733,6 +733,27 @@ std::optional<Point> X11Presenter::ScreenPosition(WindowHandle topLevel) {
   return at;
 }
 
+std::string X11Presenter::DisplayProperty(std::string_view name) {
+  if (connection_->IsLost() || name.empty() || name.size() > 255) return {};
+  xcb_connection_t* c = connection_->Conn();
+  // An atom nobody made names no property: one round trip tells.
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 1, static_cast<uint16_t>(name.size()), name.data()), nullptr);
+  const xcb_atom_t id = atom != nullptr ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
+  std::free(atom);
+  if (id == XCB_ATOM_NONE) return {};
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, connection_->Root(), id, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+      nullptr);
+  std::string value;
+  if (reply != nullptr && reply->format == 8) {
+    value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                 static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+  }
+  std::free(reply);
+  return value;
+}
+
 void X11Presenter::ClosePopup() {
   if (!popup_) return;
   if (grabbed_ && !connection_->IsLost()) {

@@ -44,6 +44,7 @@ class X11Presenter final : public Presenter {
   void OnPopupChanged(WindowHandle topLevel) override;
   Clipboard* SystemClipboard() override { return &clipboard_; }
   std::optional<Point> ScreenPosition(WindowHandle topLevel) override;
+  std::string DisplayProperty(std::string_view name) override;
 
   XConnection& Connection() { return *connection_; }
   // The X window shown for a top-level window (0: none).
