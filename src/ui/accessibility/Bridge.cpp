@@ -172,8 +172,8 @@ void Bridge::CheckStatus() {
 // reader starting while the dialogs are open).
 void Bridge::WatchStatus() {
   status_ = AccessibilityStatus::Disabled;
-  MessagePtr call = session_->NewCall(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS,
-                                      "AddMatch");
+  MessagePtr call =
+      session_->NewCall(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "AddMatch");
   if (!call) return;
   Writer w(*f_, call.get());
   w.String(
@@ -271,7 +271,7 @@ void Bridge::Embed() {
     Reader r(*f_, reply);
     Reader ref(*f_, nullptr);
     std::string_view bus, path;
-    if (r.Enter(DBUS_TYPE_STRUCT, ref) && ref.String(bus) && ref.String(path)) {
+    if (r.Enter(DBUS_TYPE_STRUCT, ref) && ref.String(bus) && ref.ObjectPath(path)) {
       server_->SetDesktop({std::string(bus), std::string(path)});
     }
     status_ = AccessibilityStatus::Registered;

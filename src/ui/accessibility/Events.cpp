@@ -119,8 +119,10 @@ void EventEmitter::SelectionChanged(Window& w, const Node& node, int before) {
     // Every cell of the rows left and chosen.
     const int columns = TableColumns(node);
     for (int c = 0; c < columns; ++c) {
-      if (before >= 0) State({node.window, Node::Part::Item, before * columns + c}, "selected", false);
-      if (chosen >= 0) State({node.window, Node::Part::Item, chosen * columns + c}, "selected", true);
+      if (before >= 0)
+        State({node.window, Node::Part::Item, before * columns + c}, "selected", false);
+      if (chosen >= 0)
+        State({node.window, Node::Part::Item, chosen * columns + c}, "selected", true);
     }
   } else {
     if (before >= 0 && before < ItemCount(node)) {
@@ -153,7 +155,8 @@ void EventEmitter::ItemsChanged(const Node& node, Kind kind, const WindowChangeD
   for (int i = 0; i < count; ++i) {
     // Removed items are gone: their references name what they were.
     const Node item{node.window, Node::Part::Item, d.index + (d.count > 0 ? i : 0)};
-    Emit(container, kObject, "ChildrenChanged", d.count > 0 ? "add" : "remove", item.index, 0, item);
+    Emit(container, kObject, "ChildrenChanged", d.count > 0 ? "add" : "remove", item.index, 0,
+         item);
   }
 }
 
@@ -170,9 +173,14 @@ void EventEmitter::OnWindowChange(Window& w, WindowChange change, const WindowCh
   const Node node = Node::Of(w.Handle());
   const Kind kind = KindOf(node);
   if (kind == Kind::None) return;
+  // The focus is followed even where nothing is told, so that leaving it is.
+  if (change == WindowChange::Focused && !top->IsVisible()) {
+    focus_ = node;
+    return;
+  }
   // Nothing of a window nobody can see yet; its showing tells all.
-  if (!top->IsVisible() && !(isTop && (change == WindowChange::Hidden ||
-                                       change == WindowChange::Destroying))) {
+  if (!top->IsVisible() &&
+      !(isTop && (change == WindowChange::Hidden || change == WindowChange::Destroying))) {
     return;
   }
   switch (change) {
@@ -236,6 +244,10 @@ void EventEmitter::OnWindowChange(Window& w, WindowChange change, const WindowCh
       const bool on = change == WindowChange::Activated;
       Emit(node, kWindowEvents, on ? "Activate" : "Deactivate", "");
       State(node, "active", on);
+      // The focus the window brings back with it.
+      if (Window* focus = FocusedWindow(); on && focus && focus->TopLevel() == &w) {
+        if (const Node f = Node::Of(focus->Handle()); KindOf(f) != Kind::None) Focus(f);
+      }
       break;
     }
     case WindowChange::Check: {

@@ -39,10 +39,14 @@ struct InterfaceName {
   const char* name;
 };
 constexpr InterfaceName kInterfaceNames[] = {
-    {kApplication, kApplicationIf}, {kComponent, kComponentIf},
-    {kAction, kActionIf},           {kText, kTextIf},
-    {kEditableText, kEditableTextIf}, {kValue, kValueIf},
-    {kSelection, kSelectionIf},     {kTable, kTableIf},
+    {kApplication, kApplicationIf},
+    {kComponent, kComponentIf},
+    {kAction, kActionIf},
+    {kText, kTextIf},
+    {kEditableText, kEditableTextIf},
+    {kValue, kValueIf},
+    {kSelection, kSelectionIf},
+    {kTable, kTableIf},
     {kTableCell, kTableCellIf},
 };
 
@@ -149,8 +153,11 @@ Coords CoordsOf(uint32_t v) {
 }  // namespace
 
 MessagePtr ObjectServer::Answer(DBusMessage* call) {
-  if (call == nullptr || f_.dbus_message_get_type(call) != DBUS_MESSAGE_TYPE_METHOD_CALL)
+  // A call that was never sent (serial 0) cannot be answered.
+  if (call == nullptr || f_.dbus_message_get_type(call) != DBUS_MESSAGE_TYPE_METHOD_CALL ||
+      f_.dbus_message_get_serial(call) == 0) {
     return {};
+  }
   const char* path = f_.dbus_message_get_path(call);
   const char* interface = f_.dbus_message_get_interface(call);
   const char* member = f_.dbus_message_get_member(call);
@@ -163,9 +170,7 @@ MessagePtr ObjectServer::Answer(DBusMessage* call) {
     const bool getItems = std::strcmp(member, "GetItems") == 0 &&
                           (interface == nullptr || std::strcmp(interface, kCacheIf) == 0);
     reply = getItems ? Reply(f_, call,
-                             [](Writer& w) {
-                               w.Array("((so)(so)(so)iiassusau)", [](Writer&) {});
-                             })
+                             [](Writer& w) { w.Array("((so)(so)(so)iiassusau)", [](Writer&) {}); })
                      : Error(call, DBUS_ERROR_UNKNOWN_METHOD, "No such method");
   } else if (std::optional<Node> node = NodeOfPath(path); !node) {
     reply = Error(call, DBUS_ERROR_UNKNOWN_OBJECT, std::string("No such object: ") + path);
@@ -220,9 +225,9 @@ MessagePtr ObjectServer::Dispatch(Call& c) {
   if (c.interface == kValueIf) {
     return Error(c.message, DBUS_ERROR_UNKNOWN_METHOD, "Values are properties");
   }
-  return Error(c.message, DBUS_ERROR_UNKNOWN_METHOD,
-               std::string("No method ") + std::string(c.member) + " (" +
-                   std::string(c.signature) + ")");
+  return Error(
+      c.message, DBUS_ERROR_UNKNOWN_METHOD,
+      std::string("No method ") + std::string(c.member) + " (" + std::string(c.signature) + ")");
 }
 
 // Each interface answers the members it knows with the arguments they take,
@@ -235,9 +240,7 @@ MessagePtr ObjectServer::Accessible(Call& c) {
     int32_t index = 0;
     Reader(f_, c.message).Int32(index);
     const std::optional<Node> child = ChildAt(n, index);
-    return Reply(f_, c.message, [&](Writer& w) {
-      WriteRef(w, child ? *child : Node::None());
-    });
+    return Reply(f_, c.message, [&](Writer& w) { WriteRef(w, child ? *child : Node::None()); });
   }
   if (m == "GetChildren" && c.Is("")) {
     return Reply(f_, c.message, [&](Writer& w) {
@@ -333,8 +336,7 @@ MessagePtr ObjectServer::Component(Call& c) {
       at = ObjectAt(child, {x, y}, CoordsOf(coords));
       if (at) break;
     }
-    return Reply(f_, c.message,
-                 [&](Writer& w) { WriteRef(w, at ? *at : Node::None()); });
+    return Reply(f_, c.message, [&](Writer& w) { WriteRef(w, at ? *at : Node::None()); });
   }
   if (m == "GetExtents" && c.Is("u")) {
     uint32_t coords = 0;
@@ -359,10 +361,9 @@ MessagePtr ObjectServer::Component(Call& c) {
     });
   }
   if (m == "GetLayer" && c.Is("")) {
-    const uint32_t layer = c.kind == Kind::Dialog || c.kind == Kind::Alert ? kLayerWindow
-                           : c.kind == Kind::ComboList || c.kind == Kind::ComboItem
-                               ? kLayerPopup
-                               : kLayerWidget;
+    const uint32_t layer = c.kind == Kind::Dialog || c.kind == Kind::Alert          ? kLayerWindow
+                           : c.kind == Kind::ComboList || c.kind == Kind::ComboItem ? kLayerPopup
+                                                                                    : kLayerWidget;
     return Reply(f_, c.message, [&](Writer& w) { w.UInt32(layer); });
   }
   if (m == "GetMDIZOrder" && c.Is("")) {
@@ -431,7 +432,8 @@ MessagePtr ObjectServer::Text(Call& c) {
     int32_t offset = 0;
     uint32_t boundary = 0;
     r.Int32(offset), r.UInt32(boundary);
-    return Reply(f_, c.message, [&](Writer& w) { WriteTextRange(w, chars, range(offset, boundary)); });
+    return Reply(f_, c.message,
+                 [&](Writer& w) { WriteTextRange(w, chars, range(offset, boundary)); });
   };
   if (m == "GetText" && c.Is("ii")) {
     int32_t start = 0, end = 0;
@@ -454,7 +456,8 @@ MessagePtr ObjectServer::Text(Call& c) {
   if (m == "GetCharacterAtOffset" && c.Is("i")) {
     int32_t offset = 0;
     r.Int32(offset);
-    return Reply(f_, c.message, [&](Writer& w) { w.Int32(static_cast<int32_t>(chars.At(offset))); });
+    return Reply(f_, c.message,
+                 [&](Writer& w) { w.Int32(static_cast<int32_t>(chars.At(offset))); });
   }
   if (m == "SetCaretOffset" && c.Is("i")) {
     int32_t offset = 0;
@@ -540,7 +543,8 @@ MessagePtr ObjectServer::Text(Call& c) {
   if (m == "GetBoundedRanges" && c.Is("iiiiuuu")) {
     return Reply(f_, c.message, [&](Writer& w) { w.Array("(iisv)", [](Writer&) {}); });
   }
-  if ((m == "ScrollSubstringTo" && c.Is("iiu")) || (m == "ScrollSubstringToPoint" && c.Is("iiuii"))) {
+  if ((m == "ScrollSubstringTo" && c.Is("iiu")) ||
+      (m == "ScrollSubstringToPoint" && c.Is("iiuii"))) {
     return Reply(f_, c.message, [&](Writer& w) { w.Boolean(false); });
   }
   return {};
@@ -596,9 +600,10 @@ MessagePtr ObjectServer::Selection(Call& c) {
     r.Int32(index);
     Node child = Node::None();
     if (index == 0 && selectedChild >= 0) {
-      if (std::optional<Node> at = c.kind == Kind::ComboBox
-                                       ? std::optional<Node>(Node{n.window, Node::Part::Item, chosen})
-                                       : ChildAt(n, selectedChild)) {
+      if (std::optional<Node> at =
+              c.kind == Kind::ComboBox
+                  ? std::optional<Node>(Node{n.window, Node::Part::Item, chosen})
+                  : ChildAt(n, selectedChild)) {
         child = *at;
       }
     }
@@ -655,10 +660,11 @@ MessagePtr ObjectServer::Table(Call& c) {
     r.Int32(index);
     if (m == "GetRowAtIndex") {
       return integer(index >= columns && index < columns * (1 + rows) ? (index - columns) / columns
-                                                                       : -1);
+                                                                      : -1);
     }
     if (m == "GetColumnAtIndex") {
-      return integer(index >= 0 && index < columns * (1 + rows) ? index % std::max(1, columns) : -1);
+      return integer(index >= 0 && index < columns * (1 + rows) ? index % std::max(1, columns)
+                                                                : -1);
     }
     if (m == "GetRowDescription") return Reply(f_, c.message, [](Writer& w) { w.String(""); });
     if (m == "GetColumnDescription") {
@@ -670,8 +676,8 @@ MessagePtr ObjectServer::Table(Call& c) {
       return Reply(f_, c.message, [&](Writer& w) { WriteRef(w, Node::None()); });
     }
     if (m == "GetColumnHeader") {
-      const Node header = index >= 0 && index < columns ? Node{n.window, Node::Part::Header, index}
-                                                        : Node::None();
+      const Node header =
+          index >= 0 && index < columns ? Node{n.window, Node::Part::Header, index} : Node::None();
       return Reply(f_, c.message, [&](Writer& w) { WriteRef(w, header); });
     }
     if (m == "IsRowSelected") return boolean(index >= 0 && index == chosen);
@@ -824,7 +830,8 @@ void ObjectServer::WriteAllProperties(Writer& w, const Node& n, std::string_view
       for (const char* property : properties) {
         a.DictEntry([&](Writer& e) {
           e.String(property);
-          if (!WriteProperty(e, n, interface, property)) e.Variant("s", [](Writer& x) { x.String(""); });
+          if (!WriteProperty(e, n, interface, property))
+            e.Variant("s", [](Writer& x) { x.String(""); });
         });
       }
     }
@@ -850,7 +857,8 @@ MessagePtr ObjectServer::Properties(Call& c) {
     r.String(interface);
     const uint32_t offered = InterfacesOf(c.kind);
     bool known = interface == kAccessible;
-    for (const InterfaceName& i : kInterfaceNames) known = known || (interface == i.name && (offered & i.bit));
+    for (const InterfaceName& i : kInterfaceNames)
+      known = known || (interface == i.name && (offered & i.bit));
     if (!known) {
       return Error(c.message, DBUS_ERROR_UNKNOWN_INTERFACE,
                    "The object offers no " + std::string(interface));
@@ -870,7 +878,8 @@ MessagePtr ObjectServer::Properties(Call& c) {
     if (interface == kValueIf && name == "CurrentValue" &&
         (c.kind == Kind::Slider || c.kind == Kind::SpinButton)) {
       double v = 0;
-      if (!value.Double(v)) return Error(c.message, DBUS_ERROR_INVALID_ARGS, "CurrentValue is a double");
+      if (!value.Double(v))
+        return Error(c.message, DBUS_ERROR_INVALID_ARGS, "CurrentValue is a double");
       if (!SetValue(c.node, v)) {
         return Error(c.message, DBUS_ERROR_FAILED, "The value cannot be changed now");
       }

@@ -1,8 +1,8 @@
 #include "ui/accessibility/ObjectTree.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 
 #include "ui/controls/Button.h"
 #include "ui/controls/ComboBox.h"
@@ -120,6 +120,14 @@ bool IsLabelled(Kind k) {
          k == Kind::Slider || k == Kind::SpinButton;
 }
 
+// What a label reaches past to the controls it names: fields (a label before
+// a date names each of its fields), their arrows, frames and pictures.
+bool LabelReachesPast(const Window& w) {
+  const Kind k = WindowKind(w);
+  return k == Kind::Text || k == Kind::SpinButton || k == Kind::Image || k == Kind::Separator ||
+         k == Kind::Frame || (k == Kind::Label && w.Text().empty());
+}
+
 // The controls a label names.
 std::vector<Window*> LabelledBy(const Window& label) {
   std::vector<Window*> out;
@@ -129,13 +137,8 @@ std::vector<Window*> LabelledBy(const Window& label) {
   auto it = std::find(kids.begin(), kids.end(), &label);
   if (it == kids.end()) return out;
   for (++it; it != kids.end(); ++it) {
-    const Kind k = WindowKind(**it);
-    if (k == Kind::Label && !(*it)->Text().empty()) break;
-    if (k == Kind::PushButton || k == Kind::CheckBox || k == Kind::RadioButton ||
-        k == Kind::GroupBox || k == Kind::TabList) {
-      break;
-    }
-    if (IsLabelled(k)) out.push_back(*it);
+    if (IsLabelled(WindowKind(**it))) out.push_back(*it);
+    if (!LabelReachesPast(**it)) break;
   }
   return out;
 }
@@ -607,12 +610,8 @@ Window* LabelBefore(const Window& control) {
   auto it = std::find(kids.begin(), kids.end(), &control);
   while (it != kids.begin()) {
     --it;
-    const Kind k = WindowKind(**it);
-    if (k == Kind::Label && !(*it)->Text().empty()) return *it;
-    if (k == Kind::PushButton || k == Kind::CheckBox || k == Kind::RadioButton ||
-        k == Kind::GroupBox || k == Kind::TabList) {
-      return nullptr;
-    }
+    if (WindowKind(**it) == Kind::Label && !(*it)->Text().empty()) return *it;
+    if (!LabelReachesPast(**it)) return nullptr;
   }
   return nullptr;
 }

@@ -74,9 +74,8 @@ namespace role {
 inline constexpr uint32_t Alert = 2, CheckBox = 7, ComboBox = 11, Dialog = 16, Filler = 20,
                           Image = 27, Label = 29, List = 31, ListItem = 32, PageTab = 37,
                           PageTabList = 38, Panel = 39, PushButton = 43, RadioButton = 44,
-                          Separator = 50, Slider = 51, SpinButton = 52, Table = 55,
-                          TableCell = 56, TableColumnHeader = 57, Text = 61, Unknown = 67,
-                          Application = 75;
+                          Separator = 50, Slider = 51, SpinButton = 52, Table = 55, TableCell = 56,
+                          TableColumnHeader = 57, Text = 61, Unknown = 67, Application = 75;
 }  // namespace role
 namespace state {
 inline constexpr int Active = 1, Checked = 4, Collapsed = 5, Editable = 7, Enabled = 8,
@@ -152,7 +151,8 @@ Rect ExtentsOf(const Node& node, Coords coords);
 // The deepest showing object under a point, or nullopt.
 std::optional<Node> ObjectAt(const Node& node, Point p, Coords coords);
 // The label a control is named by: the nearest text before it among its
-// siblings, past fields, frames and pictures but not past a button.
+// siblings, past fields, their arrows, frames and pictures, but not past
+// any other control.
 Window* LabelBefore(const Window& control);
 
 // The text an object shows as text (labels and edits).

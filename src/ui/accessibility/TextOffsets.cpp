@@ -52,97 +52,68 @@ bool CharText::IsWord(int i) const {
          c == '\'';
 }
 
-// From a word's start to the next word's start (toStart), or from the
-// previous word's end to this word's end.
-TextRange CharText::Word(int offset, bool toStart) const {
+// Where the segments of a boundary kind start; 0 and the end are always there.
+std::vector<int> CharText::Boundaries(uint32_t boundary) const {
   const int n = Length();
-  int i = Clamp(offset);
-  if (toStart) {
-    int start = i;
-    if (start < n && IsWord(start)) {
-      while (start > 0 && IsWord(start - 1)) --start;
-    } else {
-      // Between words: back to the start of the word before the gap.
-      while (start > 0 && !IsWord(start - 1)) --start;
-      while (start > 0 && IsWord(start - 1)) --start;
+  std::vector<int> b{0};
+  for (int i = 1; i < n; ++i) {
+    bool at = false;
+    switch (boundary) {
+      case kChar:
+        at = true;
+        break;
+      case kWordStart:
+        at = IsWord(i) && !IsWord(i - 1);
+        break;
+      case kWordEnd:
+        at = IsWord(i - 1) && !IsWord(i);
+        break;
+      case kLineStart:
+        at = At(i - 1) == U'\n';
+        break;
+      case kLineEnd:
+        // A line ends where its break begins, "\r\n" as one.
+        at = (At(i) == U'\n' && At(i - 1) != U'\r') || (At(i) == U'\r' && At(i + 1) == U'\n');
+        break;
+      default:
+        break;  // one text, one sentence
     }
-    int end = start;
-    while (end < n && IsWord(end)) ++end;
-    while (end < n && !IsWord(end)) ++end;
-    return {start, end};
+    if (at) b.push_back(i);
   }
-  int end = i;
-  if (end > 0 && IsWord(end - 1) && !(end < n && IsWord(end))) {
-    // Just after a word: that word.
-  } else {
-    while (end < n && !IsWord(end)) ++end;
-    while (end < n && IsWord(end)) ++end;
-  }
-  int start = end;
-  while (start > 0 && IsWord(start - 1)) --start;
-  while (start > 0 && !IsWord(start - 1)) --start;
-  return {start, end};
+  if (n > 0) b.push_back(n);
+  return b;
 }
 
-// A line with the break after it (toStart), or with the break before it.
-TextRange CharText::Line(int offset, bool toStart) const {
-  const int n = Length();
-  const int i = Clamp(offset);
-  int start = i;
-  while (start > 0 && At(start - 1) != U'\n') --start;
-  int end = i;
-  while (end < n && At(end) != U'\n') ++end;
-  if (toStart) {
-    if (end < n) ++end;
-    return {start, end};
-  }
-  // The break before the line belongs to it, "\r\n" as one.
-  if (start > 0) {
-    --start;
-    if (start > 0 && At(start - 1) == U'\r') --start;
-  }
-  if (end > 0 && end <= n && At(end - 1) == U'\r' && end - 1 >= start) --end;
-  return {start, end};
+// The segment that holds the offset; the end of the text is in the last one.
+TextRange CharText::Segment(uint32_t boundary, int offset) const {
+  const std::vector<int> b = Boundaries(boundary);
+  if (b.size() < 2) return {0, 0};
+  const int o = std::min(Clamp(offset), Length() - 1);
+  auto next = std::upper_bound(b.begin(), b.end(), o);
+  return {*(next - 1), *next};
 }
 
 TextRange CharText::AtOffset(int offset, uint32_t boundary) const {
-  const int i = Clamp(offset);
-  switch (boundary) {
-    case kChar:
-      return i < Length() ? TextRange{i, i + 1} : TextRange{i, i};
-    case kWordStart:
-      return Word(i, true);
-    case kWordEnd:
-      return Word(i, false);
-    case kLineStart:
-      return Line(i, true);
-    case kLineEnd:
-      return Line(i, false);
-    default:
-      // One text, one sentence.
-      return {0, Length()};
-  }
+  return Segment(boundary, offset);
 }
 
 TextRange CharText::BeforeOffset(int offset, uint32_t boundary) const {
   const TextRange at = AtOffset(offset, boundary);
   if (at.start <= 0) return {0, 0};
-  const TextRange before = AtOffset(at.start - 1, boundary);
-  return before == at ? TextRange{at.start, at.start} : before;
+  return Segment(boundary, at.start - 1);
 }
 
 TextRange CharText::AfterOffset(int offset, uint32_t boundary) const {
   const TextRange at = AtOffset(offset, boundary);
   if (at.end >= Length()) return {Length(), Length()};
-  const TextRange after = AtOffset(at.end, boundary);
-  return after == at ? TextRange{at.end, at.end} : after;
+  return Segment(boundary, at.end);
 }
 
 TextRange CharText::StringAtOffset(int offset, uint32_t granularity) const {
   const int i = Clamp(offset);
   switch (granularity) {
     case kGChar:
-      return AtOffset(i, kChar);
+      return i < Length() ? TextRange{i, i + 1} : TextRange{i, i};
     case kGWord: {
       int start = i;
       int end = i;
@@ -159,7 +130,7 @@ TextRange CharText::StringAtOffset(int offset, uint32_t granularity) const {
     }
     case kGLine:
     case kGParagraph: {
-      TextRange r = Line(i, true);
+      TextRange r = Segment(kLineStart, i);
       while (r.end > r.start && (At(r.end - 1) == U'\n' || At(r.end - 1) == U'\r')) --r.end;
       return r;
     }

@@ -31,7 +31,13 @@ class CharText {
     kLineEnd = 6,
   };
   // Granularities of GetStringAtOffset.
-  enum Granularity : uint32_t { kGChar = 0, kGWord = 1, kGSentence = 2, kGLine = 3, kGParagraph = 4 };
+  enum Granularity : uint32_t {
+    kGChar = 0,
+    kGWord = 1,
+    kGSentence = 2,
+    kGLine = 3,
+    kGParagraph = 4
+  };
 
   explicit CharText(std::string_view utf8);
   int Length() const { return static_cast<int>(starts_.size()) - 1; }
@@ -50,8 +56,8 @@ class CharText {
 
  private:
   bool IsWord(int i) const;
-  TextRange Word(int offset, bool toStart) const;
-  TextRange Line(int offset, bool toStart) const;
+  std::vector<int> Boundaries(uint32_t boundary) const;
+  TextRange Segment(uint32_t boundary, int offset) const;
 
   std::string_view text_;
   std::vector<std::size_t> starts_;  // byte offset of each character, then the length

@@ -76,6 +76,11 @@ bool Reader::String(std::string_view& out) {
   return true;
 }
 
+bool Reader::ObjectPath(std::string_view& out) {
+  if (Type() != DBUS_TYPE_OBJECT_PATH) return false;
+  return String(out);
+}
+
 bool Reader::Enter(int type, Reader& inner) {
   if (Type() != type) return false;
   DBusMessageIter sub;

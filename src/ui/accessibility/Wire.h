@@ -25,6 +25,8 @@ class Reader {
   bool Double(double& out);
   // A string or an object path; it lives as long as the message.
   bool String(std::string_view& out);
+  // An object path only (libdbus has checked it).
+  bool ObjectPath(std::string_view& out);
   // Enters the struct, array or variant here (the reader then points after it).
   bool Enter(int type, Reader& inner);
 
