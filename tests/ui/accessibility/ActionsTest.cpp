@@ -15,8 +15,7 @@ using namespace testsupport;
 class ActionsTest : public BridgeTest {
  protected:
   bool Do(const Node& n, int index) {
-    return Call(n, "org.a11y.atspi.Action", "DoAction", [&](Writer& w) { w.Int32(index); })
-        .Bool();
+    return Call(n, "org.a11y.atspi.Action", "DoAction", [&](Writer& w) { w.Int32(index); }).Bool();
   }
   bool SetText(int id, std::string_view text) {
     return Call(ControlNode(id), "org.a11y.atspi.EditableText", "SetTextContents",
@@ -91,11 +90,13 @@ TEST_F(ActionsTest, ItemsAreChosenAndOpenedAsByTheUser) {
     EXPECT_FALSE(Has(combo, state::Expanded));
 
     // The slider moves as by the keys, within its range.
-    EXPECT_EQ(Call(ControlNode(kLevel), "org.freedesktop.DBus.Properties", "Set", [](Writer& w) {
-                w.String("org.a11y.atspi.Value");
-                w.String("CurrentValue");
-                w.Variant("d", [](Writer& v) { v.Double(42); });
-              }).Error(),
+    EXPECT_EQ(Call(ControlNode(kLevel), "org.freedesktop.DBus.Properties", "Set",
+                   [](Writer& w) {
+                     w.String("org.a11y.atspi.Value");
+                     w.String("CurrentValue");
+                     w.Variant("d", [](Writer& v) { v.Double(42); });
+                   })
+                  .Error(),
               "");
     RunPosted();
     EXPECT_EQ(ValueOf(ControlNode(kLevel)), 10);
@@ -124,26 +125,24 @@ TEST_F(ActionsTest, EditableTextHasTheChecksAndLimitsOfTyping) {
 
     EXPECT_TRUE(SetText(kYear, "2099"));
     RunPosted();
-    EXPECT_EQ(form_.log, (std::vector<std::string>{"year:2", "year:20", "year:209", "year:2099",
-                                                   "year:209"}));
+    EXPECT_EQ(form_.log,
+              (std::vector<std::string>{"year:2", "year:20", "year:209", "year:2099", "year:209"}));
     EXPECT_EQ(year->Text(), "209");
 
     // Inserting, deleting and a read-only field.
-    EXPECT_TRUE(Call(ControlNode(kYear), "org.a11y.atspi.EditableText", "InsertText",
-                     [](Writer& w) {
-                       w.Int32(0);
-                       w.String("1");
-                       w.Int32(-1);
-                     })
-                    .Bool());
+    EXPECT_TRUE(
+        Call(ControlNode(kYear), "org.a11y.atspi.EditableText", "InsertText", [](Writer& w) {
+          w.Int32(0);
+          w.String("1");
+          w.Int32(-1);
+        }).Bool());
     RunPosted();
     EXPECT_EQ(year->Text(), "1209");
-    EXPECT_TRUE(Call(ControlNode(kYear), "org.a11y.atspi.EditableText", "DeleteText",
-                     [](Writer& w) {
-                       w.Int32(1);
-                       w.Int32(3);
-                     })
-                    .Bool());
+    EXPECT_TRUE(
+        Call(ControlNode(kYear), "org.a11y.atspi.EditableText", "DeleteText", [](Writer& w) {
+          w.Int32(1);
+          w.Int32(3);
+        }).Bool());
     RunPosted();
     EXPECT_EQ(year->Text(), "19");
     year->SetReadOnly(true);

@@ -27,31 +27,30 @@ DialogTemplate PageTemplate(int fieldId, const char* label) {
 
 DialogTemplate FormTemplate() {
   using namespace style;
-  return {
-      1,
-      "Form",
-      {0, 0, 240, 215},
-      Caption | CloseBox,
-      {
-          {ControlClass::Static, -1, "Owner:", {5, 5, 40, 8}, Visible},
-          {ControlClass::Edit, kOwner, "", {50, 5, 80, 12}, kTab | Border},
-          {ControlClass::Static, -1, "Year:", {5, 20, 40, 8}, Visible},
-          {ControlClass::Edit, kYear, "", {50, 20, 30, 12}, kTab | EditDigitsOnly},
-          {ControlClass::Button, -1, "", {5, 38, 200, 44}, ButtonGroupBox | Visible},
-          {ControlClass::Button, kFlash, "Flash", {11, 37, 60, 10}, ButtonAutoCheckBox | kTab},
-          {ControlClass::Button, kOne, "One", {20, 52, 50, 10}, ButtonAutoRadio | kTab | Group},
-          {ControlClass::Button, kTwo, "Two", {20, 64, 50, 10}, ButtonAutoRadio | Visible},
-          {ControlClass::Button, kPush, "Push", {5, 88, 50, 14}, kTab | Group},
-          {ControlClass::Static, -1, "Mode:", {60, 90, 30, 8}, Visible},
-          {ControlClass::ComboBox, kMode, "", {95, 88, 60, 12}, kTab},
-          {ControlClass::ListBox, kSlots, "", {5, 108, 60, 40}, kTab | ListNotify | Border},
-          {ControlClass::ListView, kFiles, "", {70, 108, 100, 40}, kTab | Border},
-          {ControlClass::Static, -1, "Level:", {5, 152, 30, 8}, Visible},
-          {ControlClass::Trackbar, kLevel, "", {40, 150, 80, 16}, kTab},
-          {ControlClass::TabControl, kTabs, "", {130, 150, 100, 60}, kTab},
-          {ControlClass::Button, 1, "OK", {5, 195, 50, 14}, kTab | ButtonDefaultPush},
-          {ControlClass::Button, 2, "Cancel", {60, 195, 50, 14}, kTab},
-      }};
+  return {1,
+          "Form",
+          {0, 0, 240, 215},
+          Caption | CloseBox,
+          {
+              {ControlClass::Static, -1, "Owner:", {5, 5, 40, 8}, Visible},
+              {ControlClass::Edit, kOwner, "", {50, 5, 80, 12}, kTab | Border},
+              {ControlClass::Static, -1, "Year:", {5, 20, 40, 8}, Visible},
+              {ControlClass::Edit, kYear, "", {50, 20, 30, 12}, kTab | EditDigitsOnly},
+              {ControlClass::Button, -1, "", {5, 38, 200, 44}, ButtonGroupBox | Visible},
+              {ControlClass::Button, kFlash, "Flash", {11, 37, 60, 10}, ButtonAutoCheckBox | kTab},
+              {ControlClass::Button, kOne, "One", {20, 52, 50, 10}, ButtonAutoRadio | kTab | Group},
+              {ControlClass::Button, kTwo, "Two", {20, 64, 50, 10}, ButtonAutoRadio | Visible},
+              {ControlClass::Button, kPush, "Push", {5, 88, 50, 14}, kTab | Group},
+              {ControlClass::Static, -1, "Mode:", {60, 90, 30, 8}, Visible},
+              {ControlClass::ComboBox, kMode, "", {95, 88, 60, 12}, kTab},
+              {ControlClass::ListBox, kSlots, "", {5, 108, 60, 40}, kTab | ListNotify | Border},
+              {ControlClass::ListView, kFiles, "", {70, 108, 100, 40}, kTab | Border},
+              {ControlClass::Static, -1, "Level:", {5, 152, 30, 8}, Visible},
+              {ControlClass::Trackbar, kLevel, "", {40, 150, 80, 16}, kTab},
+              {ControlClass::TabControl, kTabs, "", {130, 150, 100, 60}, kTab},
+              {ControlClass::Button, 1, "OK", {5, 195, 50, 14}, kTab | ButtonDefaultPush},
+              {ControlClass::Button, 2, "Cancel", {60, 195, 50, 14}, kTab},
+          }};
 }
 
 FormDialog::FormDialog() {

@@ -26,8 +26,8 @@ struct Signal {
 };
 
 std::ostream& operator<<(std::ostream& o, const Signal& s) {
-  return o << s.path << " " << s.member << ":" << s.detail << " " << s.detail1 << " "
-           << s.detail2 << " '" << s.any << "'";
+  return o << s.path << " " << s.member << ":" << s.detail << " " << s.detail1 << " " << s.detail2
+           << " '" << s.any << "'";
 }
 
 class EventsTest : public BridgeTest {
@@ -100,7 +100,9 @@ TEST_F(EventsTest, TextChangesAreToldAsWhatWentAndWhatCame) {
     owner->SetText("Jane Doe");
     signals.clear();
     owner->SetSelection(5, 8);
-    owner->ReplaceSelection("R\xC3\xB6" "e");
+    owner->ReplaceSelection(
+        "R\xC3\xB6"
+        "e");
     EXPECT_EQ(signals, (std::vector<Signal>{
                            {P(kOwner), "Object.TextCaretMoved", "", 8, 0, ""},
                            {P(kOwner), "Object.TextSelectionChanged", "", 0, 0, ""},

@@ -39,20 +39,24 @@ TEST_F(ObjectTreeTest, TreeIsConsistentFromTheApplicationDown) {
     std::function<void(const std::string&)> walk = [&](const std::string& path) {
       ++objects;
       const std::vector<std::string> children = Call(path, kAccessible, "GetChildren").Paths();
-      EXPECT_EQ(Call(path, "org.freedesktop.DBus.Properties", "Get", [](Writer& w) {
-                  w.String(kAccessible);
-                  w.String("ChildCount");
-                }).VariantString(),
+      EXPECT_EQ(Call(path, "org.freedesktop.DBus.Properties", "Get",
+                     [](Writer& w) {
+                       w.String(kAccessible);
+                       w.String("ChildCount");
+                     })
+                    .VariantString(),
                 std::to_string(children.size()))
           << path;
       for (std::size_t i = 0; i < children.size(); ++i) {
         const std::string& child = children[i];
         SCOPED_TRACE(child);
         EXPECT_EQ(Call(child, kAccessible, "GetIndexInParent").Int(), static_cast<int>(i));
-        EXPECT_EQ(Call(child, "org.freedesktop.DBus.Properties", "Get", [](Writer& w) {
-                    w.String(kAccessible);
-                    w.String("Parent");
-                  }).VariantString(),
+        EXPECT_EQ(Call(child, "org.freedesktop.DBus.Properties", "Get",
+                       [](Writer& w) {
+                         w.String(kAccessible);
+                         w.String("Parent");
+                       })
+                      .VariantString(),
                   path);
         EXPECT_EQ(Call(path, kAccessible, "GetChildAtIndex",
                        [&](Writer& w) { w.Int32(static_cast<int32_t>(i)); })
@@ -112,9 +116,9 @@ TEST_F(ObjectTreeTest, RolesAndNamesComeFromTheControlsAndTheLabelsBeforeThem) {
     ASSERT_TRUE(box);
     EXPECT_EQ(Role(*box), role::Panel);
     EXPECT_EQ(Name(*box), "Flash");
-    EXPECT_EQ(Children(*box), (std::vector<std::string>{PathOf(ControlNode(kFlash)),
-                                                        PathOf(ControlNode(kOne)),
-                                                        PathOf(ControlNode(kTwo))}));
+    EXPECT_EQ(Children(*box),
+              (std::vector<std::string>{PathOf(ControlNode(kFlash)), PathOf(ControlNode(kOne)),
+                                        PathOf(ControlNode(kTwo))}));
     // Each tab holds its page.
     EXPECT_EQ(Children({tabs.window, Node::Part::Item, 0}),
               std::vector<std::string>{PathOf(Node::Of(form_.pages[0].Handle()))});
@@ -205,9 +209,16 @@ TEST_F(ObjectTreeTest, WrongCallsGetErrors) {
     const std::string combo = PathOf(ControlNode(kMode));
     const Case cases[] = {
         {"/org/a11y/atspi/accessible/0123", kAccessible, "GetRole", {}, DBUS_ERROR_UNKNOWN_OBJECT},
-        {"/org/a11y/atspi/accessible/99999999", kAccessible, "GetRole", {}, DBUS_ERROR_UNKNOWN_OBJECT},
+        {"/org/a11y/atspi/accessible/99999999",
+         kAccessible,
+         "GetRole",
+         {},
+         DBUS_ERROR_UNKNOWN_OBJECT},
         {"/somewhere/else", kAccessible, "GetRole", {}, DBUS_ERROR_UNKNOWN_OBJECT},
-        {PathOf({ControlNode(kSlots).window, Node::Part::Item, 3}), kAccessible, "GetRole", {},
+        {PathOf({ControlNode(kSlots).window, Node::Part::Item, 3}),
+         kAccessible,
+         "GetRole",
+         {},
          DBUS_ERROR_UNKNOWN_OBJECT},
         {gone, kAccessible, "NoSuchMethod", {}, DBUS_ERROR_UNKNOWN_METHOD},
         {gone, kAccessible, "GetChildAtIndex", [](Writer& w) { w.String("one"); },
@@ -249,10 +260,12 @@ TEST_F(ObjectTreeTest, TextIsReadInCharactersAndAnyRangeIsCut) {
     const Node owner = ControlNode(kOwner);
     ControlWindow(kOwner)->SetText("Jos\xC3\xA9 Doe");
     auto text = [&](int start, int end) {
-      return Call(owner, "org.a11y.atspi.Text", "GetText", [&](Writer& w) {
-               w.Int32(start);
-               w.Int32(end);
-             }).String();
+      return Call(owner, "org.a11y.atspi.Text", "GetText",
+                  [&](Writer& w) {
+                    w.Int32(start);
+                    w.Int32(end);
+                  })
+          .String();
     };
     EXPECT_EQ(text(0, -1), "Jos\xC3\xA9 Doe");
     EXPECT_EQ(text(INT_MIN, INT_MAX), "Jos\xC3\xA9 Doe");

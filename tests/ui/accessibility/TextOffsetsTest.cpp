@@ -10,17 +10,24 @@ namespace csu::ui::a11y {
 namespace {
 
 TEST(TextOffsetsTest, OffsetsCountCharactersAndRangesAreClamped) {
-  const CharText t("Jos\xC3\xA9 \xE2\x82\xAC" "5");  // "José €5": 7 characters, 10 bytes
+  const CharText t(
+      "Jos\xC3\xA9 \xE2\x82\xAC"
+      "5");  // "José €5": 7 characters, 10 bytes
   EXPECT_EQ(t.Length(), 7);
   EXPECT_EQ(t.Slice({3, 4}), "\xC3\xA9");
   EXPECT_EQ(t.ByteOf(5), 6u);
   EXPECT_EQ(t.OffsetOfByte(7), 5);  // inside the euro sign: that character
   EXPECT_EQ(t.Slice(t.ClampRange(INT_MIN, INT_MAX)), t.Slice({0, 7}));
-  EXPECT_EQ(t.Slice(t.ClampRange(2, -1)), "s\xC3\xA9 \xE2\x82\xAC" "5");
+  EXPECT_EQ(t.Slice(t.ClampRange(2, -1)),
+            "s\xC3\xA9 \xE2\x82\xAC"
+            "5");
   EXPECT_EQ(t.Slice(t.ClampRange(6, 2)), "s\xC3\xA9 \xE2\x82\xAC");  // reversed: swapped
   EXPECT_EQ(t.At(100), 0u);
   // A malformed byte is one character, as shown.
-  EXPECT_EQ(CharText("a\xFF" "b").Length(), 3);
+  EXPECT_EQ(CharText("a\xFF"
+                     "b")
+                .Length(),
+            3);
 }
 
 TEST(TextOffsetsTest, BoundariesAroundAnOffset) {
@@ -47,7 +54,7 @@ TEST(TextOffsetsTest, BoundariesAroundAnOffset) {
   }
   using G = CharText::Granularity;
   EXPECT_EQ(t.StringAtOffset(6, G::kGWord), (TextRange{5, 8}));
-  EXPECT_EQ(t.StringAtOffset(8, G::kGWord), (TextRange{5, 8}));  // just after "Doe"
+  EXPECT_EQ(t.StringAtOffset(8, G::kGWord), (TextRange{5, 8}));   // just after "Doe"
   EXPECT_EQ(t.StringAtOffset(9, G::kGWord), (TextRange{8, 10}));  // ", " between words
   EXPECT_EQ(t.StringAtOffset(20, G::kGLine), (TextRange{17, 25}));
   EXPECT_EQ(t.StringAtOffset(1000, G::kGChar), (TextRange{25, 25}));
