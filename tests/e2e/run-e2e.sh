@@ -39,6 +39,8 @@ unset CAMSETUI_DISPLAY
 # Sanitized builds: leaks of system libraries are theirs.
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export TZ=UTC
+# What the file dialog remembers stays with this run.
+export XDG_STATE_HOME="$work/state"
 case "$mode" in
   scenario|measure|host|wakeups)
     # host, wakeups: DEMO is one of the example hosts.

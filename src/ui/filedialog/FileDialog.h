@@ -38,7 +38,8 @@ struct FileDialogOptions {
   // where the dialog starts) or a pattern such as "*.cps" (the list shows
   // what matches it).
   std::string initialName;
-  // Where the dialog starts; empty: the process's current folder.
+  // Where the dialog starts; empty: the folder where a file of this kind
+  // (its default extension) was last chosen, else the process's current folder.
   std::string initialFolder;
   // "description|patterns|...||", several patterns separated by ";".
   std::string filter;
@@ -47,10 +48,12 @@ struct FileDialogOptions {
 
 // The standard dialog for choosing a file to open or a name to save under.
 // It lists one folder at a time (folders first, then the files of the chosen
-// type), lets the user move among folders and type names, paths, folders or
-// patterns, and asks the questions its flags call for in its own message box.
-// It never changes the process's current directory, and paths are used as
-// they stand.
+// type, sortable by name, size and date) beside the user's places, lets the
+// user move among folders and type names, paths, folders or patterns (with
+// completion), and asks the questions its flags call for in its own message
+// box. It remembers, for each kind of file, the folder last used and its
+// window's size. It never changes the process's current directory, and paths
+// are used as they stand.
 //
 // A caller that needs more derives from it: OnOpened may put the caller's
 // own (hidden) child windows into the dialog window, where messages reach

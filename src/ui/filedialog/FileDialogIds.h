@@ -7,6 +7,7 @@ inline constexpr int kOpenTemplate = 9001;
 inline constexpr int kSaveTemplate = 9002;
 inline constexpr int kQuestionTemplate = 9003;
 inline constexpr int kNoticeTemplate = 9004;
+inline constexpr int kNewFolderTemplate = 9005;
 
 // The file dialog. Open (or Save) is the dialog's command 1, so that Enter
 // anywhere but on a button means it; Cancel is command 2, as Escape.
@@ -21,6 +22,8 @@ inline constexpr int kFileName = 106;
 inline constexpr int kFileTypeLabel = 107;
 inline constexpr int kFileType = 108;
 inline constexpr int kReadOnly = 109;
+inline constexpr int kNewFolder = 110;  // Save As only
+inline constexpr int kPlaces = 111;
 
 // The message boxes: Yes and No, or OK alone.
 inline constexpr int kOk = 1;
@@ -28,5 +31,9 @@ inline constexpr int kYes = 6;
 inline constexpr int kNo = 7;
 inline constexpr int kIcon = 201;
 inline constexpr int kText = 202;
+
+// The new folder's name: its label and field, with OK (1) and Cancel (2).
+inline constexpr int kNewFolderLabel = 203;
+inline constexpr int kNewFolderName = 204;
 
 }  // namespace csu::ui::filedialogids

@@ -13,6 +13,8 @@ DialogTemplate FileDialogTemplate(FileDialogMode mode);
 // Its message boxes: a question (Yes, No) and a notice (OK).
 DialogTemplate FileQuestionTemplate();
 DialogTemplate FileNoticeTemplate();
+// The name of a new folder ("Create New Folder").
+DialogTemplate NewFolderTemplate();
 
 // Every template above, for checks of their layout.
 std::vector<DialogTemplate> FileDialogTemplates();

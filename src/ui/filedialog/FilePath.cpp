@@ -88,6 +88,76 @@ std::string HomeFolder() {
   return "/";
 }
 
+std::optional<std::string> UserHome(std::string_view user) {
+  if (user.empty()) return std::nullopt;
+  const std::string name(user);
+  passwd entry{};
+  passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (::getpwnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+      !found->pw_dir || found->pw_dir[0] != '/') {
+    return std::nullopt;
+  }
+  return std::string(found->pw_dir);
+}
+
+std::optional<std::string> ExpandUserHome(
+    std::string_view typed,
+    const std::function<std::optional<std::string>(std::string_view)>& homeOf) {
+  if (typed.size() < 2 || typed[0] != '~' || typed[1] == '/') return std::nullopt;
+  const std::size_t slash = typed.find('/');
+  const std::string_view user =
+      typed.substr(1, slash == std::string_view::npos ? typed.npos : slash - 1);
+  std::optional<std::string> home = homeOf(user);
+  if (!home) return std::nullopt;
+  if (slash == std::string_view::npos) return home;
+  return Join(*home, typed.substr(slash + 1));
+}
+
+std::optional<std::string> DecodePercentEscapes(std::string_view text) {
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return std::nullopt;
+    const int high = hex(text[i + 1]), low = hex(text[i + 2]);
+    if (high < 0 || low < 0 || (high == 0 && low == 0)) return std::nullopt;
+    out += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return out;
+}
+
+std::optional<std::string> PathFromFileUri(std::string_view uri) {
+  constexpr std::string_view kScheme = "file://";
+  if (uri.size() < kScheme.size()) return std::nullopt;
+  for (std::size_t i = 0; i < kScheme.size(); ++i) {
+    const char c = uri[i] >= 'A' && uri[i] <= 'Z' ? static_cast<char>(uri[i] - 'A' + 'a') : uri[i];
+    if (c != kScheme[i]) return std::nullopt;
+  }
+  std::string_view rest = uri.substr(kScheme.size());
+  // The host: none or this computer's.
+  if (rest.starts_with("localhost/")) rest.remove_prefix(9);
+  if (!rest.starts_with('/')) return std::nullopt;
+  // A query or fragment is no part of a file's name.
+  rest = rest.substr(0, rest.find_first_of("?#"));
+  return DecodePercentEscapes(rest);
+}
+
+std::string_view WithoutLineBreak(std::string_view text) {
+  const std::size_t end = text.find_first_of("\r\n");
+  return end == std::string_view::npos ? text : text.substr(0, end);
+}
+
 bool IsValidUtf8(std::string_view bytes) {
   for (char c : bytes) {
     if (static_cast<unsigned char>(c) >= 0x80) return DisplayName(bytes) == bytes;

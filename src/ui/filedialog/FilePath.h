@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,21 @@ std::string Resolve(std::string_view typed, std::string_view folder, std::string
 bool IsTooLong(std::string_view path);
 // The user's home folder: $HOME, else the user database, else "/".
 std::string HomeFolder();
+// Another user's home folder from the user database; empty when unknown.
+std::optional<std::string> UserHome(std::string_view user);
+// "~user" and "~user/rest" with that user's home folder; empty when the text
+// names no user ("~" and "~/" are Resolve's) or the user is unknown.
+std::optional<std::string> ExpandUserHome(
+    std::string_view typed,
+    const std::function<std::optional<std::string>(std::string_view)>& homeOf = UserHome);
+// A local file URI ("file:///a%20b.cps", "file://localhost/x") as the path it
+// names, its percent-escapes decoded; empty when the text is no such URI (another
+// host, a relative path, a bad or NUL escape).
+std::optional<std::string> PathFromFileUri(std::string_view uri);
+// Decodes "%XX" escapes; empty for a malformed escape or one that gives NUL.
+std::optional<std::string> DecodePercentEscapes(std::string_view text);
+// What a pasted line leaves after its line break: "path\n" gives "path".
+std::string_view WithoutLineBreak(std::string_view text);
 
 // The text to show for a name from disk, which may be any bytes: invalid
 // UTF-8 is shown as U+FFFD.

@@ -42,9 +42,10 @@ bool FolderListing::Load(const FileSystem& files, const std::string& folder, int
   if (!files.ListDirectory(folder, entries, error)) return false;
   rows_.reserve(entries.size());
   for (DirectoryEntry& e : entries) {
-    if (e.name.empty() || e.name[0] == '.') continue;
+    if (e.name.empty()) continue;
     Row row;
     row.validUtf8 = paths::IsValidUtf8(e.name);
+    row.hidden = e.name[0] == '.';
     row.name = std::move(e.name);
     // A broken link is listed as a file; choosing it is refused.
     row.kind = e.kind;
@@ -56,13 +57,15 @@ bool FolderListing::Load(const FileSystem& files, const std::string& folder, int
   const auto byName = [](const Row& a, const Row& b) { return NaturalLess(a.name, b.name); };
   std::sort(rows_.begin(), folders, byName);
   std::sort(folders, rows_.end(), byName);
-  SetPatterns({});
+  Sort(sortColumn_, ascending_);
   return true;
 }
 
 void FolderListing::Clear() {
   rows_.clear();
   rows_.shrink_to_fit();
+  order_.clear();
+  order_.shrink_to_fit();
   shown_.clear();
   shown_.shrink_to_fit();
   nextFill_ = 0;
@@ -70,24 +73,80 @@ void FolderListing::Clear() {
 }
 
 void FolderListing::SetPatterns(std::vector<std::string> patterns) {
-  const bool all = patterns.empty() || std::any_of(patterns.begin(), patterns.end(),
-                                                   [](auto& p) { return p == "*" || p == "*.*"; });
+  patterns_ = std::move(patterns);
+  Refilter();
+}
+
+void FolderListing::SetShowHidden(bool show) {
+  showHidden_ = show;
+  Refilter();
+}
+
+void FolderListing::Refilter() {
+  const bool all = patterns_.empty() || std::any_of(patterns_.begin(), patterns_.end(),
+                                                    [](auto& p) { return p == "*" || p == "*.*"; });
   shown_.clear();
-  shown_.reserve(rows_.size());
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
+  shown_.reserve(order_.size());
+  for (uint32_t i : order_) {
     const Row& r = rows_[i];
+    if (r.hidden && !showHidden_) continue;
     bool show = all || r.kind == EntryKind::Folder;
-    for (std::size_t p = 0; !show && p < patterns.size(); ++p)
-      show = MatchesPattern(patterns[p], r.name);
-    if (show) shown_.push_back(static_cast<uint32_t>(i));
+    for (std::size_t p = 0; !show && p < patterns_.size(); ++p)
+      show = MatchesPattern(patterns_[p], r.name);
+    if (show) shown_.push_back(i);
   }
   shown_.shrink_to_fit();
   nextFill_ = 0;
 }
 
+// The rows stay in natural order of their names, folders first; an order is
+// a permutation of them. Sorting by size or date sorts each part stably, so
+// that rows of one size keep their names' order.
+void FolderListing::Sort(Column column, bool ascending) {
+  sortColumn_ = column;
+  ascending_ = ascending;
+  const auto folderCount = static_cast<std::size_t>(
+      std::partition_point(rows_.begin(), rows_.end(),
+                           [](const Row& r) { return r.kind == EntryKind::Folder; }) -
+      rows_.begin());
+  order_.resize(rows_.size());
+  for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(i);
+  const auto folders = order_.begin() + static_cast<std::ptrdiff_t>(folderCount);
+  if (column != kName) {
+    for (Row& r : rows_) LookUp(r);
+    const auto bySize = [this, ascending](uint32_t a, uint32_t b) {
+      return ascending ? rows_[a].size < rows_[b].size : rows_[a].size > rows_[b].size;
+    };
+    const auto byDate = [this, ascending](uint32_t a, uint32_t b) {
+      return ascending ? rows_[a].modified < rows_[b].modified
+                       : rows_[a].modified > rows_[b].modified;
+    };
+    // Folders have no size: they keep their names' order.
+    if (column == kSize) {
+      std::stable_sort(folders, order_.end(), bySize);
+    } else {
+      std::stable_sort(order_.begin(), folders, byDate);
+      std::stable_sort(folders, order_.end(), byDate);
+    }
+  } else if (!ascending) {
+    std::reverse(order_.begin(), folders);
+    std::reverse(folders, order_.end());
+  }
+  Refilter();
+}
+
 int FolderListing::Find(std::string_view name) const {
   for (std::size_t i = 0; i < shown_.size(); ++i) {
     if (rows_[shown_[i]].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int FolderListing::FindStartingWith(std::string_view prefix, bool foldersOnly) const {
+  for (std::size_t i = 0; i < shown_.size(); ++i) {
+    const Row& r = rows_[shown_[i]];
+    if (foldersOnly && r.kind != EntryKind::Folder) continue;
+    if (StartsWithIgnoringCase(r.name, prefix)) return static_cast<int>(i);
   }
   return -1;
 }

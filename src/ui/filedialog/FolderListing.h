@@ -10,11 +10,13 @@
 
 namespace csu::ui {
 
-// The rows of the file dialog's list: one folder's entries without the
-// hidden ones (names starting with a dot), folders first and then files, each
-// in natural order. Reading the folder costs no stat per entry: the listing
-// tells folders from files, and a row's size and date are looked up when the
-// row is first shown or when the dialog has time (FillSome).
+// The rows of the file dialog's list: one folder's entries, folders first and
+// then files, each in natural order of their names or by size or date, rising
+// or falling. Hidden entries (names starting with a dot) show only when asked
+// for. Reading the folder costs no stat per entry: the listing tells folders
+// from files, and a row's size and date are looked up when the row is first
+// shown or when the dialog has time (FillSome), or for every row at once when
+// the rows are sorted by them.
 class FolderListing final : public ListViewSource {
  public:
   enum Column { kName = 0, kSize = 1, kModified = 2 };
@@ -23,6 +25,7 @@ class FolderListing final : public ListViewSource {
     std::string name;  // as on disk
     EntryKind kind = EntryKind::File;
     bool validUtf8 = true;
+    bool hidden = false;  // the name starts with a dot
     bool looked = false;  // the stat was made
     bool known = false;   // and it answered
     uint64_t size = 0;
@@ -37,12 +40,21 @@ class FolderListing final : public ListViewSource {
   // Files show when they match one of the patterns (none: every file);
   // folders always show.
   void SetPatterns(std::vector<std::string> patterns);
+  void SetShowHidden(bool show);
+  bool ShowsHidden() const { return showHidden_; }
+  // Orders the rows by a column (folders stay first); the shown rows follow.
+  void Sort(Column column, bool ascending);
+  Column SortColumn() const { return sortColumn_; }
+  bool SortAscending() const { return ascending_; }
   // Shown rows.
   int Count() const { return static_cast<int>(shown_.size()); }
   const Row& At(int row) const { return rows_[shown_[static_cast<std::size_t>(row)]]; }
   bool IsFolder(int row) const { return At(row).kind == EntryKind::Folder; }
   // The shown row with this name on disk, -1 when none.
   int Find(std::string_view name) const;
+  // The first shown row (in the order shown) whose name starts with prefix,
+  // ASCII letters in either case; only folders when foldersOnly. -1 when none.
+  int FindStartingWith(std::string_view prefix, bool foldersOnly) const;
   // Looks up the size and date of up to `count` shown rows that have not been
   // looked at; false once every shown row is done.
   bool FillSome(int count);
@@ -59,13 +71,19 @@ class FolderListing final : public ListViewSource {
 
  private:
   void LookUp(Row& row);
+  void Refilter();
 
   const FileSystem* files_ = nullptr;
   std::string folder_;
-  std::vector<Row> rows_;
-  std::vector<uint32_t> shown_;  // indexes into rows_
-  std::size_t nextFill_ = 0;     // in shown_
-  std::string path_;             // the path of the row being looked up
+  std::vector<Row> rows_;        // folders first, each part in natural order
+  std::vector<uint32_t> order_;  // indexes into rows_ in the order chosen
+  std::vector<uint32_t> shown_;  // the part of order_ shown
+  std::vector<std::string> patterns_;
+  bool showHidden_ = false;
+  Column sortColumn_ = kName;
+  bool ascending_ = true;
+  std::size_t nextFill_ = 0;  // in shown_
+  std::string path_;          // the path of the row being looked up
 };
 
 // "1 KB" to "1,234,567 KB": sizes in whole kilobytes, rounded up.

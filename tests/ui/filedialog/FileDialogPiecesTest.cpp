@@ -10,20 +10,25 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ui/filedialog/FilePath.h"
 #include "ui/filedialog/FileTypes.h"
 #include "ui/filedialog/FolderListing.h"
+#include "ui/filedialog/FolderMemory.h"
 #include "ui/filedialog/NaturalOrder.h"
+#include "ui/filedialog/Places.h"
 #include "ui/system/FileSystem.h"
 #include "ui/system/LocalTime.h"
 #include "ui/system/Locale.h"
 #include "ui/system/Services.h"
+#include "ui/system/StateStore.h"
 #include "ui/testing/FakeLocalTime.h"
 #include "ui/testing/FakeLocale.h"
 #include "ui/testing/MemoryFileSystem.h"
+#include "ui/testing/MemoryStateStore.h"
 
 namespace csu::ui {
 namespace {
@@ -150,6 +155,144 @@ TEST(FilePathTest, NamesThatAreNotUtf8AreShownWithReplacementCharacters) {
   EXPECT_EQ(paths::DisplayName("caf\xE9.wbd"), "caf\xEF\xBF\xBD.wbd");
   EXPECT_EQ(paths::DisplayName("\xFF\xFE"), "\xEF\xBF\xBD\xEF\xBF\xBD");
   EXPECT_EQ(paths::DisplayName("end\xC3"), "end\xEF\xBF\xBD");
+}
+
+TEST(FilePathTest, PastedUrisOtherUsersHomesAndLinesGiveTheirPaths) {
+  struct Case {
+    const char* uri;
+    std::optional<std::string> path;
+  };
+  const Case uris[] = {
+      {"file:///home/me/a%20b.cps", "/home/me/a b.cps"},
+      {"FILE:///x", "/x"},
+      {"file://localhost/srv/%C3%A9t%C3%A9.wbd", "/srv/\xC3\xA9t\xC3\xA9.wbd"},
+      {"file:///a?query#part", "/a"},
+      {"file://otherhost/x", std::nullopt},
+      {"file:relative", std::nullopt},
+      {"file:///bad%2", std::nullopt},
+      {"file:///bad%zz", std::nullopt},
+      {"file:///nul%00byte", std::nullopt},
+      {"http://host/x", std::nullopt},
+  };
+  for (const Case& c : uris) EXPECT_EQ(paths::PathFromFileUri(c.uri), c.path) << c.uri;
+
+  const auto homeOf = [](std::string_view user) -> std::optional<std::string> {
+    if (user == "ann") return "/home/ann";
+    return std::nullopt;
+  };
+  EXPECT_EQ(paths::ExpandUserHome("~ann", homeOf), "/home/ann");
+  EXPECT_EQ(paths::ExpandUserHome("~ann/shots/a.wbd", homeOf), "/home/ann/shots/a.wbd");
+  EXPECT_EQ(paths::ExpandUserHome("~bob/x", homeOf), std::nullopt) << "no such user: as typed";
+  EXPECT_EQ(paths::ExpandUserHome("~/x", homeOf), std::nullopt) << "the user's own: Resolve's";
+  EXPECT_EQ(paths::ExpandUserHome("plain", homeOf), std::nullopt);
+
+  EXPECT_EQ(paths::WithoutLineBreak("/a/b.wbd\n"), "/a/b.wbd");
+  EXPECT_EQ(paths::WithoutLineBreak("/a\r\n/b"), "/a");
+  EXPECT_EQ(paths::WithoutLineBreak("/a"), "/a");
+}
+
+// The memory file: what it keeps comes back, and whatever else is in it is
+// left out line by line.
+TEST(FolderMemoryTest, KeepsEachKindsPlaceAndLeavesOutWhatIsNotBelieved) {
+  FolderMemory::Table table;
+  table["wbd"] = {"/cards/EOS DIGITAL/DCIM\tand\na %", {640, 400}, 1, false, true};
+  table["pfd"] = {"/home/me", {}, 0, true, false};
+  const std::string text = FolderMemory::Format(table);
+  const FolderMemory::Table back = FolderMemory::Parse(text);
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back.at("wbd").folder, "/cards/EOS DIGITAL/DCIM\tand\na %");
+  EXPECT_EQ(back.at("wbd").size, (Size{640, 400}));
+  EXPECT_EQ(back.at("wbd").sortColumn, 1);
+  EXPECT_FALSE(back.at("wbd").ascending);
+  EXPECT_TRUE(back.at("wbd").showHidden);
+  EXPECT_EQ(back.at("pfd").folder, "/home/me");
+
+  const std::string header = "camsetui file dialog 1\n";
+  const std::string good = "tcd\t/x\t0\t0\t0\t1\t0\n";
+  const char* badLines[] = {
+      "tcd\trelative\t0\t0\t0\t1\t0\n", "TCD\t/x\t0\t0\t0\t1\t0\n",
+      "tcd\t/x\t-1\t0\t0\t1\t0\n",      "tcd\t/x\t99999999\t0\t0\t1\t0\n",
+      "tcd\t/x\t0\t0\t7\t1\t0\n",       "tcd\t/x\t0\t0\t0\t2\t0\n",
+      "tcd\t/x\t0\t0\t0\t1\n",          "tcd\t/x%00y\t0\t0\t0\t1\t0\n",
+      "tcd\t/x\t0x10\t0\t0\t1\t0\n",    "\xFF\xFE\t/x\t0\t0\t0\t1\t0\n",
+  };
+  for (const char* bad : badLines) {
+    const FolderMemory::Table t = FolderMemory::Parse(header + bad + "pfd" + good.substr(3));
+    EXPECT_EQ(t.count("tcd"), 0u) << bad;
+    EXPECT_EQ(t.count("pfd"), 1u) << "the other lines stay: " << bad;
+  }
+  EXPECT_TRUE(FolderMemory::Parse("not ours\n" + good).empty());
+  EXPECT_TRUE(FolderMemory::Parse(header + good.substr(0, good.size() - 1)).empty())
+      << "a last line cut short";
+  std::string many = header;
+  for (int i = 0; i < 200; ++i) many += "k" + std::to_string(i) + good.substr(3);
+  EXPECT_EQ(FolderMemory::Parse(many).size(), FolderMemory::kMaxKinds);
+
+  EXPECT_EQ(FolderMemory::KindOf("WBD"), "wbd");
+  EXPECT_EQ(FolderMemory::KindOf(""), "files");
+  EXPECT_EQ(FolderMemory::KindOf("a b"), "files");
+}
+
+TEST(FolderMemoryTest, ADamagedOrHugeFileGivesNothingAndIsReplacedWhole) {
+  MemoryStateStore store;
+  EXPECT_FALSE(FolderMemory::Recall(store, "wbd"));
+  ASSERT_TRUE(store.Write("file-dialog", std::string(FolderMemory::kMaxFileBytes + 1, 'x')));
+  EXPECT_FALSE(FolderMemory::Recall(store, "wbd"));
+  ASSERT_TRUE(FolderMemory::Remember(store, "wbd", {.folder = "/shots"}));
+  ASSERT_TRUE(FolderMemory::Remember(store, "pfd", {.folder = "/settings"}));
+  EXPECT_EQ(FolderMemory::Recall(store, "wbd")->folder, "/shots");
+  EXPECT_EQ(FolderMemory::Recall(store, "pfd")->folder, "/settings");
+  EXPECT_FALSE(FolderMemory::Remember(store, "wbd", {.folder = "relative"}));
+  store.FailWrites(true);
+  EXPECT_FALSE(FolderMemory::Remember(store, "wbd", {.folder = "/elsewhere"}));
+  EXPECT_EQ(FolderMemory::Recall(store, "wbd")->folder, "/shots") << "a failed write loses nothing";
+}
+
+TEST(PlacesTest, FolderSettingsBookmarksAndMountTablesAreReadAsTheirWritersMeantThem) {
+  const auto dirs = ParseUserDirs(
+      "# comment\n"
+      "XDG_DESKTOP_DIR=\"$HOME/Desk top\"\n"
+      "  XDG_PICTURES_DIR=\"/srv/pictures\"\n"
+      "XDG_DOCUMENTS_DIR=\"$HOME\"\n"
+      "XDG_MUSIC_DIR=\"relative/music\"\n"
+      "XDG_VIDEOS_DIR=\"$HOME/Say \\\"hi\\\"\"\n"
+      "XDG_TEMPLATES_DIR=unquoted\n"
+      "garbage\n",
+      "/home/me");
+  EXPECT_EQ(dirs, (std::map<std::string, std::string>{{"DESKTOP", "/home/me/Desk top"},
+                                                      {"PICTURES", "/srv/pictures"},
+                                                      {"VIDEOS", "/home/me/Say \"hi\""}}));
+
+  const auto bookmarks = ParseBookmarks(
+      "file:///srv/raw%20files Raw\r\n"
+      "file:///srv/plain\n"
+      "file:///\n"
+      "sftp://studio/x Studio\n"
+      "relative/path\n"
+      "file:///srv/bad%zz Bad\n"
+      "file:///srv/label \xC3\n");
+  EXPECT_EQ(bookmarks, (std::vector<Place>{{PlaceKind::Bookmark, "Raw", "/srv/raw files"},
+                                           {PlaceKind::Bookmark, "plain", "/srv/plain"},
+                                           {PlaceKind::Bookmark, "/", "/"},
+                                           {PlaceKind::Bookmark, "\xEF\xBF\xBD", "/srv/label"}}));
+
+  const auto mounts = ParseMountTable(
+      "36 35 98:0 / /media/me/EOS\\040DIGITAL rw,noatime master:1 - vfat /dev/sdb1 rw\n"
+      "37 35 98:0 / /media/me/tab\\011and\\134slash rw - vfat /dev/sd\\040c rw\n"
+      "short line\n"
+      "38 35 98:0 / relative rw - vfat /dev/sdd rw\n"
+      "39 35 98:0 / /media/me/no-dash rw shared:2\n");
+  ASSERT_EQ(mounts.size(), 2u);
+  EXPECT_EQ(mounts[0].mountPoint, "/media/me/EOS DIGITAL");
+  EXPECT_EQ(mounts[0].source, "/dev/sdb1");
+  EXPECT_EQ(mounts[1].mountPoint, "/media/me/tab\tand\\slash");
+  EXPECT_EQ(mounts[1].source, "/dev/sd c");
+  EXPECT_EQ(DecodeOctalEscapes("a\\04"), "a\\04") << "an escape cut short stays";
+  EXPECT_EQ(DecodeHexEscapes("EOS\\x20DIGITAL\\x2"), "EOS DIGITAL\\x2");
+
+  PlaceSources sources;
+  sources.user = "../etc";
+  EXPECT_TRUE(sources.MediaFolders().empty()) << "a login name never leads elsewhere";
 }
 
 // Counts the stats made through it.

@@ -1,121 +1,12 @@
 // The file dialog as a user meets it, scripted through the test driver on a
 // folder of real files (and on the memory file system where the disk cannot
 // show a case, such as a folder that cannot be read when running as root).
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include "ui/filedialog/FileDialogFixture.h"
 
-#include <cerrno>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "ui/core/Messaging.h"
-#include "ui/core/WindowTable.h"
-#include "ui/filedialog/FileDialog.h"
-#include "ui/filedialog/FileDialogIds.h"
-#include "ui/system/FileSystem.h"
-#include "ui/system/LocalTime.h"
-#include "ui/system/Locale.h"
-#include "ui/system/Services.h"
-#include "ui/system/StockIcons.h"
-#include "ui/testing/Driver.h"
-#include "ui/testing/FakeLocalTime.h"
-#include "ui/testing/FakeLocale.h"
-#include "ui/testing/FakeStockIcons.h"
-#include "ui/testing/MemoryFileSystem.h"
-
-namespace csu::ui {
+namespace csu::ui::filedialogtest {
 namespace {
 
-using namespace std::chrono_literals;
-using namespace filedialogids;
-using testing::Driver;
-namespace fs = std::filesystem;
-
-constexpr FileDialogFlags kOpenFlags =
-    FileDialogFlags::FileMustExist | FileDialogFlags::PathMustExist | FileDialogFlags::HideReadOnly;
-constexpr FileDialogFlags kSaveFlags = FileDialogFlags::OverwritePrompt |
-                                       FileDialogFlags::HideReadOnly |
-                                       FileDialogFlags::CreatePrompt;
-
-std::vector<std::string> Rows(Driver& d) {
-  std::vector<std::string> rows;
-  for (int i = 0; i < d.ItemCount(kFileList); ++i) rows.push_back(d.ItemText(kFileList, i));
-  return rows;
-}
-
-int RowOf(Driver& d, const std::string& name) {
-  const auto rows = Rows(d);
-  const auto it = std::find(rows.begin(), rows.end(), name);
-  return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
-}
-
-std::string LookIn(Driver& d) {
-  return d.ItemText(kLookIn, d.Selection(kLookIn));
-}
-
-class FileDialogScenarioTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("csu_filedialog_" + std::to_string(getpid()));
-    fs::remove_all(root_);
-    for (const char* folder : {"sub", "Sub2", "home"}) fs::create_directories(root_ / folder);
-    for (const char* file : {"alpha.wbd", "beta.wbd", "file9.wbd", "file10.wbd", "Notes.txt",
-                             "set.cps", "save.pfd", ".hidden.wbd", "sub/inner.wbd"}) {
-      std::ofstream(root_ / file) << "settings";
-    }
-    setenv("HOME", (root_ / "home").c_str(), 1);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  std::string P(const std::string& relative = "") const {
-    return relative.empty() ? root_.string() : (root_ / relative).string();
-  }
-
-  FileDialogOptions OpenSet() const {
-    return {FileDialogMode::Open,
-            "wbd",
-            "",
-            P(),
-            "WBD Files (*.wbd)|*.wbd|All Files (*.*)|*.*||",
-            kOpenFlags};
-  }
-  FileDialogOptions PatternSet() const {
-    return {FileDialogMode::Open,
-            "cps",
-            "*.cps",
-            P(),
-            "ParamSetFiles (*.cps)|*.cps|All Files (*.*)|*.*||",
-            FileDialogFlags::HideReadOnly};
-  }
-  FileDialogOptions SaveSet() const {
-    return {FileDialogMode::Save,
-            "pfd",
-            "proposed",
-            P(),
-            "PFD Files (*.pfd)|*.pfd|All Files (*.*)|*.*||",
-            kSaveFlags};
-  }
-
-  // Runs the dialog under the script; the result, and the path after OK.
-  LResult Run(FileDialog& dialog, const std::function<void(Driver&)>& script) {
-    Driver d;
-    LResult result = -1;
-    const bool ok = d.RunScenario([&] { result = dialog.Run(); }, script);
-    EXPECT_TRUE(ok) << (d.Failures().empty() ? "" : d.Failures()[0]);
-    return result;
-  }
-
-  fs::path root_;
-  FakeLocalTime time_;
-  FakeLocale locale_{DateOrder::YearMonthDay, true};
-  FakeStockIcons icons_;
-  ScopedServices services_{{.localTime = &time_, .locale = &locale_, .icons = &icons_}};
-};
+using FileDialogScenarioTest = FileDialogFixture;
 
 TEST_F(FileDialogScenarioTest, OpensOnTheGivenFolderWithTheNameFieldFocusedAndFoldersFirst) {
   FileDialog dialog(OpenSet());
@@ -127,7 +18,9 @@ TEST_F(FileDialogScenarioTest, OpensOnTheGivenFolderWithTheNameFieldFocusedAndFo
     EXPECT_FALSE(d.IsVisible(kReadOnly));
     EXPECT_EQ(LookIn(d), P());
     EXPECT_EQ(d.ItemText(kLookIn, 0), "/");
-    EXPECT_EQ(d.ItemText(kLookIn, d.ItemCount(kLookIn) - 1), P("home")) << "home comes last";
+    // The folders above, the folder itself, then the places.
+    EXPECT_EQ(d.ItemText(kLookIn, d.Selection(kLookIn) + 1), "Home");
+    EXPECT_EQ(d.ItemText(kPlaces, 0), "Home");
     // Hidden files stay out; numbers sort by value, letters without case.
     EXPECT_EQ(Rows(d), (std::vector<std::string>{"home", "sub", "Sub2", "alpha.wbd", "beta.wbd",
                                                  "file9.wbd", "file10.wbd"}));
@@ -280,12 +173,12 @@ TEST_F(FileDialogScenarioTest, KeyboardAloneGoesIntoASubfolderBackUpAndChoosesAF
     d.WaitForWindow("Open");
     // The left column first, then the buttons, then round again.
     std::vector<int> order;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 8; ++i) {
       d.PressKey(Key::Tab);
       order.push_back(d.FocusedId());
     }
-    EXPECT_EQ(order, (std::vector<int>{kFileType, kOpen, kCancel, kLookIn, kUpOneLevel, kFileList,
-                                       kFileName}));
+    EXPECT_EQ(order, (std::vector<int>{kFileType, kOpen, kCancel, kLookIn, kUpOneLevel, kPlaces,
+                                       kFileList, kFileName}));
     d.PressKey(Key::Tab, Modifiers::Shift);
     ASSERT_EQ(d.FocusedId(), kFileList);
     d.Type("su");
@@ -296,11 +189,13 @@ TEST_F(FileDialogScenarioTest, KeyboardAloneGoesIntoASubfolderBackUpAndChoosesAF
     d.PressKey(Key::Backspace);
     EXPECT_EQ(LookIn(d), P());
     EXPECT_EQ(d.Selection(kFileList), RowOf(d, "sub")) << "the folder left is selected";
-    // The button, by keyboard.
+    // The button, by keyboard, past the places.
+    d.PressKey(Key::Tab, Modifiers::Shift);
     d.PressKey(Key::Tab, Modifiers::Shift);
     ASSERT_EQ(d.FocusedId(), kUpOneLevel);
     d.PressKey(Key::Space);
     EXPECT_EQ(LookIn(d), root_.parent_path().string());
+    d.PressKey(Key::Tab);
     d.PressKey(Key::Tab);
     EXPECT_EQ(d.ItemText(kFileList, d.Selection(kFileList)), root_.filename().string());
     d.PressKey(Key::Enter);
@@ -449,24 +344,44 @@ TEST_F(FileDialogScenarioTest, NamesThatAreNotUtf8AreShownWithReplacementCharact
   EXPECT_TRUE(opened.good());
 }
 
-TEST_F(FileDialogScenarioTest, AFolderThatDisappearsWhileShownIsReported) {
+// A folder removed while shown: seen on disk, the dialog moves to the nearest
+// folder still there by itself; found gone only when the user acts (no
+// change was seen), it says so.
+TEST_F(FileDialogScenarioTest, AFolderThatDisappearsWhileShownGivesWayToTheNearestOne) {
   FileDialogOptions options = OpenSet();
   options.initialFolder = P("sub");
   FileDialog dialog(options);
-  const LResult result = Run(dialog, [&](Driver& d) {
+  LResult result = Run(dialog, [&](Driver& d) {
     d.WaitForWindow("Open");
     EXPECT_EQ(Rows(d), std::vector<std::string>{"inner.wbd"});
     fs::remove_all(root_ / "sub");
-    d.Type("inner\n");
-    EXPECT_EQ(d.Text(kText), P("sub") + "\nThis folder no longer exists.");
-    d.PressKey(Key::Enter);
-    EXPECT_EQ(LookIn(d), P()) << "the nearest folder that is still there";
+    EXPECT_TRUE(d.WaitUntil([&] { return LookInNow(dialog) == P(); }, "the dialog to leave"));
+    EXPECT_EQ(d.ActiveTitle(), "Open") << "no message for what the user did not do";
     EXPECT_EQ(RowOf(d, "sub"), -1);
     d.Focus(kFileName);
     d.Type("alpha\n");
   });
   EXPECT_EQ(result, FileDialog::kOk);
   EXPECT_EQ(dialog.Path(), P("alpha.wbd"));
+
+  MemoryFileSystem memory;
+  memory.AddFile("/data/sub/inner.wbd", {1});
+  memory.AddFile("/data/a.wbd", {1});
+  ScopedServices files({.files = &memory});
+  options.initialFolder = "/data/sub";
+  FileDialog unseen(options);
+  result = Run(unseen, [&](Driver& d) {
+    d.WaitForWindow("Open");
+    memory.RemoveFolder("/data/sub");
+    d.Type("inner\n");
+    EXPECT_EQ(d.Text(kText), "/data/sub\nThis folder no longer exists.");
+    d.PressKey(Key::Enter);
+    EXPECT_EQ(LookIn(d), "/data") << "the nearest folder that is still there";
+    d.Focus(kFileName);
+    d.Type("a\n");
+  });
+  EXPECT_EQ(result, FileDialog::kOk);
+  EXPECT_EQ(unseen.Path(), "/data/a.wbd");
 }
 
 TEST_F(FileDialogScenarioTest, NamesTheSystemRefusesGetAMessageAndTheDialogStaysOpen) {
@@ -586,4 +501,4 @@ TEST_F(FileDialogScenarioTest, TheCallersChildEndsTheDialogWithItsResultEvenDuri
 }
 
 }  // namespace
-}  // namespace csu::ui
+}  // namespace csu::ui::filedialogtest
