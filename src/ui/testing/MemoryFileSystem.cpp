@@ -123,6 +123,14 @@ void MemoryFileSystem::SetReadOnly(const std::string& folder) {
   state_->readOnly.insert(folder);
 }
 
+void MemoryFileSystem::RemoveFolder(const std::string& path) {
+  std::lock_guard lock(state_->mutex);
+  const std::string prefix = path + "/";
+  std::erase_if(state_->files, [&](const auto& f) { return f.first.starts_with(prefix); });
+  std::erase_if(state_->folders,
+                [&](const std::string& f) { return f == path || f.starts_with(prefix); });
+}
+
 void MemoryFileSystem::FailList(const std::string& path, int error) {
   std::lock_guard lock(state_->mutex);
   state_->failList[path] = error;

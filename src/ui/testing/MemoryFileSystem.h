@@ -25,6 +25,8 @@ class MemoryFileSystem final : public FileSystem {
   void FailWritesAfter(const std::string& path, std::size_t bytesAccepted);
   // Folders: every folder of a file's path exists; AddFolder adds an empty one.
   void AddFolder(const std::string& path);
+  // Removes a folder and everything in it (taken away behind the program's back).
+  void RemoveFolder(const std::string& path);
   // Listing this folder fails with the errno value `error`.
   void FailList(const std::string& path, int error);
   // Nothing can be created or replaced in this folder (EACCES).
