@@ -162,7 +162,9 @@ TEST_P(DiskFolder, AReadOnlyFileIsLeftAsItWasAndTheSaveSaysSo) {
   EXPECT_EQ(Names(r), names) << "nothing left beside them";
 }
 
-TEST_P(DiskFolder, AReadOnlyFolderGetsNoFileAndTheSaveSaysSo) {
+// The file dialog refuses the folder before it asks anything, so the journey
+// stops there: no question, no file, the seeds as they were.
+TEST_P(DiskFolder, AReadOnlyFolderIsRefusedBeforeAnyQuestionAndGetsNoFile) {
   bool readOnly = false;
   const Outcome r = RunJourney(
       J(), {},
@@ -170,9 +172,16 @@ TEST_P(DiskFolder, AReadOnlyFolderGetsNoFileAndTheSaveSaysSo) {
        .prepare = [&](const std::string& folder) { readOnly = MakeReadOnly(folder, true); },
        .restore = [&](const std::string& folder) { MakeReadOnly(folder, false); }});
   if (!readOnly) GTEST_SKIP() << "this file system cannot make a folder read-only";
-  ExpectClean(r);
-  const std::vector<std::string> texts = Messages(r);
-  EXPECT_NE(std::find(texts.begin(), texts.end(), kSaveError), texts.end()) << Describe(r);
+  const auto refused = std::find_if(r.shown.begin(), r.shown.end(), [](const Shown& m) {
+    return m.fileDialog && m.text.ends_with("You do not have permission to save in this folder.");
+  });
+  ASSERT_NE(refused, r.shown.end()) << Describe(r);
+  EXPECT_TRUE(std::none_of(r.shown.begin(), refused, [](const Shown& m) { return m.question; }))
+      << Describe(r);
+  for (const SeedFile& f : J().files) {
+    ASSERT_TRUE(r.files.count(f.name)) << f.name << " is gone\n" << Describe(r);
+    EXPECT_EQ(r.files.at(f.name), f.content) << f.name;
+  }
   EXPECT_EQ(Names(r), Seeds()) << "nothing written";
 }
 
