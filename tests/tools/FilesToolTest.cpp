@@ -595,6 +595,8 @@ TEST_F(FilesTool, ConvertRefusesBadJsonSayingWhereAndNeverWritesOverItsInput) {
        "P.Fn-03 state: must be \"checked\", \"grey\" or \"empty\""},
       {R"({"kind": "pfd", "modelKind": 1, "functions": [{"number": 4, "values": [1]}]})", "x.pfd",
        "P.Fn-04 values: must be a list of 2"},
+      {R"({"kind": "pfd", "modelKind": 1, "functions": [{"number": 0, "registered": 1}]})", "x.pfd",
+       "function 1 number: must be a whole number from 1 to 31"},
       {R"({"kind": "pfd", "modelKind": 1, "values": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],
            "functions": [{"number": 1, "values": [1]}]})",
        "x.pfd", "P.Fn-01 values: the values are given here and in the list of 24"},

@@ -47,7 +47,8 @@ int64_t Integer(const Json& value, int64_t low, int64_t high, const std::string&
       "must be a whole number from " + std::to_string(low) + " to " + std::to_string(high);
   if (value.is_number_unsigned()) {
     const uint64_t v = value.get<uint64_t>();
-    if (v > static_cast<uint64_t>(high)) Fail(where, range);
+    if (v > static_cast<uint64_t>(high) || (low > 0 && v < static_cast<uint64_t>(low)))
+      Fail(where, range);
     return static_cast<int64_t>(v);
   }
   if (!value.is_number_integer()) Fail(where, range);
