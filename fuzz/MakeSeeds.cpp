@@ -7,17 +7,22 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CacheSamples.h"
+#include "FilesToolSamples.h"
 #include "SampleData.h"
 #include "camera/ByteOrder.h"
 #include "parameters/model/ParameterSetFile.h"
 #include "personal/model/PersonalFunctionCatalogue.h"
 #include "personal/model/PersonalFunctionFile.h"
 #include "personal/model/PersonalFunctionRecord.h"
+#include "tools/camsetui-files/SettingsFile.h"
+#include "tools/camsetui-files/SettingsJson.h"
 #include "ui/graphics/Font.h"
 #include "ui/graphics/FontLookup.h"
+#include "ui/system/FileSystem.h"
 
 namespace fs = std::filesystem;
 using namespace csu;
@@ -147,6 +152,39 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> session(1536, 0);
     session.back() = model;
     Write(root / "dialogs", "model" + std::to_string(model) + ".bin", session);
+  }
+
+  // The files tool: the JSON that show --json prints of each kind, and
+  // command lines (arguments ended by NUL, standard input after a second NUL).
+  fuzzing::RegisterToolStrings();
+  for (const auto& [name, bytes] : fuzzing::SampleFiles()) {
+    ui::MemoryFileSystem memory;
+    memory.AddFile(name, bytes);
+    const files::ReadResult r = files::ReadSettingsFile(memory, name);
+    if (!r.file) continue;
+    const std::string json = files::Dump(files::ToJson(*r.file));
+    Write(root / "files_convert", name + ".json", std::vector<uint8_t>(json.begin(), json.end()));
+  }
+  const std::pair<const char*, std::vector<std::string>> lines[] = {
+      {"show", {"show", "--json", "set.cps", "kind1.pfd", "kind4.pfd"}},
+      {"show-text", {"-q", "show", "curve.tcd", "light.wbd", "notes.txt"}},
+      {"diff", {"diff", "kind4.pfd", "-"}},
+      {"convert", {"convert", "in.json", "-o", "out.pfd"}},
+      {"plot", {"plot", "--channel", "G", "curve.tcd", "-o", "-", "--format=ppm"}},
+      {"help", {"help", "convert"}},
+  };
+  for (const auto& [name, args] : lines) {
+    std::vector<uint8_t> seed;
+    for (const std::string& arg : args) {
+      seed.insert(seed.end(), arg.begin(), arg.end());
+      seed.push_back(0);
+    }
+    seed.push_back(0);
+    if (std::string(name) == "diff") {
+      const auto kind4 = fuzzing::SampleFiles()[4].second;
+      seed.insert(seed.end(), kind4.begin(), kind4.end());
+    }
+    Write(root / "files_cli", std::string(name) + ".bin", seed);
   }
   return 0;
 }

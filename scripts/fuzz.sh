@@ -45,7 +45,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export CAMSETUI_DISPLAY=headless
 status=0
-for name in pfd_values pfd_data camera_data cps tcd wbd volume_list caches dialogs; do
+for name in pfd_values pfd_data camera_data cps tcd wbd volume_list caches files_convert files_cli \
+    dialogs; do
   target="fuzz_$name"
   if [[ ${#only[@]} -gt 0 && ! " ${only[*]} " =~ " $target " ]]; then continue; fi
   seeds="$corpus/seeds/$name"
