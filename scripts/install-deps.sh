@@ -15,12 +15,13 @@ packages=(
 # Only the test run needs these: a virtual X server, a window manager and a
 # headless Wayland compositor for the end-to-end tests,
 # clang for the fuzz targets, clang-format for the formatting check, SciPy
-# for the independent spline reference, and GTK 3 and Qt 6 for the example
-# hosts, which the build makes (and the end-to-end tests run) when they are there.
+# for the independent spline reference, zsh for the files tool's completion
+# test, and GTK 3 and Qt 6 for the example hosts, which the build makes (and
+# the end-to-end tests run) when they are there.
 for option in "$@"; do
   case "$option" in
     --test) packages+=(xvfb xauth openbox sway libdecor-0-plugin-1-cairo clang clang-format libclang-rt-14-dev python3 python3-scipy
-      libgtk-3-dev qt6-base-dev) ;;
+      zsh libgtk-3-dev qt6-base-dev) ;;
     --valgrind) packages+=(valgrind) ;;  # scripts/valgrind.sh
     --list) list=1 ;;
   esac

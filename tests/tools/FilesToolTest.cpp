@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -917,6 +919,64 @@ TEST_F(FilesTool, EveryCommandHasHelpAndUsageErrorsExitTwo) {
     EXPECT_EQ(run.out, "") << args;
     EXPECT_FALSE(run.err.empty()) << args;
   }
+}
+
+// The matches that a shell's completion of camsetui-files offers for a
+// command line typed in `dir`, sorted.
+std::vector<std::string> Completions(const std::string& shell, const std::string& dir,
+                                     const std::string& line) {
+  const std::string completions = CAMSETUI_SOURCE_DIR "/tools/camsetui-files/completions";
+  const std::string command =
+      shell == "bash" ? "bash " CAMSETUI_SOURCE_DIR "/tests/tools/bash-complete.sh '" +
+                            completions + "/camsetui-files.bash' '" + dir + "' '" + line + "'"
+                      : "zsh " CAMSETUI_SOURCE_DIR "/tests/tools/zsh-complete.zsh '" + completions +
+                            "' '" + dir + "' '" + line + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::vector<std::string> matches;
+  char buffer[512];
+  while (pipe && fgets(buffer, sizeof buffer, pipe)) {
+    std::string match(buffer);
+    if (!match.empty() && match.back() == '\n') match.pop_back();
+    if (!match.empty()) matches.push_back(match);
+  }
+  if (pipe) pclose(pipe);
+  std::sort(matches.begin(), matches.end());
+  return matches;
+}
+
+TEST_F(FilesTool, BashAndZshCompleteCommandsOptionsKindsAndFileNames) {
+  for (const char* name : {"a.tcd", "B.TCD", "c.cps", "d.json", "e.png", "notes.txt"})
+    WriteText(name, "");
+  fs::create_directory(Path("sub"));
+  using List = std::vector<std::string>;
+  const List settings = {"B.TCD", "a.tcd", "c.cps", "sub"};
+  const List everything = {"B.TCD", "a.tcd", "c.cps", "d.json", "e.png", "notes.txt", "sub"};
+  struct Case {
+    const char* line;
+    List matches;
+  } cases[] = {
+      {"camsetui-files ", {"convert", "diff", "help", "plot", "show"}},
+      {"camsetui-files -q sh", {"show"}},
+      {"camsetui-files show ", settings},
+      {"camsetui-files show --json", {"--json", "--json-lines"}},
+      {"camsetui-files show --kind ", {"cps", "pfd", "tcd", "wbd"}},
+      // With --kind the names need not tell the kind.
+      {"camsetui-files diff --kind tcd a.tcd ", everything},
+      {"camsetui-files plot ", {"B.TCD", "a.tcd", "sub"}},
+      {"camsetui-files plot a.tcd -o ", {"e.png", "sub"}},
+      {"camsetui-files plot --channel ", {"B", "G", "R", "RGB"}},
+      {"camsetui-files plot --format ", {"pam", "png", "ppm"}},
+      {"camsetui-files convert ", {"d.json", "sub"}},
+      {"camsetui-files convert d.json -o ", settings},
+      {"camsetui-files help ", {"convert", "diff", "plot", "show"}},
+  };
+  const bool zsh = std::system("command -v zsh >/dev/null") == 0;
+  for (const char* shell : {"bash", "zsh"}) {
+    if (std::string(shell) == "zsh" && !zsh) continue;
+    for (const Case& c : cases)
+      EXPECT_EQ(Completions(shell, dir_.string(), c.line), c.matches) << shell << ": " << c.line;
+  }
+  if (!zsh) GTEST_SKIP() << "zsh is not installed; only bash's completion was tried";
 }
 
 // A file system whose every look-up fails with an exception, as a failing
