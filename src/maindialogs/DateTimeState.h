@@ -75,7 +75,6 @@ class DateTimeState {
   void FieldFocused(int fieldId) { lastField_ = fieldId; }
   int LastField() const { return lastField_; }
 
-  LeaveCheck GetLeaveCheck() const { return leaveCheck_; }
   // A field is left: whether its check runs now. A pending skip is used up.
   bool BeginLeaveCheck() {
     if (leaveCheck_ == LeaveCheck::SkipOnce) {

@@ -13,7 +13,7 @@ namespace csu::ui {
 // A drop-down list: a closed box showing the selected item, and while dropped a
 // list below it (the control holds the mouse capture then). The user's choice
 // (click in the list, arrow keys) notifies SelectionChanged; the program's
-// SetSelection does not. The open list shows at most MaxDropItems() items;
+// SetSelection does not. The open list shows at most SetMaxDropItems() items;
 // when there are more, it scrolls, with a scroll bar along its right edge
 // (arrows, track and thumb as in a list box) and with the wheel.
 class ComboBox : public Window {
@@ -25,8 +25,6 @@ class ComboBox : public Window {
   int Count() const { return items_.Count(); }
   const std::string& ItemText(int index) const { return items_.Text(index); }
   uintptr_t ItemData(int index) const { return items_.Data(index); }
-  bool SetItemData(int index, uintptr_t data) { return items_.SetData(index, data); }
-  int FindItem(std::string_view text) const { return items_.Find(text); }
   const ListItems& Items() const { return items_; }
 
   int Selection() const { return selection_; }
@@ -47,8 +45,7 @@ class ComboBox : public Window {
 
   // How many items the open list shows at most (at least 1; 10 unless set).
   void SetMaxDropItems(int count);
-  int MaxDropItems() const { return maxDrop_; }
-  // Rows of the open list: the items, up to MaxDropItems() (1 when empty).
+  // Rows of the open list: the items, up to SetMaxDropItems()'s count (1 when empty).
   int DropVisibleCount() const;
   int DropTopIndex() const { return dropTop_; }
   void SetDropTopIndex(int index);

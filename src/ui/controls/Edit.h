@@ -139,7 +139,6 @@ class Edit : public Window {
 
   // Input-method association: returns the previous setting.
   bool SetInputMethodEnabled(bool enabled);
-  bool IsInputMethodEnabled() const { return inputMethod_; }
   // Whether typing into it goes through the input method: not when its owner
   // turned that off, when it is read-only, or when it takes digits alone,
   // which compose sequences and the input methods of other scripts never give.

@@ -30,8 +30,6 @@ class ListBox : public Window {
   int Count() const { return items_.Count(); }
   const std::string& ItemText(int index) const { return items_.Text(index); }
   uintptr_t ItemData(int index) const { return items_.Data(index); }
-  bool SetItemData(int index, uintptr_t data) { return items_.SetData(index, data); }
-  int FindItem(std::string_view text) const { return items_.Find(text); }
   const ListItems& Items() const { return items_; }
 
   int Selection() const { return selection_; }

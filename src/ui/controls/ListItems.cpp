@@ -26,17 +26,4 @@ uintptr_t ListItems::Data(int index) const {
   return IsValid(index) ? items_[index].data : 0;
 }
 
-bool ListItems::SetData(int index, uintptr_t data) {
-  if (!IsValid(index)) return false;
-  items_[index].data = data;
-  return true;
-}
-
-int ListItems::Find(std::string_view text) const {
-  for (int i = 0; i < Count(); ++i) {
-    if (items_[i].text == text) return i;
-  }
-  return -1;
-}
-
 }  // namespace csu::ui

@@ -24,9 +24,6 @@ class ListItems {
   bool IsValid(int index) const { return index >= 0 && index < Count(); }
   const std::string& Text(int index) const;
   uintptr_t Data(int index) const;
-  bool SetData(int index, uintptr_t data);
-  // Exact text match from the start; -1 when absent.
-  int Find(std::string_view text) const;
 
  private:
   std::vector<Item> items_;

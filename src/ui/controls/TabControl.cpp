@@ -53,32 +53,9 @@ const TabControl::Item* TabControl::ItemAt(int index) const {
   return &items_[static_cast<std::size_t>(index)];
 }
 
-bool TabControl::SetItemText(int index, std::string_view text) {
-  if (!ItemAt(index)) return false;
-  items_[static_cast<std::size_t>(index)].text = std::string(text);
-  layoutValid_ = false;
-  Invalidate();
-  ReportWindowChange(*this, WindowChange::Items, {.index = index, .count = 0});
-  return true;
-}
-
-bool TabControl::SetItemValue(int index, uintptr_t value) {
-  if (!ItemAt(index)) return false;
-  items_[static_cast<std::size_t>(index)].value = value;
-  return true;
-}
-
 bool TabControl::SetItemPage(int index, WindowHandle page) {
   if (!ItemAt(index)) return false;
   items_[static_cast<std::size_t>(index)].page = page;
-  return true;
-}
-
-bool TabControl::SetItemImage(int index, int image) {
-  if (!ItemAt(index)) return false;
-  items_[static_cast<std::size_t>(index)].image = image;
-  layoutValid_ = false;
-  Invalidate();
   return true;
 }
 

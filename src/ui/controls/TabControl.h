@@ -39,9 +39,6 @@ class TabControl : public Window {
   void Clear();
   int Count() const { return static_cast<int>(items_.size()); }
   const Item* ItemAt(int index) const;
-  bool SetItemText(int index, std::string_view text);
-  bool SetItemValue(int index, uintptr_t value);
-  bool SetItemImage(int index, int image);
   // The page window the item shows (screen readers find a page under its tab).
   bool SetItemPage(int index, WindowHandle page);
 

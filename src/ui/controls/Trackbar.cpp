@@ -8,6 +8,12 @@
 
 namespace csu::ui {
 
+namespace {
+// A click on the channel and Page Up / Page Down move this far: the dialogs'
+// sliders have a few positions each.
+constexpr int kPage = 1;
+}  // namespace
+
 void Trackbar::SetRange(int minimum, int maximum) {
   min_ = std::min(minimum, maximum);
   max_ = std::max(minimum, maximum);
@@ -26,8 +32,7 @@ std::vector<int> Trackbar::Ticks() const {
   std::vector<int> ticks;
   if (HasStyle(style::TrackNoTicks)) return ticks;
   if (HasStyle(style::TrackAutoTicks)) {
-    for (int p = min_; p <= max_; p += tickEvery_) ticks.push_back(p);
-    if (ticks.back() != max_) ticks.push_back(max_);
+    for (int p = min_; p <= max_; ++p) ticks.push_back(p);
   } else {
     ticks.push_back(min_);
     if (max_ != min_) ticks.push_back(max_);
@@ -102,7 +107,7 @@ LResult Trackbar::HandleMessage(const Message& m) {
         SetCapture(this);
       } else {
         int target = PositionAt(p);
-        MoveByUser(target > pos_ ? std::min(target, pos_ + page_) : std::max(target, pos_ - page_));
+        MoveByUser(target > pos_ ? std::min(target, pos_ + kPage) : std::max(target, pos_ - kPage));
       }
       return 0;
     }
@@ -135,10 +140,10 @@ LResult Trackbar::HandleMessage(const Message& m) {
           MoveByUser(max_);
           break;
         case Key::PageUp:
-          MoveByUser(pos_ - page_);
+          MoveByUser(pos_ - kPage);
           break;
         case Key::PageDown:
-          MoveByUser(pos_ + page_);
+          MoveByUser(pos_ + kPage);
           break;
         default:
           break;

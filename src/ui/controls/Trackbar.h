@@ -24,19 +24,15 @@ class Trackbar : public Window {
   int Maximum() const { return max_; }
   int Position() const { return pos_; }
   void SetPosition(int position);
-  void SetPageSize(int size) { page_ = size < 1 ? 1 : size; }
-  int PageSize() const { return page_; }
   // Moves as the user's keys and drags do: Scrolled follows a change.
   void MoveByUser(int position);
-  void SetTickFrequency(int every) { tickEvery_ = every < 1 ? 1 : every; }
-  // Tick positions: every tick-frequency step with style::TrackAutoTicks, the ends otherwise.
+  // Tick positions: every position with style::TrackAutoTicks, the ends otherwise.
   std::vector<int> Ticks() const;
   bool TicksAbove() const { return HasStyle(style::TrackTicksAbove); }
 
   Rect ChannelRect() const;
   Rect ThumbRect() const;
   int PositionAt(Point p) const;
-  bool IsDragging() const { return dragging_; }
 
   bool AcceptsFocus() const override { return true; }
   bool WantsKey(Key key, Modifiers mods) const override;
@@ -49,8 +45,6 @@ class Trackbar : public Window {
   int min_ = 0;
   int max_ = 100;
   int pos_ = 0;
-  int page_ = 1;
-  int tickEvery_ = 1;
   bool dragging_ = false;
 };
 

@@ -31,7 +31,6 @@ class UpDown : public Window {
   void SetPosition(int position);
   // 10 or 16.
   bool SetBase(int base);
-  int Base() const { return base_; }
   // The window the control steps; returns the previous buddy (0: none).
   WindowHandle SetBuddy(WindowHandle buddy);
   WindowHandle Buddy() const { return buddy_; }

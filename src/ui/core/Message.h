@@ -122,8 +122,5 @@ constexpr WParam PackMouse(MouseButton b, Modifiers m) {
 constexpr MouseButton MouseButtonOf(WParam w) {
   return static_cast<MouseButton>(w & 0xFF);
 }
-constexpr Modifiers MouseModifiersOf(WParam w) {
-  return static_cast<Modifiers>((w >> 8) & 0xFF);
-}
 
 }  // namespace csu::ui

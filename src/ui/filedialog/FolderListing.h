@@ -58,8 +58,6 @@ class FolderListing final : public ListViewSource {
   // Looks up the size and date of up to `count` shown rows that have not been
   // looked at; false once every shown row is done.
   bool FillSome(int count);
-  // Every entry read, shown or not.
-  std::size_t EntryCount() const { return rows_.size(); }
 
   std::string CellText(int row, int column) override;
   int RowImage(int row) override;

@@ -143,20 +143,6 @@ void Painter::DrawImage(const Bitmap& image, int x, int y, int imageScale) {
   }
 }
 
-void Painter::DrawImageStretched(const Bitmap& image, const Rect& r) {
-  if (image.IsEmpty() || r.IsEmpty()) return;
-  const Rect target = r.Translated(origin_.x, origin_.y);
-  const Rect dest = Intersect(clip_, target);
-  Touch(dest);
-  for (int ty = dest.Top(); ty < dest.Bottom(); ++ty) {
-    const Color* src = image.Row((ty - target.Top()) * image.Height() / target.height);
-    Color* row = target_.Row(ty);
-    for (int tx = dest.Left(); tx < dest.Right(); ++tx) {
-      row[tx] = Blend(row[tx], src[(tx - target.Left()) * image.Width() / target.width]);
-    }
-  }
-}
-
 void Painter::DottedFrame(const Rect& r, Color c) {
   if (r.IsEmpty()) return;
   Touch(OnTarget(r));

@@ -58,7 +58,6 @@ class Painter {
 
   void SetPen(Color c) { pen_ = c; }
   void SetBrush(Color c) { brush_ = c; }
-  Color Pen() const { return pen_; }
 
   void SetPixel(int x, int y, Color c);
   // Fills r with c (no blending).
@@ -76,8 +75,6 @@ class Painter {
   void Ellipse(int left, int top, int right, int bottom);
   // Draws an image with its alpha at (x, y); scale 2 doubles every pixel.
   void DrawImage(const Bitmap& image, int x, int y, int imageScale = 1);
-  // Draws an image into dest, stretched with the nearest pixel.
-  void DrawImageStretched(const Bitmap& image, const Rect& dest);
   // Text in the font at the painter's scale, laid out in r and clipped to it.
   void DrawText(const Font& font, const Rect& r, std::string_view text, Color c,
                 const TextLayoutOptions& options = {});
