@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 #include "ui/core/DisplayScale.h"
@@ -57,6 +59,8 @@ int Logical(int pixels, int scale) {
   return (pixels + scale - 1) / scale;
 }
 
+class Frames;
+
 // One wl_shm buffer of a window's size; the pixels are Color values, which
 // are XRGB8888 in memory.
 struct ShmBuffer {
@@ -67,15 +71,14 @@ struct ShmBuffer {
   int height = 0;
   bool busy = false;     // attached and not released yet
   DamageRegion missing;  // what it lacks of the window's frame
+  Frames* owner = nullptr;
   ~ShmBuffer() {
     if (buffer) wl_buffer_destroy(buffer);
     if (pixels) munmap(pixels, bytes);
   }
 };
 
-void OnBufferRelease(void* data, wl_buffer*) {
-  static_cast<ShmBuffer*>(data)->busy = false;
-}
+void OnBufferRelease(void* data, wl_buffer*);
 const wl_buffer_listener kBufferListener = {.release = OnBufferRelease};
 
 std::unique_ptr<ShmBuffer> MakeBuffer(wl_shm* shm, int width, int height) {
@@ -127,6 +130,8 @@ class Frames {
   render::FrameMemory memory;
   DamageRegion pending;
   bool waiting = false;  // a frame callback is out
+  // Called when a buffer comes back while damage waits for one.
+  std::function<void()> onBufferFree;
 
   // Copies what changed into a free buffer, attaches it and commits with the
   // damage; false when every buffer is still the compositor's.
@@ -141,21 +146,27 @@ class Frames {
       }
     }
     // Buffers of another size go; a compositor that keeps every buffer gets
-    // new ones up to a limit, and is named once.
+    // new ones up to a limit, and is named once when it reaches it.
     buffers_.erase(std::remove_if(buffers_.begin(), buffers_.end(),
                                   [&](const std::unique_ptr<ShmBuffer>& b) {
                                     return !b->busy && (b->width != bitmap.Width() ||
                                                         b->height != bitmap.Height());
                                   }),
                    buffers_.end());
+    starved_ = false;
     if (free == nullptr) {
-      if (buffers_.size() >= 2 && !reportedBuffers) {
-        reportedBuffers = true;
-        Say("the compositor keeps the window's buffers; more are made");
+      if (buffers_.size() >= kMostBuffers) {
+        starved_ = true;
+        if (!reportedBuffers) {
+          reportedBuffers = true;
+          Say("the compositor does not release the window's buffers: the window shows its last "
+              "frame until it does");
+        }
+        return false;
       }
-      if (buffers_.size() >= kMostBuffers) return false;
       auto made = MakeBuffer(shm, bitmap.Width(), bitmap.Height());
       if (!made) return false;
+      made->owner = this;
       free = made.get();
       buffers_.push_back(std::move(made));
     }
@@ -173,11 +184,27 @@ class Frames {
     pending = DamageRegion();
     return true;
   }
-  void DropBuffers() { buffers_.clear(); }
+  void Released() {
+    if (starved_ && onBufferFree) {
+      starved_ = false;
+      onBufferFree();
+    }
+  }
+  void DropBuffers() {
+    buffers_.clear();
+    starved_ = false;
+  }
 
  private:
   std::vector<std::unique_ptr<ShmBuffer>> buffers_;
+  bool starved_ = false;  // damage waits for a buffer to come back
 };
+
+void OnBufferRelease(void* data, wl_buffer*) {
+  auto* b = static_cast<ShmBuffer*>(data);
+  b->busy = false;
+  if (b->owner != nullptr) b->owner->Released();
+}
 
 }  // namespace
 
@@ -185,7 +212,9 @@ class Frames {
 
 class Surface {
  public:
-  Surface(WaylandPresenter& p, WindowHandle handle) : p_(p), handle_(handle) {}
+  Surface(WaylandPresenter& p, WindowHandle handle) : p_(p), handle_(handle) {
+    frames_.onBufferFree = [this] { Present(); };
+  }
   ~Surface() { Unmap(); }
 
   WindowHandle Handle() const { return handle_; }
@@ -376,6 +405,7 @@ void Surface::Present() {
   wl_callback_add_listener(frameCallback_, &kFrameListener, this);
   frames_.waiting = true;
   wl_surface_commit(surface_);
+  if (p_.frameObserver_) p_.frameObserver_(handle_);
 }
 
 void Surface::OnConfigure(void* data, xdg_surface* surface, uint32_t serial) {
@@ -721,6 +751,10 @@ struct WaylandPresenter::Handlers {
     WaylandPresenter& p = *self(data);
     std::string error = "the compositor's keyboard map is not in the text format";
     bool ok = false;
+    // A size beyond the file's end would fault when read: only what the file holds is mapped.
+    struct stat file {};
+    if (fstat(fd, &file) == 0 && file.st_size >= 0 && static_cast<uint64_t>(file.st_size) < size)
+      size = static_cast<uint32_t>(file.st_size);
     if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0 && size < (64u << 20)) {
       void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
       if (map != MAP_FAILED) {
@@ -852,6 +886,7 @@ struct WaylandPresenter::Handlers {
     WaylandPresenter& p = *self(data);
     // A short text; a reader that takes nothing for a second is given up.
     const std::string& text = p.offered_;
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     std::size_t done = 0;
     while (done < text.size()) {
       const ssize_t n = write(fd, text.data() + done, text.size() - done);
@@ -1247,6 +1282,7 @@ void WaylandPresenter::UpdatePopup(Window& topLevel) {
     popup->owner = topLevel.Handle();
     popup->source = source->Handle();
     popup->area = area;
+    popup->frames.onBufferFree = [this] { PresentPopup(); };
     popup->surface = wl_compositor_create_surface(compositor_);
     if (area.width % scale_ == 0 && area.height % scale_ == 0)
       wl_surface_set_buffer_scale(popup->surface, scale_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,6 +57,11 @@ class WaylandPresenter final : public Presenter {
   std::optional<Point> ScreenPosition(WindowHandle) override { return std::nullopt; }
 
   const WaylandFacts& Facts() const { return facts_; }
+  // Called after each commit of a top-level window's new frame (for
+  // measurements): the frame is then on its way to the compositor.
+  void SetFrameObserver(std::function<void(WindowHandle)> observer) {
+    frameObserver_ = std::move(observer);
+  }
   bool IsLost() const { return lost_; }
 
  private:
@@ -138,6 +144,7 @@ class WaylandPresenter final : public Presenter {
   bool lostReported_ = false;
   bool lostExplained_ = false;
   WaylandFacts facts_;
+  std::function<void(WindowHandle)> frameObserver_;
   std::map<WindowHandle, std::unique_ptr<Surface>> surfaces_;
   std::unique_ptr<Popup> popup_;
   DataClipboard clipboard_{*this};
