@@ -1,6 +1,7 @@
 #include "ui/display/Display.h"
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "ui/core/EventLoop.h"
@@ -23,8 +24,19 @@ std::unique_ptr<Presenter> OpenPresenter() {
   for (const PresenterBackend& backend : PresenterBackends()) {
     if (backend.name == chosen) return backend.open();
   }
+  // The host's window decides first: a host on X (under Xwayland too) gets
+  // dialogs it can own, then the usual order.
+  const std::string parent = HostParent();
+  const std::string_view hostSystem = std::string_view(parent).substr(0, parent.find(':'));
+  const PresenterBackend* first = nullptr;
   for (const PresenterBackend& backend : PresenterBackends()) {
-    if (!IsSet(backend.sessionVariable)) continue;
+    if (backend.name == hostSystem && IsSet(backend.sessionVariable)) first = &backend;
+  }
+  if (first != nullptr) {
+    if (std::unique_ptr<Presenter> presenter = first->open()) return presenter;
+  }
+  for (const PresenterBackend& backend : PresenterBackends()) {
+    if (&backend == first || !IsSet(backend.sessionVariable)) continue;
     if (std::unique_ptr<Presenter> presenter = backend.open()) return presenter;
   }
   if (IsAutomationAttached()) return std::make_unique<HeadlessPresenter>();

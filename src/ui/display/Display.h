@@ -15,7 +15,8 @@ std::span<const PresenterBackend> PresenterBackends();
 // use ("headless" or one of PresenterBackends) and then only that one is
 // tried. Otherwise each backend whose session variable is set is tried in
 // turn (Wayland, then X11), so a Wayland connection that fails falls back to
-// X11 when DISPLAY is set; when none opens, the headless presenter is used
+// X11 when DISPLAY is set; the backend the host's window is on (HostParent)
+// is tried before the others; when none opens, the headless presenter is used
 // only with a test driver attached (IsAutomationAttached). Null means "no
 // display and no test driver".
 std::unique_ptr<Presenter> OpenPresenter();
