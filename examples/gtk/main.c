@@ -36,6 +36,9 @@ typedef struct Host {
   guint busyAt;
   guint busyFor;
   gboolean dialogOpen;
+  gint buttonX; /* the button's centre as last logged */
+  gint buttonY;
+  guint layoutIdle;
 
   /* GLib's main context as the library's host loop. */
   GMainContext* context;
@@ -192,13 +195,20 @@ static gboolean RefuseCloseWhileOpen(GtkWidget* window, GdkEvent* event, gpointe
   return ((Host*)user)->dialogOpen;
 }
 
+/* Logs where the button is whenever that changes: a tiling window manager
+   or compositor gives the window a size of its own after it is shown. */
 static gboolean ReportLayout(gpointer user) {
   Host* host = user;
   GtkAllocation a;
   gint x = 0;
   gint y = 0;
+  host->layoutIdle = 0;
+  if (!gtk_widget_get_mapped(host->window)) return G_SOURCE_REMOVE; /* map-event comes */
   gtk_widget_get_allocation(host->button, &a);
   gtk_widget_translate_coordinates(host->button, host->window, a.width / 2, a.height / 2, &x, &y);
+  if (x == host->buttonX && y == host->buttonY) return G_SOURCE_REMOVE;
+  host->buttonX = x;
+  host->buttonY = y;
 #ifdef GDK_WINDOWING_X11
   if (GDK_IS_X11_WINDOW(gtk_widget_get_window(host->window)))
     Log(host, "window 0x%lx", (unsigned long)GDK_WINDOW_XID(gtk_widget_get_window(host->window)));
@@ -207,10 +217,16 @@ static gboolean ReportLayout(gpointer user) {
   return G_SOURCE_REMOVE;
 }
 
+static void OnAllocated(GtkWidget* widget, GdkRectangle* allocation, gpointer user) {
+  Host* host = user;
+  (void)widget;
+  (void)allocation;
+  if (host->layoutIdle == 0) host->layoutIdle = g_idle_add(ReportLayout, host);
+}
+
 static gboolean OnMapped(GtkWidget* window, GdkEvent* event, gpointer user) {
-  (void)window;
   (void)event;
-  g_idle_add(ReportLayout, user);
+  OnAllocated(window, NULL, user);
   return FALSE;
 }
 
@@ -238,6 +254,7 @@ static void BuildWindow(Host* host) {
 
   g_signal_connect(host->button, "clicked", G_CALLBACK(OpenCameraSettings), host);
   g_signal_connect(host->window, "delete-event", G_CALLBACK(RefuseCloseWhileOpen), host);
+  g_signal_connect(host->button, "size-allocate", G_CALLBACK(OnAllocated), host);
   g_signal_connect(host->window, "map-event", G_CALLBACK(OnMapped), host);
   g_signal_connect(host->window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
 }
@@ -257,6 +274,7 @@ int main(int argc, char** argv) {
   int i;
 
   memset(&host, 0, sizeof host);
+  host.buttonX = host.buttonY = -1;
   /* The dialogs open on the display the window is on: Wayland or X11. */
   gtk_init(&argc, &argv);
   for (i = 1; i < argc; ++i) {
