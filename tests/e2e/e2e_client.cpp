@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "DialogGeometry.h"
+#include "HostProcess.h"
 #include "XTestClient.h"
 
 #include <X11/Xutil.h>
@@ -42,7 +43,16 @@ extern char** environ;
 namespace {
 
 using namespace std::chrono_literals;
+using csu::e2e::Child;
+using csu::e2e::Describe;
+using csu::e2e::ExitedZero;
+using csu::e2e::HostLog;
+using csu::e2e::ReadJson;
 using csu::e2e::ScreenWindow;
+using csu::e2e::SpawnHost;
+using csu::e2e::WakeUpsPerSecond;
+using csu::e2e::WriteJson;
+using csu::e2e::WriteProfile;
 using csu::e2e::XTestClient;
 using Clock = std::chrono::steady_clock;
 
@@ -55,58 +65,8 @@ void Check(bool ok, const std::string& what) {
   if (!ok) ++failures;
 }
 
-struct Child {
-  pid_t pid = -1;
-  ~Child() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-  // The exit status, or nullopt when it did not end in time.
-  std::optional<int> Wait(std::chrono::milliseconds timeout, rusage* usage = nullptr) {
-    const auto end = Clock::now() + timeout;
-    while (Clock::now() < end) {
-      int status = 0;
-      rusage u{};
-      const pid_t r = wait4(pid, &status, WNOHANG, &u);
-      if (r == pid) {
-        pid = -1;
-        if (usage != nullptr) *usage = u;
-        return status;
-      }
-      std::this_thread::sleep_for(5ms);
-    }
-    return std::nullopt;
-  }
-};
-
 bool Spawn(Child& child, const std::string& demo, const std::string& state) {
-  std::vector<std::string> args = {demo, "--camera", "alpha", "--state", state};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  setenv("TZ", "UTC", 1);
-  return posix_spawn(&child.pid, demo.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
-}
-
-nlohmann::json ReadJson(const std::string& path) {
-  std::ifstream in(path);
-  return nlohmann::json::parse(in, nullptr, false);
-}
-
-void WriteJson(const std::string& path, const nlohmann::json& j) {
-  std::ofstream(path) << j.dump(2);
-}
-
-std::string Describe(std::optional<int> status) {
-  if (!status) return "did not exit";
-  if (WIFSIGNALED(*status)) return "killed by signal " + std::to_string(WTERMSIG(*status));
-  return "exit " + std::to_string(WEXITSTATUS(*status));
-}
-
-bool ExitedZero(std::optional<int> status) {
-  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+  return csu::e2e::Spawn(child, {demo, "--camera", "alpha", "--state", state});
 }
 
 csu::ui::Point ScreenPoint(const ScreenWindow& w, csu::ui::Point client) {
@@ -272,87 +232,6 @@ int Measure(const std::string& demo, const std::string& profile, const std::stri
 
 constexpr const char* kHostTitle = "camsetui example host";
 
-// The host's log (--log), read through a pipe: one line per event.
-class HostLog {
- public:
-  explicit HostLog(int fd) : fd_(fd) {}
-  ~HostLog() { close(fd_); }
-
-  // The next line that starts with prefix (earlier lines are passed over), or
-  // nullopt when none comes in time.
-  std::optional<std::string> Next(const std::string& prefix, std::chrono::milliseconds timeout) {
-    const auto end = Clock::now() + timeout;
-    for (;;) {
-      while (!lines_.empty()) {
-        std::string line = lines_.front();
-        lines_.erase(lines_.begin());
-        seen_.push_back(line);
-        if (line.rfind(prefix, 0) == 0) return line;
-      }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-      if (left <= 0ms || !Read(left)) return std::nullopt;
-    }
-  }
-  // Every line that came within the time, read or not.
-  std::vector<std::string> During(std::chrono::milliseconds time) {
-    const auto end = Clock::now() + time;
-    std::vector<std::string> got(lines_.begin(), lines_.end());
-    lines_.clear();
-    for (auto left = time; left > 0ms;
-         left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now())) {
-      if (!Read(left)) continue;
-      got.insert(got.end(), lines_.begin(), lines_.end());
-      lines_.clear();
-    }
-    seen_.insert(seen_.end(), got.begin(), got.end());
-    return got;
-  }
-  // Whether a line that starts with prefix was read already.
-  bool Saw(const std::string& prefix) const {
-    return std::any_of(seen_.begin(), seen_.end(),
-                       [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
-  }
-
- private:
-  bool Read(std::chrono::milliseconds timeout) {
-    pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(timeout.count())) <= 0) return false;
-    char buffer[4096];
-    const ssize_t n = read(fd_, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    partial_.append(buffer, static_cast<std::size_t>(n));
-    for (std::size_t nl; (nl = partial_.find('\n')) != std::string::npos;) {
-      lines_.push_back(partial_.substr(0, nl));
-      partial_.erase(0, nl + 1);
-    }
-    return true;
-  }
-
-  int fd_;
-  std::string partial_;
-  std::vector<std::string> lines_;
-  std::vector<std::string> seen_;
-};
-
-bool SpawnHost(Child& child, int& logFd, const std::vector<std::string>& args) {
-  int p[2];
-  if (pipe2(p, O_CLOEXEC) != 0) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, p[1], STDOUT_FILENO);
-  std::vector<std::string> a = args;
-  std::vector<char*> argv;
-  for (auto& s : a) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  setenv("TZ", "UTC", 1);
-  setenv("NO_AT_BRIDGE", "1", 1);  // no accessibility bus on the virtual server
-  const bool ok = posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  close(p[1]);
-  logFd = p[0];
-  return ok;
-}
-
 // The host's window as its log gives it: the X window and the button's centre.
 struct HostWindow {
   ::Window id = 0;
@@ -413,14 +292,6 @@ bool WaitForPixels(XTestClient& x, const ScreenWindow& area, const std::string& 
     std::this_thread::sleep_for(20ms);
   }
   return false;
-}
-
-std::string WriteProfile(const std::string& profile, const std::string& path,
-                         const nlohmann::json& notifications) {
-  nlohmann::json p = ReadJson(profile);
-  p["notifications"] = notifications;
-  WriteJson(path, p);
-  return path;
 }
 
 // The dialogs open from the host's button and run modal to its window, which
@@ -536,29 +407,6 @@ int Host(const std::string& example, const std::string& profile, const std::stri
                   WriteProfile(profile, dir + "/disconnect.json",
                                nlohmann::json::array({{{"atMs", 3000}, {"disconnect", true}}})));
   return failures == 0 ? 0 : 1;
-}
-
-// The voluntary context switches of every thread of a process: how often it
-// went to sleep and woke again.
-long ProcessWakeUps(pid_t pid) {
-  long total = 0;
-  std::error_code error;
-  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
-  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-    std::ifstream status(task.path() / "status");
-    for (std::string line; std::getline(status, line);) {
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::atol(line.c_str() + 24);
-    }
-  }
-  return total;
-}
-
-double WakeUpsPerSecond(pid_t pid, std::chrono::milliseconds during) {
-  const long before = ProcessWakeUps(pid);
-  const auto start = Clock::now();
-  std::this_thread::sleep_for(during);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  return static_cast<double>(ProcessWakeUps(pid) - before) / seconds;
 }
 
 // The example host idle on its own, then with the main dialog open and idle:

@@ -4,7 +4,10 @@
 # as the unprivileged user camsetui-wayland, made here when missing.
 #   run-wayland.sh gtest|lost|demo|host PROGRAM [ARGS...]
 # gtest: PROGRAM is a test program; lost: PROGRAM is the demo, and the
-# compositor is killed under its open dialog; host: PROGRAM is an example host.
+# compositor is killed under its open dialog; demo, host: PROGRAM is the
+# outside client (wayland_e2e_client), run as PROGRAM MODE ARGS... WORKDIR;
+# x11-host: PROGRAM is the X client (e2e_client), run as PROGRAM host ARGS...
+# WORKDIR with a private Xvfb beside sway, as Xwayland would be.
 set -euo pipefail
 mode=$1; shift
 program=$1; shift
@@ -87,7 +90,21 @@ case "$mode" in
       { echo "FAILED: the loss was not reported" >&2; exit 1; }
     echo "ok: the demo ended with status $status"
     ;;
-  *)
-    timeout 100 "$program" "$mode" "$work" "$@"
+  x11-host)
+    timeout 100 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
+      >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 1 200); do [[ -s "$work/display" ]] && break; sleep 0.05; done
+    [[ -s "$work/display" ]] || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+    set +e
+    DISPLAY=":$(head -n1 "$work/display")" timeout 100 "$program" host "$@" "$work"
+    status=$?
+    set -e
+    kill "$xvfb_pid" 2>/dev/null || true
+    exit "$status"
     ;;
+  demo|host)
+    timeout 100 "$program" "$mode" "$@" "$work"
+    ;;
+  *) echo "unknown mode $mode" >&2; exit 2 ;;
 esac

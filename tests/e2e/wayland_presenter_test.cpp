@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "SwayTree.h"
 #include "WaylandInput.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/Edit.h"
@@ -29,46 +30,14 @@ namespace {
 using namespace std::chrono_literals;
 using wayland::WaylandPresenter;
 
-nlohmann::json SwayTree() {
-  std::string out;
-  if (FILE* pipe = popen("swaymsg -r -t get_tree", "r")) {
-    char chunk[4096];
-    for (std::size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
-    pclose(pipe);
-  }
-  return nlohmann::json::parse(out, nullptr, false);
-}
+using e2e::ClientArea;
 
-// The sway node of the window with this title, or null.
-std::optional<nlohmann::json> FindView(const nlohmann::json& node, const std::string& title) {
-  if (node.is_object() && node.value("name", std::string()) == title && node.contains("app_id"))
-    return node;
-  for (const char* list : {"nodes", "floating_nodes"}) {
-    if (!node.contains(list)) continue;
-    for (const auto& child : node[list]) {
-      if (auto found = FindView(child, title)) return found;
-    }
-  }
-  return std::nullopt;
-}
-
-// The view once sway has placed it: its rectangles right after it appears
-// may still leave out the title bar.
 std::optional<nlohmann::json> WaitForView(const std::string& title) {
-  for (int i = 0; i < 300; ++i) {
-    if (FindView(SwayTree(), title)) {
-      std::this_thread::sleep_for(200ms);
-      return FindView(SwayTree(), title);
-    }
-    std::this_thread::sleep_for(10ms);
-  }
-  return std::nullopt;
+  return e2e::WaitForView(title, 3s);
 }
 
-// Where the window's client area is on the output.
 Point ClientOrigin(const nlohmann::json& view) {
-  return {view["rect"]["x"].get<int>() + view["window_rect"]["x"].get<int>(),
-          view["rect"]["y"].get<int>() + view["window_rect"]["y"].get<int>()};
+  return ClientArea(view).Origin();
 }
 
 class ScreenDialog : public Dialog {
