@@ -40,7 +40,7 @@ class CombinationPage : public StandardPage {
   // camera copy. Without the page's window nothing is shown and the answer
   // is true.
   bool Rebuild(const PersonalFunctionCopy& working);
-  // False when memory runs out (kind 4); the camera copy is then unchanged.
+  // False when memory runs out (data); the camera copy is then unchanged.
   bool SetCameraCopy(const PersonalFunctionCopy& values);
   // Save follows `enable` once a file was opened or saved; before that it
   // stays disabled.

@@ -109,7 +109,8 @@ struct FunctionPageTable {
   EventChain events = EventChain::None;
 };
 
-// The function pages of model kind 1 and model kind 4, in tab order.
+// The function pages (kind 4 has its own AF, drive and third other-functions
+// pages), named by the tabs of PersonalFunctionProfile.
 namespace pftable {
 extern const FunctionPageTable kExposure1;
 extern const FunctionPageTable kExposure2;

@@ -306,7 +306,7 @@ void PersonalFunctionDialog::RefuseAperturePair(FunctionPage& page,
 
 bool PersonalFunctionDialog::DescribeFunction(unsigned number, std::string& line) {
   line.clear();
-  // A function that kind-4 data lacks has no line.
+  // A function the data lacks has no line.
   if (!working_.Set().Has(number)) return false;
   FunctionPage* page = PageFor(number);
   return page && page->DescribeFunction(number, line);
