@@ -9,11 +9,12 @@ packages=(
   libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra
   libxcb1-dev libxcb-shm0-dev libx11-dev libxtst-dev
   libwayland-dev wayland-protocols libxkbcommon-dev libdecor-0-dev
-  nlohmann-json3-dev
+  nlohmann-json3-dev libdbus-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # Only the test run needs these: a virtual X server, a window manager and a
-# headless Wayland compositor for the end-to-end tests,
+# headless Wayland compositor for the end-to-end tests, a session bus with
+# at-spi2 and pyatspi as the screen reader for the accessibility tests,
 # clang for the fuzz targets, clang-format for the formatting check, SciPy
 # for the independent spline reference, zsh for the files tool's completion
 # test, and GTK 3 and Qt 6 for the example hosts, which the build makes (and
@@ -21,6 +22,7 @@ packages=(
 for option in "$@"; do
   case "$option" in
     --test) packages+=(xvfb xauth openbox sway libdecor-0-plugin-1-cairo clang clang-format libclang-rt-14-dev python3 python3-scipy
+      dbus at-spi2-core python3-pyatspi
       zsh libgtk-3-dev qt6-base-dev) ;;
     --valgrind) packages+=(valgrind) ;;  # scripts/valgrind.sh
     --list) list=1 ;;

@@ -165,6 +165,14 @@ static void OnHandleExported(GdkWindow* window, const char* handle, gpointer use
 }
 #endif
 
+/* The dialogs run from an idle source, not inside the click: a press made
+   through the accessibility bus is answered when the click's handler returns,
+   and the dialogs return only when they close. */
+static gboolean RunDialogsWhenIdle(gpointer user) {
+  RunDialogs(user);
+  return G_SOURCE_REMOVE;
+}
+
 static void OpenCameraSettings(GtkButton* button, gpointer user) {
   Host* host = user;
   GdkWindow* window = gtk_widget_get_window(host->window);
@@ -185,7 +193,7 @@ static void OpenCameraSettings(GtkButton* button, gpointer user) {
   /* The dialogs belong to this window: transient for it, centred on it. */
   if (GDK_IS_X11_WINDOW(window)) CsuSetHostWindow(GDK_WINDOW_XID(window));
 #endif
-  RunDialogs(host);
+  g_idle_add(RunDialogsWhenIdle, host);
 }
 
 /* The dialogs are modal to the window: it stays while they are open. */

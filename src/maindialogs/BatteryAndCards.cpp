@@ -88,16 +88,24 @@ bool BatteryAndCards::RefreshBattery() {
   uint32_t state = 0;
   if (!Port() || !Port()->GetBatteryState(state)) return Fail(ErrorNumber::Communication);
   int iconId;
+  // What the picture shows, in words, for screen readers (the icon's text is not drawn).
+  const char* shows;
   if ((state >> 28) == 1) {
     iconId = icon::kMainsPlug;
+    shows = "Mains power";
   } else if (const std::optional<BatteryLevel> level = KnownBatteryLevel(state & 0xF)) {
-    iconId = *level == BatteryLevel::Half ? icon::kBatteryHalf : icon::kBatteryFull;
+    const bool half = *level == BatteryLevel::Half;
+    iconId = half ? icon::kBatteryHalf : icon::kBatteryFull;
+    shows = half ? "Battery half full" : "Battery full";
   } else {
     return Fail(ErrorNumber::ConnectionEnded);
   }
   std::shared_ptr<const ui::Bitmap> picture = LoadIconBitmap(iconId, ui::DisplayScale());
   if (!picture) return Fail(ErrorNumber::Internal);
-  if (auto* icon = page_.ControlAs<ui::Static>(kBatteryIcon)) icon->SetImage(picture);
+  if (auto* icon = page_.ControlAs<ui::Static>(kBatteryIcon)) {
+    icon->SetImage(picture);
+    icon->SetText(shows);
+  }
   batteryIcon_ = std::move(picture);
   return true;
 }
