@@ -17,6 +17,7 @@
 #include <new>
 #include <string>
 
+#include "ui/controls/Edit.h"
 #include "ui/core/Backend.h"
 #include "ui/core/Clock.h"
 #include "ui/core/EventLoop.h"
@@ -30,6 +31,8 @@
 #include "ui/graphics/TextMetrics.h"
 #include "ui/render/Renderer.h"
 #include "ui/system/FileSystem.h"
+#include "ui/system/Services.h"
+#include "ui/testing/MemoryStateStore.h"
 
 // Bytes allocated and not yet freed, for the memory figures. The replaced
 // operators allocate with malloc, which the compiler cannot see when it
@@ -118,6 +121,8 @@ class FramePresenter final : public Backend {
   std::map<WindowHandle, Kept> frames_;
 };
 
+// The frames, the dialog font, and a memory of folders that stays in the
+// benchmark.
 struct Installed {
   Installed() : previous(InstallBackend(&presenter)) { InstallTextMetrics(&Font::Dialog()); }
   ~Installed() {
@@ -126,6 +131,8 @@ struct Installed {
   }
   FramePresenter presenter;
   Backend* previous;
+  MemoryStateStore state;
+  ScopedServices services{{.state = &state}};
 };
 
 FileDialogOptions Options() {
@@ -222,6 +229,31 @@ void BM_KeyInNameFieldToFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyInNameFieldToFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// A letter typed into the empty name field, completed from the folder's
+// 10,000 names, to its repainted frame.
+void BM_KeyWithCompletionToFrame(benchmark::State& state) {
+  Folder();
+  Installed installed;
+  VirtualClock clock;
+  ScopedClock scoped(clock);
+  InsideDialog(installed, clock, [&](FileDialog& dialog) {
+    auto* field =
+        dynamic_cast<Edit*>(FromHandle(dialog.Handle())->ChildById(filedialogids::kFileName));
+    bool completed = false;
+    for (auto _ : state) {
+      state.PauseTiming();
+      field->SetTextSilently("");
+      while (EventLoop::ProcessOne()) {
+      }
+      state.ResumeTiming();
+      state.SetIterationTime(TimeToFrame(installed.presenter, CharFor(dialog.Handle(), U'i')));
+      completed = field->Text().size() > 1;
+    }
+    if (!completed) state.SkipWithError("the name was not completed");
+  });
+}
+BENCHMARK(BM_KeyWithCompletionToFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // A letter typed in the list: the selection jumps between the first file and
 // the last one, the search passing over every name in the folder on the way.
 void BM_KeyInListToFrame(benchmark::State& state) {
@@ -259,6 +291,41 @@ void BM_ReadAndSortFolder(benchmark::State& state) {
   state.counters["listing_KiB"] = static_cast<double>(bytes) / 1024.0;
 }
 BENCHMARK(BM_ReadAndSortFolder)->Unit(benchmark::kMillisecond);
+
+// A click on "Size": the 10,000 files ordered by size, rising and falling by
+// turns, once their sizes are known (as after the dialog filled them in).
+void BM_SortBySize(benchmark::State& state) {
+  Folder();
+  RealFileSystem files;
+  FolderListing listing;
+  int error = 0;
+  if (!listing.Load(files, Folder(), error)) state.SkipWithError("cannot read the folder");
+  while (listing.FillSome(1 << 20)) {
+  }
+  bool ascending = false;
+  for (auto _ : state) {
+    listing.Sort(FolderListing::kSize, ascending);
+    ascending = !ascending;
+    benchmark::DoNotOptimize(listing.At(0));
+  }
+}
+BENCHMARK(BM_SortBySize)->Unit(benchmark::kMillisecond);
+
+// The same click before any size was looked up: the sort stats every file first.
+void BM_SortBySizeLookingUpEverySize(benchmark::State& state) {
+  Folder();
+  RealFileSystem files;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FolderListing listing;
+    int error = 0;
+    if (!listing.Load(files, Folder(), error)) state.SkipWithError("cannot read the folder");
+    state.ResumeTiming();
+    listing.Sort(FolderListing::kSize, true);
+    benchmark::DoNotOptimize(listing.At(0));
+  }
+}
+BENCHMARK(BM_SortBySizeLookingUpEverySize)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace csu::ui
