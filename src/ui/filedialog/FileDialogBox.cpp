@@ -277,6 +277,8 @@ std::string FileDialogBox::RememberedFolder() const {
 
 bool FileDialogBox::ShowFolder(const std::string& folder, bool remember) {
   const std::string from = folder_;
+  // Watched before it is read, so that no change falls between the two.
+  if (watch_) watch_->WatchFolder(folder);
   int error = 0;
   const bool read = listing_.Load(Files(), folder, error);
   if (!read && (error == ENOENT || error == ENOTDIR)) {
@@ -300,6 +302,7 @@ bool FileDialogBox::ShowFolder(const std::string& folder, bool remember) {
 void FileDialogBox::ShowNearestFolder(const std::string& from) {
   std::string folder = from;
   while (folder != "/" && !IsFolder(folder)) folder = paths::Parent(folder);
+  if (watch_) watch_->WatchFolder(folder);
   int error = 0;
   const bool read = listing_.Load(Files(), folder, error);
   folder_ = folder;
@@ -357,7 +360,6 @@ void FileDialogBox::RefreshControls() {
     if (!canGoUp && FocusedWindow() == up) SetFocus(List());
     up->Enable(canGoUp);
   }
-  if (watch_) watch_->WatchFolder(folder_);
   completionListing_.Clear();
   folderPicked_ = false;
   fieldFromRow_.clear();

@@ -31,8 +31,8 @@ using Clock = std::chrono::steady_clock;
 
 FolderWatch::FolderWatch(WindowHandle dialog, const PlaceSources& sources) : dialog_(dialog) {
   inotify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (inotify_ < 0 || wake_ < 0) return;
+  stop_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (inotify_ < 0 || stop_ < 0) return;
   auto watch = [&](const std::string& folder, std::string name) {
     const int wd = ::inotify_add_watch(inotify_, folder.c_str(), kPlacesEvents);
     if (wd >= 0) placesWatches_.push_back({wd, std::move(name)});
@@ -55,36 +55,17 @@ FolderWatch::FolderWatch(WindowHandle dialog, const PlaceSources& sources) : dia
 
 FolderWatch::~FolderWatch() {
   if (thread_.joinable()) {
-    stopping_ = true;
     const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = ::write(wake_, &one, sizeof one);
+    [[maybe_unused]] const ssize_t n = ::write(stop_, &one, sizeof one);
     thread_.join();
   }
-  for (int fd : {inotify_, wake_, mountTable_}) {
+  for (int fd : {inotify_, stop_, mountTable_}) {
     if (fd >= 0) ::close(fd);
   }
 }
 
 void FolderWatch::WatchFolder(const std::string& folder) {
-  if (!thread_.joinable()) return;
-  {
-    std::lock_guard lock(mutex_);
-    wanted_ = folder;
-    rewatch_ = true;
-  }
-  const uint64_t one = 1;
-  [[maybe_unused]] const ssize_t n = ::write(wake_, &one, sizeof one);
-}
-
-// On the thread: the folder asked for last.
-void FolderWatch::Rewatch() {
-  std::string folder;
-  {
-    std::lock_guard lock(mutex_);
-    if (!rewatch_) return;
-    rewatch_ = false;
-    folder = wanted_;
-  }
+  if (inotify_ < 0) return;
   const int old = folderWatch_.exchange(-1);
   // A place's folder may be the folder shown: its watch is kept.
   bool shared = false;
@@ -125,7 +106,7 @@ void FolderWatch::Run() {
   bool folderDirty = false, placesDirty = false;
   Clock::time_point quietUntil = Clock::now();
   for (;;) {
-    pollfd fds[3] = {{wake_, POLLIN, 0}, {inotify_, POLLIN, 0}, {mountTable_, POLLPRI, 0}};
+    pollfd fds[3] = {{stop_, POLLIN, 0}, {inotify_, POLLIN, 0}, {mountTable_, POLLPRI, 0}};
     int timeout = -1;
     if (folderDirty || placesDirty) {
       const auto left =
@@ -134,12 +115,7 @@ void FolderWatch::Run() {
     }
     const int ready = ::poll(fds, mountTable_ >= 0 ? 3 : 2, timeout);
     if (ready < 0 && errno != EINTR) return;
-    if (fds[0].revents != 0) {
-      uint64_t count = 0;
-      [[maybe_unused]] const ssize_t n = ::read(wake_, &count, sizeof count);
-      if (stopping_) return;
-      Rewatch();
-    }
+    if (fds[0].revents != 0) return;
     if (fds[1].revents & POLLIN) Drain(folderDirty, placesDirty);
     if (fds[2].revents & (POLLPRI | POLLERR)) placesDirty = true;
     if (!folderDirty && !placesDirty) continue;

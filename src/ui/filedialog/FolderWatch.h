@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,8 +36,7 @@ class FolderWatch {
   // False when nothing can be watched (no inotify, no thread): F5 still reads
   // the folder again.
   bool IsWatching() const { return thread_.joinable(); }
-  // The folder shown from now on (UI thread). The watch itself is set up by
-  // the thread: for a large folder that takes a while.
+  // The folder shown from now on (UI thread).
   void WatchFolder(const std::string& folder);
   // The dialog took the message: the next change posts again.
   void Handled(uint32_t message);
@@ -46,15 +44,10 @@ class FolderWatch {
  private:
   void Run();
   void Drain(bool& folder, bool& places);
-  void Rewatch();
 
   WindowHandle dialog_;
   int inotify_ = -1;
-  int wake_ = -1;  // an eventfd: a folder to watch, or the end
-  std::atomic<bool> stopping_{false};
-  std::mutex mutex_;
-  std::string wanted_;  // the folder to watch next, under mutex_
-  bool rewatch_ = false;
+  int stop_ = -1;        // an eventfd the destructor writes
   int mountTable_ = -1;  // the kernel's table, which tells of changes by POLLPRI
   std::atomic<int> folderWatch_{-1};
   struct PlacesWatch {
