@@ -32,7 +32,7 @@
 #include "ui/render/Renderer.h"
 #include "ui/system/FileSystem.h"
 #include "ui/system/Services.h"
-#include "ui/testing/MemoryStateStore.h"
+#include "ui/system/StateStore.h"
 
 // Bytes allocated and not yet freed, for the memory figures. The replaced
 // operators allocate with malloc, which the compiler cannot see when it
@@ -83,7 +83,11 @@ struct BigFolder {
       if (fd >= 0) ::close(fd);
     }
   }
-  ~BigFolder() { std::filesystem::remove_all(path); }
+  ~BigFolder() {
+    std::filesystem::remove_all(path);
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                ("csu_bench_state_" + std::to_string(getpid())));
+  }
   std::string path;
 };
 
@@ -121,8 +125,7 @@ class FramePresenter final : public Backend {
   std::map<WindowHandle, Kept> frames_;
 };
 
-// The frames, the dialog font, and a memory of folders that stays in the
-// benchmark.
+// The frames, the dialog font, and a memory of folders of the benchmark's own.
 struct Installed {
   Installed() : previous(InstallBackend(&presenter)) { InstallTextMetrics(&Font::Dialog()); }
   ~Installed() {
@@ -131,7 +134,9 @@ struct Installed {
   }
   FramePresenter presenter;
   Backend* previous;
-  MemoryStateStore state;
+  UserStateStore state{
+      (std::filesystem::temp_directory_path() / ("csu_bench_state_" + std::to_string(getpid())))
+          .string()};
   ScopedServices services{{.state = &state}};
 };
 
