@@ -130,6 +130,23 @@ class PersonalDialogTest : public ::testing::Test {
       s.personalFunctions[at + 1] = static_cast<uint8_t>(value >> 8);
     });
   }
+  // The state of a function in the camera's kind-1 record or kind-4 data.
+  void SetCameraState(unsigned number, FunctionState state) {
+    Change([&](CameraState& s) {
+      if (!s.personalFunctionData.empty()) {
+        PersonalFunctionData data = PersonalFunctionData::MakeData(s.personalFunctionData);
+        data.setState(number, state);
+        s.personalFunctionData.assign(data.bytes().begin(), data.bytes().end());
+        return;
+      }
+      PersonalFunctionRecord record{};
+      std::copy_n(s.personalFunctions.begin(), record.size(), record.begin());
+      PersonalFunctionValues values = UnpackRecord(record);
+      values.setState(number, state);
+      record = PackRecord(values);
+      s.personalFunctions.assign(record.begin(), record.end());
+    });
+  }
   // Value k of a function as the last write to the camera holds it.
   std::optional<uint32_t> WrittenValue(unsigned number, unsigned k) const {
     const std::vector<std::vector<uint8_t>> writes = Writes();

@@ -360,20 +360,7 @@ TEST_F(PersonalDialogTest, ACameraFrameLimitOutOfRangeGivesWayToTheDefaultOnce) 
     SCOPED_TRACE(c.profile);
     Load(c.profile);
     SetCameraValue(20, 1, 40);
-    Change([](CameraState& s) {
-      if (!s.personalFunctionData.empty()) {
-        PersonalFunctionData data = PersonalFunctionData::MakeData(s.personalFunctionData);
-        data.setState(20, FunctionState::Checked);
-        s.personalFunctionData.assign(data.bytes().begin(), data.bytes().end());
-      } else {
-        PersonalFunctionRecord record{};
-        std::copy_n(s.personalFunctions.begin(), record.size(), record.begin());
-        PersonalFunctionValues values = UnpackRecord(record);
-        values.setState(20, FunctionState::Checked);
-        record = PackRecord(values);
-        s.personalFunctions.assign(record.begin(), record.end());
-      }
-    });
+    SetCameraState(20, FunctionState::Checked);
     Run([&](Driver& d) {
       d.ChooseItem(kTabControl, 4);
       ASSERT_EQ(d.Text(kFrameLimit), "40");
@@ -391,6 +378,27 @@ TEST_F(PersonalDialogTest, ACameraFrameLimitOutOfRangeGivesWayToTheDefaultOnce) 
     EXPECT_EQ(dialogResult_, DialogResult::Ok);
     EXPECT_EQ(WrittenValue(20, 1), static_cast<uint32_t>(std::stoul(c.restored)));
   }
+}
+
+// The same for a timer the camera holds longer than 3600 seconds: its box
+// gives way to the default once, and the focus may leave it then.
+TEST_F(PersonalDialogTest, ACameraTimerOutOfRangeGivesWayToTheDefaultOnce) {
+  SetCameraValue(23, 1, 4000 * 16);
+  SetCameraState(23, FunctionState::Checked);
+  Run([&](Driver& d) {
+    d.ChooseItem(kTabControl, 5);
+    ASSERT_EQ(d.Text(kTimer6), "4000");
+    d.Focus(kTimer6);
+    d.Focus(kTimer16);
+    ASSERT_EQ(d.ActiveTitle(), "Camera settings dialog");
+    EXPECT_EQ(Acknowledge(d), "Value is out of range.\r\nPlease set a value between 0 and 3600.");
+    EXPECT_EQ(d.Text(kTimer6), "6");
+    d.Focus(kTimer16);
+    EXPECT_EQ(d.ActiveTitle(), kTitle) << "no second message";
+    d.Click(kOk);
+  });
+  EXPECT_EQ(dialogResult_, DialogResult::Ok);
+  EXPECT_EQ(WrittenValue(23, 1).value_or(0) & 0xFFFF, 6u * 16);
 }
 
 // Kind-4 data whose P.Fn-01 entry the index does not take (its two number
