@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "StderrCapture.h"
 #include "SwayTree.h"
 #include "WaylandInput.h"
 #include "ui/controls/ComboBox.h"
@@ -170,6 +171,34 @@ TEST_F(WaylandPresenterTest, DialogIsUsableWithMouseAndKeyboard) {
   EXPECT_EQ(dialog.pasted, "1234");
   EXPECT_EQ(dialog.chosen, 2);
   EXPECT_EQ(dialog.presses, 1);
+}
+
+// A host handle that imports nothing and a cursor theme that is nowhere:
+// each is named on stderr, and the dialog opens on its own and works.
+TEST_F(WaylandPresenterTest, BadHostHandleAndMissingCursorThemeAreNamed) {
+  setenv("XCURSOR_THEME", "camsetui-no-such-theme", 1);
+  setenv("XCURSOR_PATH", "/nonexistent", 1);
+  SetHostParent("wayland:no-such-exported-handle");
+  ScreenDialog dialog;
+  testing::StderrCapture capture;
+  const LResult result = RunScripted(dialog, "On Its Own", [&] {
+    const auto view = WaitForView("On Its Own");
+    testing::WaylandInput input;
+    ASSERT_TRUE(view.has_value()) << "sway shows the dialog";
+    const Point at = ClientOrigin(*view);
+    input.Click(at.x + 35 * 6 / 4, at.y + 87 * 13 / 8);  // the button
+    input.Tap(XKB_KEY_Escape);
+  });
+  const std::string said = capture.Stop();
+  SetHostParent("");
+  unsetenv("XCURSOR_THEME");
+  unsetenv("XCURSOR_PATH");
+  EXPECT_EQ(result, 2) << "Escape ends it";
+  EXPECT_EQ(dialog.presses, 1) << "the pointer works";
+  EXPECT_NE(said.find("the host's window handle does not import"), std::string::npos) << said;
+  EXPECT_NE(said.find("the cursor theme \"camsetui-no-such-theme\" is not installed"),
+            std::string::npos)
+      << said;
 }
 
 }  // namespace

@@ -574,9 +574,8 @@ struct WaylandPresenter::Handlers {
       static const xdg_wm_base_listener listener = {.ping = Ping};
       xdg_wm_base_add_listener(p.wmBase_, &listener, &p);
     } else if (i == zxdg_decoration_manager_v1_interface.name) {
-      if (std::getenv("CAMSETUI_WAYLAND_NO_SERVER_DECORATIONS") == nullptr)
-        p.decorations_ = static_cast<zxdg_decoration_manager_v1*>(
-            bind(&zxdg_decoration_manager_v1_interface, 1));
+      p.decorations_ =
+          static_cast<zxdg_decoration_manager_v1*>(bind(&zxdg_decoration_manager_v1_interface, 1));
     } else if (i == zxdg_importer_v2_interface.name) {
       p.importer_ = static_cast<zxdg_importer_v2*>(bind(&zxdg_importer_v2_interface, 1));
     } else if (i == zwp_text_input_manager_v3_interface.name) {
@@ -961,7 +960,7 @@ bool WaylandPresenter::Connect() {
   scale_ = std::clamp(scale_, 1, 4);
   // Without a scale of its own, the dialogs follow the outputs'.
   SetDesktopDpi(96.0 * scale_);
-  if (decorations_ == nullptr && std::getenv("CAMSETUI_WAYLAND_NO_LIBDECOR") == nullptr) {
+  if (decorations_ == nullptr) {
     libdecor_ = LoadLibdecor();
     if (libdecor_ != nullptr) {
       static libdecor_interface decorInterface = {
@@ -1402,6 +1401,34 @@ void WaylandPresenter::UpdateTextInput() {
   zwp_text_input_v3_commit(seat.textInput);
 }
 
+namespace {
+
+// libwayland-cursor quietly falls back to a built-in arrow for a theme it
+// cannot find; the theme is looked for where it would look, to say so.
+bool CursorThemeExists(const char* theme) {
+  const char* home = std::getenv("HOME");
+  const std::string h = home != nullptr ? home : "";
+  const char* path = std::getenv("XCURSOR_PATH");
+  const std::string dirs =
+      path != nullptr
+          ? path
+          : h + "/.local/share/icons:" + h + "/.icons:/usr/share/icons:/usr/share/pixmaps:" + h +
+                "/.cursors:/usr/share/cursors/xorg-x11:/usr/X11R6/lib/X11/icons";
+  const std::string name = theme != nullptr && *theme != '\0' ? theme : "default";
+  for (std::size_t start = 0; start <= dirs.size();) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    const std::string dir = dirs.substr(start, end - start) + "/" + name;
+    if (end > start && (access((dir + "/cursors").c_str(), R_OK) == 0 ||
+                        access((dir + "/index.theme").c_str(), R_OK) == 0))
+      return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
 void WaylandPresenter::SetCursor(uint32_t serial) {
   Seat& seat = *seat_;
   if (seat.pointer == nullptr) return;
@@ -1411,6 +1438,12 @@ void WaylandPresenter::SetCursor(uint32_t serial) {
     int size = 24;
     if (const char* s = std::getenv("XCURSOR_SIZE"); s != nullptr && std::atoi(s) > 0)
       size = std::atoi(s);
+    if (cursors != nullptr && !CursorThemeExists(theme)) {
+      const std::string line = std::string("the cursor theme \"") +
+                               (theme != nullptr && *theme != '\0' ? theme : "default") +
+                               "\" is not installed: the pointer is a plain arrow";
+      Say(line.c_str());
+    }
     if (cursors != nullptr) seat.cursorTheme = cursors->themeLoad(theme, size * scale_, shm_);
     struct wl_cursor* cursor = nullptr;
     if (seat.cursorTheme != nullptr) {
