@@ -82,7 +82,7 @@ bool SwayCommand(const std::string& command) {
   return Run("swaymsg " + Quoted(command)).find("\"success\": true") != std::string::npos;
 }
 
-std::optional<ui::Bitmap> Grab(const ui::Rect& area) {
+std::optional<ui::Bitmap> Grab(const ui::Rect& area, int scale) {
   char path[] = "/tmp/camsetui-grab-XXXXXX";
   const int fd = mkstemp(path);
   if (fd < 0) return std::nullopt;
@@ -90,8 +90,8 @@ std::optional<ui::Bitmap> Grab(const ui::Rect& area) {
   const std::string geometry = std::to_string(area.x) + "," + std::to_string(area.y) + " " +
                                std::to_string(area.width) + "x" + std::to_string(area.height);
   std::optional<ui::Bitmap> picture;
-  if (std::system(("grim -t png -g " + Quoted(geometry) + " " + path).c_str()) == 0)
-    picture = ui::ReadPngFile(path);
+  const std::string command = "grim -t png -s " + std::to_string(scale) + " -g " + Quoted(geometry);
+  if (std::system((command + " " + path).c_str()) == 0) picture = ui::ReadPngFile(path);
   unlink(path);
   return picture;
 }
@@ -117,6 +117,27 @@ PictureDifference Compare(const ui::Bitmap& a, const ui::Bitmap& b, const ui::Re
   }
   if (d.pixels > 0) d.box = {left, top, right - left, bottom - top};
   return d;
+}
+
+PictureDifference CompareNear(const ui::Bitmap& larger, const ui::Bitmap& expected,
+                              const ui::Rect& excluded, ui::Point& offset) {
+  PictureDifference best;
+  best.pixels = -1;
+  for (int dy = 0; dy + expected.Height() <= larger.Height(); ++dy) {
+    for (int dx = 0; dx + expected.Width() <= larger.Width(); ++dx) {
+      ui::Bitmap part(expected.Width(), expected.Height());
+      for (int y = 0; y < part.Height(); ++y) {
+        for (int x = 0; x < part.Width(); ++x) part.Set(x, y, larger.At(dx + x, dy + y));
+      }
+      const PictureDifference d = Compare(part, expected, excluded);
+      if (best.pixels < 0 || d.pixels < best.pixels) {
+        best = d;
+        offset = {dx, dy};
+      }
+      if (best.pixels == 0) return best;
+    }
+  }
+  return best;
 }
 
 }  // namespace csu::e2e

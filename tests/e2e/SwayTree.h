@@ -25,8 +25,9 @@ bool WaitForViewGone(const std::string& title, std::chrono::milliseconds timeout
 ui::Rect ClientArea(const nlohmann::json& view);
 // Runs a sway command; true when sway did it.
 bool SwayCommand(const std::string& command);
-// What the output shows in the area (grim); nullopt when it cannot be read.
-std::optional<ui::Bitmap> Grab(const ui::Rect& area);
+// What the output shows in the area (grim, in logical units), at this many
+// pixels to the unit; nullopt when it cannot be read.
+std::optional<ui::Bitmap> Grab(const ui::Rect& area, int scale = 1);
 
 // The pixels of two pictures of the same size that differ outside the
 // excluded area (in the pictures' coordinates), and their bounding box.
@@ -35,5 +36,10 @@ struct PictureDifference {
   ui::Rect box;
 };
 PictureDifference Compare(const ui::Bitmap& a, const ui::Bitmap& b, const ui::Rect& excluded = {});
+// The same for the part of a larger picture at the offset that matches best:
+// where sway says a window is may be a unit off from where it draws it at a
+// scale above 1. offset is where that part begins.
+PictureDifference CompareNear(const ui::Bitmap& larger, const ui::Bitmap& expected,
+                              const ui::Rect& excluded, ui::Point& offset);
 
 }  // namespace csu::e2e

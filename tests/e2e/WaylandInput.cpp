@@ -66,7 +66,8 @@ struct WaylandInputRegistry {
     };
     if (i == "wl_seat" && in.seat_ == nullptr) in.seat_ = bind(&wl_seat_interface);
     if (i == "wl_output" && in.output_ == nullptr) {
-      in.output_ = bind(&wl_output_interface);
+      in.output_ =
+          static_cast<wl_proxy*>(wl_registry_bind(registry, name, &wl_output_interface, 2));
       static const wl_output_listener listener = {Geometry, Mode, Done, Scale};
       wl_output_add_listener(reinterpret_cast<wl_output*>(in.output_), &listener, &in);
     }
@@ -85,7 +86,9 @@ struct WaylandInputRegistry {
   static void Geometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
                        const char*, int32_t) {}
   static void Done(void*, wl_output*) {}
-  static void Scale(void*, wl_output*, int32_t) {}
+  static void Scale(void* data, wl_output*, int32_t factor) {
+    static_cast<WaylandInput*>(data)->scale_ = factor > 0 ? factor : 1;
+  }
 };
 
 WaylandInput::WaylandInput() {
@@ -210,7 +213,8 @@ void WaylandInput::MoveTo(int x, int y) {
   if (!Ok()) return;
   wl_proxy_marshal_flags(pointer_, kMotionAbsolute, nullptr, 1, 0, time_++,
                          static_cast<uint32_t>(x), static_cast<uint32_t>(y),
-                         static_cast<uint32_t>(width_), static_cast<uint32_t>(height_));
+                         static_cast<uint32_t>(width_ / scale_),
+                         static_cast<uint32_t>(height_ / scale_));
   wl_proxy_marshal_flags(pointer_, kFrame, nullptr, 1, 0);
   Settle();
 }

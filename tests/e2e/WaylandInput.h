@@ -4,7 +4,8 @@
 // own on the compositor's virtual-keyboard and virtual-pointer protocols
 // (wlroots' zwp_virtual_keyboard_v1 and zwlr_virtual_pointer_v1), with a US
 // keyboard map whose right Alt is the compose key. It stays connected, so the
-// seat keeps one keyboard for the whole test. Positions are on the output.
+// seat keeps one keyboard for the whole test. Positions are on the output, in
+// its logical units (as sway's tree gives them).
 
 #include <xkbcommon/xkbcommon.h>
 
@@ -50,8 +51,9 @@ class WaylandInput {
   uint32_t shiftMask_ = 0;
   uint32_t controlMask_ = 0;
   uint32_t time_ = 1;
-  int width_ = 1280;
+  int width_ = 1280;  // the output's mode
   int height_ = 960;
+  int scale_ = 1;
 
   friend struct WaylandInputRegistry;
 };

@@ -2,6 +2,7 @@
 # Runs one end-to-end case on a private headless sway (no Xwayland, so that
 # nothing can fall back to X). sway refuses to run as root: as root, it runs
 # as the unprivileged user camsetui-wayland, made here when missing.
+# CAMSETUI_E2E_OUTPUT_SCALE sets the output's scale (default 1).
 #   run-wayland.sh gtest|lost|demo|host PROGRAM [ARGS...]
 # gtest: PROGRAM is a test program; lost: PROGRAM is the demo, and the
 # compositor is killed under its open dialog; demo, host: PROGRAM is the
@@ -37,7 +38,7 @@ if [[ $(id -u) -eq 0 ]]; then
 fi
 cat >"$work/sway.config" <<CONFIG
 xwayland disable
-output HEADLESS-1 resolution 1280x960
+output HEADLESS-1 resolution 1280x960 scale ${CAMSETUI_E2E_OUTPUT_SCALE:-1}
 seat seat0 fallback true
 CONFIG
 chmod 644 "$work/sway.config"

@@ -3,10 +3,12 @@
 // tree and pictures of the output, and drives them with the compositor's
 // virtual keyboard and pointer.
 //
-//   wayland_e2e_client demo DEMO WORKDIR           the demo against its headless snapshot
+//   wayland_e2e_client demo DEMO SCALE WORKDIR     the demo against its headless snapshot,
+//                                                 the output at that scale
 //   wayland_e2e_client host EXAMPLE PROFILE WORKDIR an example host natively on Wayland
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +41,8 @@ constexpr const char* kTitle = "Camera Settings";
 constexpr const char* kFunctionsTitle = "Personal Function Settings";
 
 int failures = 0;
+// The output's pixels to one of sway's logical units.
+int pixelsPerUnit = 1;
 
 void Check(bool ok, const std::string& what) {
   std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
@@ -56,12 +60,17 @@ std::string Text(const Rect& r) {
 void CheckPicture(const Rect& client, const std::string& snapshot, const Rect& excluded,
                   const std::string& dir, const std::string& what) {
   const std::optional<Bitmap> expected = csu::ui::ReadPngFile(snapshot);
-  const std::optional<Bitmap> shown = Grab(client);
+  // A unit around it: sway may draw the window a unit off from where it says.
+  const int margin = pixelsPerUnit > 1 ? 1 : 0;
+  const std::optional<Bitmap> shown = Grab(
+      {client.x - margin, client.y - margin, client.width + 2 * margin, client.height + 2 * margin},
+      pixelsPerUnit);
   if (!expected || !shown) {
     Check(false, what + ": the pictures read (" + snapshot + ")");
     return;
   }
-  const auto d = csu::e2e::Compare(*shown, *expected, excluded);
+  Point offset;
+  const auto d = csu::e2e::CompareNear(*shown, *expected, excluded, offset);
   if (d.pixels != 0)
     csu::ui::WritePngFile(*shown, dir + "/shown-" + std::to_string(failures) + ".png");
   Check(d.pixels == 0, what + (d.pixels < 0 ? " (sizes differ)"
@@ -69,8 +78,9 @@ void CheckPicture(const Rect& client, const std::string& snapshot, const Rect& e
                                                   " pixels differ in " + Text(d.box) + ")"));
 }
 
+// A point of the window's client pixels on the output, in logical units.
 Point On(const Rect& client, Point at) {
-  return {client.x + at.x, client.y + at.y};
+  return {client.x + at.x / pixelsPerUnit, client.y + at.y / pixelsPerUnit};
 }
 
 // Whether sway takes the window for a child of the other: while the other is
@@ -88,30 +98,41 @@ bool IsChildOf(const std::string& child, const std::string& parent) {
 // The demo on sway: its main dialog is an xdg_shell window whose client area
 // is the headless snapshot's picture but for the running clock; the detailed
 // page's launcher opens the function dialog as a child of the main dialog.
-int Demo(const std::string& demo, const std::string& dir) {
+int Demo(const std::string& demo, int scale, const std::string& dir) {
   const std::string snapshots = dir + "/snapshot";
   {
     Child snapshot;
-    Check(csu::e2e::Spawn(snapshot, {demo, "--snapshot", snapshots, "--camera", "alpha"}) &&
+    Check(csu::e2e::Spawn(snapshot, {demo, "--snapshot", snapshots, "--camera", "alpha", "--scale",
+                                     std::to_string(scale)}) &&
               ExitedZero(snapshot.Wait(60s)),
           "the headless snapshot is made");
   }
-  const csu::e2e::DialogGeometry geometry;
+  // The demo takes its scale from the output; this client lays out the
+  // dialog at the same one.
+  unsetenv("CAMSETUI_SCALE");
   Child child;
   Check(csu::e2e::Spawn(child, {demo, "--camera", "alpha", "--state", dir + "/state.json"}),
         "the demo starts");
+  setenv("CAMSETUI_SCALE", std::to_string(scale).c_str(), 1);
+  const csu::e2e::DialogGeometry geometry;
+  pixelsPerUnit = scale;
+  // The snapshot's pictures at a scale above 1 are named NAME@2x.png.
+  const auto picture = [&](const std::string& name) {
+    return snapshots + "/" + name + (scale > 1 ? "@" + std::to_string(scale) + "x" : "") + ".png";
+  };
   const auto view = WaitForView(kTitle, 15s);
   Check(view.has_value(), "\"Camera Settings\" is on the screen");
   if (!view) return 1;
   Check(view->value("shell", "") == "xdg_shell", "it is an xdg_shell window, not an X one");
   Check(view->value("app_id", "") == "camsetui", "its app id is camsetui");
   Rect client = ClientArea(*view);
-  Check(client.Extent() == geometry.DialogSize(),
-        "its client area is the dialog's size (" + Text(client) + ")");
+  const csu::ui::Size pixels{client.width * scale, client.height * scale};
+  Check(pixels == geometry.DialogSize(), "its client area is the dialog's size (" + Text(client) +
+                                             " at scale " + std::to_string(scale) + ")");
 
   // The date and time fields hold the camera's running clock.
   const Rect clock = geometry.PageArea({10, 78, 168, 14});
-  CheckPicture(client, snapshots + "/main-dialog.png", clock, dir,
+  CheckPicture(client, picture("main-dialog"), clock, dir,
                "the client area is the headless snapshot but for the clock");
 
   WaylandInput input;
@@ -120,7 +141,7 @@ int Demo(const std::string& demo, const std::string& dir) {
   input.Click(tab.x, tab.y);
   std::this_thread::sleep_for(300ms);
   input.MoveTo(0, 0);  // sway draws the pointer into its pictures
-  CheckPicture(client, snapshots + "/main-dialog-tab2.png", {}, dir,
+  CheckPicture(client, picture("main-dialog-tab2"), {}, dir,
                "\"Detailed Settings\" shows the snapshot's detailed page");
 
   const Point launcher = On(client, geometry.PageControlCentre(1071));
@@ -132,7 +153,7 @@ int Demo(const std::string& demo, const std::string& dir) {
           "sway shows it over the fullscreen main dialog: it is the main dialog's child");
     input.MoveTo(0, 0);
     if (auto f = FindView(SwayTree(), kFunctionsTitle)) {
-      CheckPicture(ClientArea(*f), snapshots + "/personal-functions-alpha-tab1.png", {}, dir,
+      CheckPicture(ClientArea(*f), picture("personal-functions-alpha-tab1"), {}, dir,
                    "the function dialog is the snapshot's picture");
     }
     SwayCommand("[title=\"Personal Function Settings\"] focus");
@@ -230,9 +251,9 @@ int Host(const std::string& example, const std::string& profile, const std::stri
 
 int main(int argc, char** argv) {
   const std::vector<std::string> a(argv + 1, argv + argc);
-  if (a.size() == 3 && a[0] == "demo") return Demo(a[1], a[2]);
+  if (a.size() == 4 && a[0] == "demo") return Demo(a[1], std::atoi(a[2].c_str()), a[3]);
   if (a.size() == 4 && a[0] == "host") return Host(a[1], a[2], a[3]);
-  std::fprintf(stderr,
-               "usage: wayland_e2e_client demo DEMO WORKDIR | host EXAMPLE PROFILE WORKDIR\n");
+  std::fprintf(
+      stderr, "usage: wayland_e2e_client demo DEMO SCALE WORKDIR | host EXAMPLE PROFILE WORKDIR\n");
   return 2;
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -55,8 +56,10 @@ void Say(const char* what) {
   std::fprintf(stderr, "camsetui: %s\n", what);
 }
 
-int Logical(int pixels, int scale) {
-  return (pixels + scale - 1) / scale;
+// A length of the window's pixels in the compositor's logical units, at
+// this many pixels to the unit.
+int Logical(int pixels, double scale) {
+  return std::max(1, static_cast<int>(std::lround(pixels / scale)));
 }
 
 class Frames;
@@ -284,16 +287,9 @@ void Surface::Map(Window& w) {
   surface_ = wl_compositor_create_surface(p_.compositor_);
   wl_surface_set_user_data(surface_, this);
   const Size size = SizeOf(w);
-  const int scale = p_.scale_;
-  if (size.width % scale == 0 && size.height % scale == 0) {
-    wl_surface_set_buffer_scale(surface_, scale);
-  } else if (p_.viewporter_ != nullptr) {
-    // A size the scale does not divide is shown through a viewport.
-    viewport_ = wp_viewporter_get_viewport(p_.viewporter_, surface_);
-    wp_viewport_set_destination(viewport_, Logical(size.width, scale), Logical(size.height, scale));
-  }
-  const int width = Logical(size.width, scale);
-  const int height = Logical(size.height, scale);
+  p_.ApplyScale(surface_, viewport_, size);
+  const int width = Logical(size.width, p_.scale_);
+  const int height = Logical(size.height, p_.scale_);
   Surface* owner = nullptr;
   if (Window* o = w.Parent(); o != nullptr) owner = p_.SurfaceOf(o->TopLevel()->Handle());
 
@@ -502,6 +498,7 @@ struct WaylandPresenter::Popup {
   wl_surface* surface = nullptr;
   xdg_surface* xdgSurface = nullptr;
   xdg_popup* popup = nullptr;
+  wp_viewport* viewport = nullptr;
   wl_callback* frameCallback = nullptr;
   bool configured = false;
   Frames frames;
@@ -509,6 +506,7 @@ struct WaylandPresenter::Popup {
     if (frameCallback) wl_callback_destroy(frameCallback);
     if (popup) xdg_popup_destroy(popup);
     if (xdgSurface) xdg_surface_destroy(xdgSurface);
+    if (viewport) wp_viewport_destroy(viewport);
     frames.DropBuffers();
     if (surface) wl_surface_destroy(surface);
   }
@@ -585,6 +583,10 @@ struct WaylandPresenter::Handlers {
       if (version >= 3)
         p.dataDeviceManager_ =
             static_cast<wl_data_device_manager*>(bind(&wl_data_device_manager_interface, 3));
+    } else if (i == zxdg_output_manager_v1_interface.name) {
+      if (version >= 2)
+        p.xdgOutputs_ =
+            static_cast<zxdg_output_manager_v1*>(bind(&zxdg_output_manager_v1_interface, 3));
     } else if (i == wp_viewporter_interface.name) {
       p.viewporter_ = static_cast<wp_viewporter*>(bind(&wp_viewporter_interface, 1));
     } else if (i == wl_seat_interface.name) {
@@ -610,11 +612,29 @@ struct WaylandPresenter::Handlers {
   static void Ping(void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
   static void OutputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t,
                              const char*, const char*, int32_t) {}
-  static void OutputMode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {}
+  static void OutputMode(void* data, wl_output* output, uint32_t flags, int32_t width,
+                         int32_t height, int32_t) {
+    if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
+    auto& o = self(data)->outputScales_[output];
+    o.modeWidth = width;
+    o.modeHeight = height;
+  }
   static void OutputDone(void*, wl_output*) {}
   static void OutputScale(void* data, wl_output* output, int32_t factor) {
-    self(data)->outputScales_[output] = factor;
+    self(data)->outputScales_[output].scale = std::max(1, factor);
   }
+  static void XdgOutputPosition(void*, zxdg_output_v1*, int32_t, int32_t) {}
+  static void XdgOutputSize(void* data, zxdg_output_v1* xdgOutput, int32_t width, int32_t height) {
+    WaylandPresenter& p = *self(data);
+    for (auto& [output, o] : p.outputScales_) {
+      if (o.xdgOutput != xdgOutput) continue;
+      o.logicalWidth = width;
+      o.logicalHeight = height;
+    }
+  }
+  static void XdgOutputDone(void*, zxdg_output_v1*) {}
+  static void XdgOutputName(void*, zxdg_output_v1*, const char*) {}
+  static void XdgOutputDescription(void*, zxdg_output_v1*, const char*) {}
 
   static void SeatName(void*, wl_seat*, const char*) {}
   static void SeatCapabilities(void* data, wl_seat* seatProxy, uint32_t caps) {
@@ -951,13 +971,36 @@ bool WaylandPresenter::Connect() {
   wl_registry_add_listener(registry_, &listener, this);
   // The globals, then what they tell at once (the outputs' scale, the seat's
   // devices, the keyboard map).
-  if (wl_display_roundtrip(display_) < 0 || wl_display_roundtrip(display_) < 0) return false;
+  if (wl_display_roundtrip(display_) < 0) return false;
+  if (xdgOutputs_ != nullptr) {
+    static const zxdg_output_v1_listener listener = {
+        .logical_position = Handlers::XdgOutputPosition,
+        .logical_size = Handlers::XdgOutputSize,
+        .done = Handlers::XdgOutputDone,
+        .name = Handlers::XdgOutputName,
+        .description = Handlers::XdgOutputDescription};
+    for (wl_output* output : outputs_) {
+      auto& o = outputScales_[output];
+      o.xdgOutput = zxdg_output_manager_v1_get_xdg_output(xdgOutputs_, output);
+      zxdg_output_v1_add_listener(o.xdgOutput, &listener, this);
+    }
+  }
+  if (wl_display_roundtrip(display_) < 0) return false;
   if (compositor_ == nullptr || shm_ == nullptr || wmBase_ == nullptr) {
     Say("the Wayland compositor offers no wl_compositor 4, wl_shm or xdg_wm_base");
     return false;
   }
-  for (const auto& [output, factor] : outputScales_) scale_ = std::max(scale_, factor);
-  scale_ = std::clamp(scale_, 1, 4);
+  // The outputs' scale: xdg-output's logical size against the mode tells a
+  // fractional one, wl_output.scale (rounded up by such compositors) the rest.
+  for (const auto& [output, o] : outputScales_) {
+    double factor = o.scale;
+    if (o.logicalWidth > 0 && o.modeWidth > 0)
+      factor = static_cast<double>(std::max(o.modeWidth, o.modeHeight)) /
+               std::max(o.logicalWidth, o.logicalHeight);
+    scale_ = std::max(scale_, factor);
+  }
+  scale_ = std::clamp(scale_, 1.0, 4.0);
+  if (std::abs(scale_ - std::round(scale_)) < 0.01) scale_ = std::round(scale_);
   // Without a scale of its own, the dialogs follow the outputs'.
   SetDesktopDpi(96.0 * scale_);
   if (decorations_ == nullptr) {
@@ -1021,6 +1064,10 @@ WaylandPresenter::~WaylandPresenter() {
       if (seat_->keyboard) wl_keyboard_release(seat_->keyboard);
     }
     if (libdecorContext_) libdecor_->unref(libdecorContext_);
+    for (auto& [output, o] : outputScales_) {
+      if (o.xdgOutput) zxdg_output_v1_destroy(o.xdgOutput);
+    }
+    if (xdgOutputs_) zxdg_output_manager_v1_destroy(xdgOutputs_);
     for (wl_output* o : outputs_) wl_output_destroy(o);
     if (seatProxy_) wl_seat_destroy(seatProxy_);
     if (viewporter_) wp_viewporter_destroy(viewporter_);
@@ -1157,6 +1204,23 @@ Point WaylandPresenter::ToPixels(wl_fixed_t x, wl_fixed_t y, Point offset) const
           static_cast<int>(wl_fixed_to_double(y) * scale_) + offset.y};
 }
 
+void WaylandPresenter::ApplyScale(wl_surface* surface, wp_viewport*& viewport, Size pixels) {
+  // One buffer pixel to one output pixel: a whole scale that divides the
+  // size is the buffer's; anything else is shown through a viewport.
+  const int whole = static_cast<int>(scale_);
+  if (scale_ == whole && pixels.width % whole == 0 && pixels.height % whole == 0) {
+    wl_surface_set_buffer_scale(surface, whole);
+  } else if (viewporter_ != nullptr) {
+    viewport = wp_viewporter_get_viewport(viewporter_, surface);
+    wp_viewport_set_destination(viewport, Logical(pixels.width, scale_),
+                                Logical(pixels.height, scale_));
+  }
+}
+
+int WaylandPresenter::CursorScale() const {
+  return static_cast<int>(std::ceil(scale_));
+}
+
 void WaylandPresenter::QueueMove() {
   const Seat& seat = *seat_;
   Window* w = FromHandle(seat.pointerWindow);
@@ -1283,8 +1347,7 @@ void WaylandPresenter::UpdatePopup(Window& topLevel) {
     popup->area = area;
     popup->frames.onBufferFree = [this] { PresentPopup(); };
     popup->surface = wl_compositor_create_surface(compositor_);
-    if (area.width % scale_ == 0 && area.height % scale_ == 0)
-      wl_surface_set_buffer_scale(popup->surface, scale_);
+    ApplyScale(popup->surface, popup->viewport, area.Extent());
     popup->xdgSurface = xdg_wm_base_get_xdg_surface(wmBase_, popup->surface);
     static const xdg_surface_listener surfaceListener = {.configure =
                                                              Handlers::PopupSurfaceConfigure};
@@ -1293,7 +1356,8 @@ void WaylandPresenter::UpdatePopup(Window& topLevel) {
     xdg_positioner_set_size(positioner, Logical(area.width, scale_), Logical(area.height, scale_));
     // Anchored at its own top-left corner in the owner, pushed back onto the
     // output where it would leave it.
-    xdg_positioner_set_anchor_rect(positioner, area.x / scale_, area.y / scale_, 1, 1);
+    xdg_positioner_set_anchor_rect(positioner, static_cast<int>(area.x / scale_),
+                                   static_cast<int>(area.y / scale_), 1, 1);
     xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
     xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
     xdg_positioner_set_constraint_adjustment(positioner,
@@ -1393,8 +1457,9 @@ void WaylandPresenter::UpdateTextInput() {
     zwp_text_input_v3_set_content_type(seat.textInput, ZWP_TEXT_INPUT_V3_CONTENT_HINT_NONE,
                                        ZWP_TEXT_INPUT_V3_CONTENT_PURPOSE_NORMAL);
     const Rect r = focus->BoundsInTopLevel();
-    zwp_text_input_v3_set_cursor_rectangle(seat.textInput, r.x / scale_, r.y / scale_,
-                                           Logical(r.width, scale_), Logical(r.height, scale_));
+    zwp_text_input_v3_set_cursor_rectangle(seat.textInput, static_cast<int>(r.x / scale_),
+                                           static_cast<int>(r.y / scale_), Logical(r.width, scale_),
+                                           Logical(r.height, scale_));
   } else {
     zwp_text_input_v3_disable(seat.textInput);
   }
@@ -1444,7 +1509,8 @@ void WaylandPresenter::SetCursor(uint32_t serial) {
                                "\" is not installed: the pointer is a plain arrow";
       Say(line.c_str());
     }
-    if (cursors != nullptr) seat.cursorTheme = cursors->themeLoad(theme, size * scale_, shm_);
+    if (cursors != nullptr)
+      seat.cursorTheme = cursors->themeLoad(theme, size * CursorScale(), shm_);
     struct wl_cursor* cursor = nullptr;
     if (seat.cursorTheme != nullptr) {
       cursor = cursors->themeGetCursor(seat.cursorTheme, "left_ptr");
@@ -1462,7 +1528,7 @@ void WaylandPresenter::SetCursor(uint32_t serial) {
     }
     seat.cursorImage = cursor->images[0];
     seat.cursorSurface = wl_compositor_create_surface(compositor_);
-    wl_surface_set_buffer_scale(seat.cursorSurface, scale_);
+    wl_surface_set_buffer_scale(seat.cursorSurface, CursorScale());
     wl_surface_attach(seat.cursorSurface, cursors->imageGetBuffer(seat.cursorImage), 0, 0);
     wl_surface_damage_buffer(seat.cursorSurface, 0, 0,
                              static_cast<int32_t>(seat.cursorImage->width),
@@ -1471,8 +1537,8 @@ void WaylandPresenter::SetCursor(uint32_t serial) {
   }
   if (seat.cursorSurface == nullptr || seat.cursorImage == nullptr) return;
   wl_pointer_set_cursor(seat.pointer, serial, seat.cursorSurface,
-                        static_cast<int32_t>(seat.cursorImage->hotspot_x) / scale_,
-                        static_cast<int32_t>(seat.cursorImage->hotspot_y) / scale_);
+                        static_cast<int32_t>(seat.cursorImage->hotspot_x) / CursorScale(),
+                        static_cast<int32_t>(seat.cursorImage->hotspot_y) / CursorScale());
 }
 
 // ---- Clipboard ------------------------------------------------------------------------

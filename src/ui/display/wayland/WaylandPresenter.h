@@ -101,6 +101,9 @@ class WaylandPresenter final : public Presenter {
   // A pointer position of a surface in the window's client pixels.
   Point ToPixels(wl_fixed_t x, wl_fixed_t y, Point offset) const;
   void QueueMove();
+  // Shows a surface of this many pixels at the output's scale.
+  void ApplyScale(wl_surface* surface, wp_viewport*& viewport, Size pixels);
+  int CursorScale() const;
   void RefuseCreation(Window& window);
 
   // Input.
@@ -132,14 +135,21 @@ class WaylandPresenter final : public Presenter {
   wp_viewporter* viewporter_ = nullptr;
   wl_seat* seatProxy_ = nullptr;
   std::vector<wl_output*> outputs_;
-  std::map<wl_output*, int> outputScales_;
+  struct OutputScale {
+    int scale = 1;  // wl_output.scale
+    int modeWidth = 0, modeHeight = 0;
+    int logicalWidth = 0, logicalHeight = 0;  // from xdg-output
+    zxdg_output_v1* xdgOutput = nullptr;
+  };
+  std::map<wl_output*, OutputScale> outputScales_;
+  zxdg_output_manager_v1* xdgOutputs_ = nullptr;
   std::unique_ptr<Seat> seat_;
   const Libdecor* libdecor_ = nullptr;
   ::libdecor* libdecorContext_ = nullptr;
 
   int epoll_ = -1;        // the display's socket, the repeat timer, pastes in progress
   int repeatTimer_ = -1;  // timerfd
-  int scale_ = 1;         // the buffer scale: the outputs' largest
+  double scale_ = 1;      // window pixels to a logical unit: the outputs' largest scale
   bool lost_ = false;
   bool lostReported_ = false;
   bool lostExplained_ = false;
