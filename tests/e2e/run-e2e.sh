@@ -35,7 +35,8 @@ start_xvfb() {
 }
 
 start_xvfb
-unset CAMSETUI_DISPLAY
+# X alone: a Wayland session around the run would take the dialogs.
+unset CAMSETUI_DISPLAY WAYLAND_DISPLAY
 # Sanitized builds: leaks of system libraries are theirs.
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export TZ=UTC
