@@ -186,5 +186,13 @@ int main(int argc, char** argv) {
     }
     Write(root / "files_cli", std::string(name) + ".bin", seed);
   }
+
+  // The accessibility bridge: runs of calls, read by its target byte by byte.
+  for (uint32_t salt : {1u, 7u, 91u}) {
+    std::vector<uint8_t> seed;
+    for (int i = 0; i < 96; ++i)
+      seed.push_back(static_cast<uint8_t>((i * 2654435761u * salt) >> 24));
+    Write(root / "accessibility", "calls" + std::to_string(salt) + ".bin", seed);
+  }
   return 0;
 }

@@ -46,9 +46,11 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_
 export CAMSETUI_DISPLAY=headless
 status=0
 for name in pfd_values pfd_data camera_data cps tcd wbd volume_list caches files_convert files_cli \
-    dialogs; do
+    dialogs accessibility; do
   target="fuzz_$name"
   if [[ ${#only[@]} -gt 0 && ! " ${only[*]} " =~ " $target " ]]; then continue; fi
+  # A target its build left out (the accessibility bridge without libdbus's headers).
+  [[ -x "$dir/fuzz/$target" ]] || continue
   seeds="$corpus/seeds/$name"
   kept="fuzz/corpus/$target"
   work="$corpus/$target"

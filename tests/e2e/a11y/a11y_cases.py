@@ -521,16 +521,9 @@ def process_facts(pid):
 def case_no_bus():
     """With no bus in the session, the bridge costs nothing: no library, no
     thread, no descriptor more than with accessibility turned off."""
-    empty = os.path.join(WORK, "no-runtime")
-    os.mkdir(empty, 0o700)
     facts = {}
     for setting in ("", "none"):
-        env = {k: v for k, v in os.environ.items() if k not in ("DBUS_SESSION_BUS_ADDRESS",)}
-        env.update(XDG_RUNTIME_DIR=empty, CAMSETUI_A11Y=setting)
-        shutil.copy(ARGS["profile"], STATE)
-        program = sr.Program([ARGS["host"], "--camera", ARGS["profile"], "--state", STATE], env=env,
-                             log=os.path.join(WORK, "host.log"))
-        check(os.system("%s wait '%s' 15" % (ARGS["client"], MAIN)) == 0, "no dialog on the screen")
+        program = run_without_bus(setting)
         facts[setting] = process_facts(program.process.pid)
         program.kill()
     threads, fds, dbus = facts[""]
@@ -538,6 +531,118 @@ def case_no_bus():
     check((threads, fds) == facts["none"][:2],
           "threads and descriptors %s, with accessibility off %s" % ((threads, fds),
                                                                      facts["none"][:2]))
+
+
+# ---- figures ------------------------------------------------------------------
+
+def median(values):
+    v = sorted(values)
+    n = len(v)
+    return v[n // 2] if n % 2 else (v[n // 2 - 1] + v[n // 2]) / 2
+
+
+def wake_ups(pid, seconds):
+    """Voluntary context switches of all the process's threads per second."""
+    def count():
+        total = 0
+        for task in os.listdir("/proc/%d/task" % pid):
+            with open("/proc/%d/task/%s/status" % (pid, task)) as f:
+                for line in f:
+                    if line.startswith("voluntary_ctxt_switches:"):
+                        total += int(line.split()[1])
+        return total
+    before = count()
+    time.sleep(seconds)
+    return (count() - before) / seconds
+
+
+def peak_mib(pid):
+    """The process's peak memory so far (VmHWM: what it mapped after it started,
+    not what the program that started it had)."""
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024.0
+    return 0.0
+
+
+def run_without_bus(setting):
+    """The demo with no session bus and no display property naming one."""
+    empty = os.path.join(WORK, "no-runtime")
+    os.makedirs(empty, 0o700, exist_ok=True)
+    env = {k: v for k, v in os.environ.items() if k != "DBUS_SESSION_BUS_ADDRESS"}
+    env.update(XDG_RUNTIME_DIR=empty, CAMSETUI_A11Y=setting)
+    shutil.copy(ARGS["profile"], STATE)
+    program = sr.Program([ARGS["host"], "--camera", ARGS["profile"], "--state", STATE], env=env)
+    check(os.system("%s wait '%s' 15" % (ARGS["client"], MAIN)) == 0, "no dialog on the screen")
+    return program
+
+
+def case_measure():
+    runs = int(ARGS.get("runs", "20"))
+    keys = sr.Keyboard()
+    # First without a bus (before the launcher names one on the display), and
+    # with accessibility turned off; a first run fills the font caches.
+    for setting, what in (("none", None), ("", "no bus"), ("none", "turned off")):
+        program = run_without_bus(setting)
+        time.sleep(0.5)
+        threads, fds, dbus = process_facts(program.process.pid)
+        idle = wake_ups(program.process.pid, 3)
+        peak = peak_mib(program.process.pid)
+        keys.press("Escape")
+        check(program.wait_exit() == 0, "the host did not end cleanly")
+        if what:
+            print("%s: %.1f wake-ups/s idle; %d threads, %d descriptors, libdbus %s; peak "
+                  "memory (VmHWM) %.2f MiB" % (what, idle, threads, fds,
+                                                  "loaded" if dbus else "not loaded", peak))
+
+    sr.set_status(True)
+    program = start_demo()
+    app = sr.application("camsetui-demo")
+    win = main_window(app)
+    sr.pump(0.5)
+
+    # The whole main dialog as a screen reader reads it: role, name and states of every object.
+    def read(acc):
+        count = 1
+        acc.getRole(), acc.name, acc.getState()
+        for i in range(acc.childCount):
+            child = acc.getChildAtIndex(i)
+            if child is not None:
+                count += read(child)
+        return count
+    times = []
+    for _ in range(runs):
+        started = time.perf_counter()
+        objects = read(win)
+        times.append((time.perf_counter() - started) * 1000)
+    print("whole tree read (%d objects): median %.1f ms (min %.1f, max %.1f)" %
+          (objects, median(times), min(times), max(times)))
+
+    # Tab to the next control: from the key to the focus event at the screen reader.
+    events = sr.Events("object:state-changed:focused")
+    context = sr.GLib.MainContext.default()
+    latencies = []
+    for _ in range(runs):
+        events.seen.clear()
+        started = time.monotonic()
+        keys.press("Tab")
+        end = started + 5
+        while time.monotonic() < end and not any(e.detail1 == 1 for _, e in events.seen):
+            context.iteration(False)
+        arrived = next((t for t, e in events.seen if e.detail1 == 1), None)
+        check(arrived is not None, "no focus event after Tab")
+        latencies.append((arrived - started) * 1000)
+        sr.pump(0.05)
+    events.close()
+    print("key press to focus event: median %.2f ms (min %.2f, max %.2f)" %
+          (median(latencies), min(latencies), max(latencies)))
+    idle = wake_ups(program.process.pid, 3)
+    threads, fds, _ = process_facts(program.process.pid)
+    peak = peak_mib(program.process.pid)
+    close_and_wait(app, program)
+    print("with the bus: %.1f wake-ups/s idle; %d threads, %d descriptors; peak memory (VmHWM) "
+          "%.2f MiB" % (idle, threads, fds, peak))
 
 
 def dump_windows():
@@ -557,7 +662,7 @@ def dump_windows():
 
 
 def main():
-    if CASE != "no_bus":
+    if CASE not in ("no_bus", "measure"):
         sr.set_status(True)
     case = globals().get("case_" + CASE)
     if case is None:
@@ -578,3 +683,4 @@ def main():
 
 if __name__ == "__main__":
     sys.exit(main())
+
