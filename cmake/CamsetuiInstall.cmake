@@ -4,8 +4,6 @@
 # exists.
 include(CMakePackageConfigHelpers)
 
-set(CAMSETUI_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/camsetui)
-
 install(TARGETS camsetui EXPORT camsetuiTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}

@@ -74,6 +74,10 @@ camsetui_allow(tests/tools filekinds ${models} ${below_models} tests/personal
 # the dialogs write.
 camsetui_allow(tests/sweep public sim library/testing ui/testing library maindialogs ${families}
   ${below_families})
+# The help pages' test asks every dialog for its help and reads the templates.
+camsetui_allow(tests/help public sim library/testing ui/testing resources ${ui_shipped})
+# Hosts built against an install see what a host sees.
+camsetui_allow(tests/package public sim)
 camsetui_allow(bench/ui ${ui_shipped})
 camsetui_allow(bench/host public sim ${ui_shipped})
 camsetui_allow(bench/render public sim resources library/testing ui/testing ${ui_shipped})

@@ -17,13 +17,14 @@ packages=(
 # at-spi2 and pyatspi as the screen reader for the accessibility tests,
 # clang for the fuzz targets, clang-format for the formatting check, SciPy
 # for the independent spline reference, zsh for the files tool's completion
-# test, and GTK 3 and Qt 6 for the example hosts, which the build makes (and
-# the end-to-end tests run) when they are there.
+# test, GTK 3 and Qt 6 for the example hosts, which the build makes (and the
+# end-to-end tests run) when they are there, mandoc for the manual pages'
+# check and xdg-open for the installed help.
 for option in "$@"; do
   case "$option" in
     --test) packages+=(xvfb xauth openbox sway libdecor-0-plugin-1-cairo clang clang-format libclang-rt-14-dev python3 python3-scipy
       dbus at-spi2-core python3-pyatspi
-      zsh libgtk-3-dev qt6-base-dev) ;;
+      zsh libgtk-3-dev qt6-base-dev mandoc xdg-utils) ;;
     --valgrind) packages+=(valgrind) ;;  # scripts/valgrind.sh
     --list) list=1 ;;
   esac

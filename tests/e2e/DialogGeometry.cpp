@@ -15,8 +15,8 @@ namespace {
 // The template rectangles the test uses, in dialog units.
 const ui::UnitRect kDialog{0, 0, 253, 269};
 const ui::UnitRect kTab{7, 7, 238, 236};
-const std::map<int, ui::UnitRect> kDialogControls = {{1305, {28, 248, 50, 14}},
-                                                     {1048, {84, 248, 50, 14}}};
+const std::map<int, ui::UnitRect> kDialogControls = {
+    {1305, {28, 248, 50, 14}}, {1048, {84, 248, 50, 14}}, {1222, {196, 248, 50, 14}}};
 const std::map<int, ui::UnitRect> kPageControls = {
     {1050, {10, 50, 167, 12}},
     {1059, {182, 78, 47, 14}},

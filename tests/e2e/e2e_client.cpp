@@ -7,6 +7,7 @@
 //   e2e_client measure DEMO PROFILE WORKDIR    start-up, click-to-frame and memory figures
 //   e2e_client host EXAMPLE PROFILE WORKDIR    an example host whose own window keeps running
 //   e2e_client wakeups EXAMPLE PROFILE WORKDIR the example's wake-ups with and without a dialog
+//   e2e_client help DEMO PROFILE WORKDIR       Help and F1 open the tab's page in the browser
 
 // The UI layer's headers come before Xlib's, whose macros (None) would clash.
 #include <fcntl.h>
@@ -440,6 +441,64 @@ int WakeUps(const std::string& example, const std::string& profile, const std::s
   return ExitedZero(status) ? 0 : 1;
 }
 
+// The lines the browser was started with so far (the run's BROWSER appends
+// each address it is given to DIR/opened), once there are `count` of them or
+// the wait has run out.
+std::vector<std::string> WaitForOpened(const std::string& dir, size_t count) {
+  std::vector<std::string> lines;
+  for (const auto end = Clock::now() + 10s; Clock::now() < end; std::this_thread::sleep_for(20ms)) {
+    lines.clear();
+    std::ifstream in(dir + "/opened");
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    if (lines.size() >= count) break;
+  }
+  return lines;
+}
+
+// The address shows the page of the context, and the page is there.
+void CheckPage(const std::vector<std::string>& opened, size_t i, int context,
+               const std::string& how) {
+  const std::string page = "/CAMSETUI/context-" + std::to_string(context) + ".html";
+  const std::string url = i < opened.size() ? opened[i] : std::string();
+  Check(url.starts_with("file://") && url.ends_with(page) &&
+            std::filesystem::is_regular_file(url.substr(7)),
+        how + " opens " + page + " (" + url + ")");
+}
+
+// Help and F1 on each tab of the main dialog open the tab's page in the
+// desktop's browser, from wherever the demo and its library are installed.
+int Help(const std::string& demo, const std::string& profile, const std::string& dir) {
+  XTestClient x;
+  if (!x.Open()) {
+    std::printf("FAILED: no X display with XTest\n");
+    return 1;
+  }
+  const std::string state = dir + "/state.json";
+  WriteJson(state, ReadJson(profile));
+  Child child;
+  Check(Spawn(child, demo, state), "demo starts");
+  const auto w = x.WaitFor(kTitle, 15s);
+  Check(w.has_value(), "\"Camera Settings\" is on the screen");
+  if (!w) return 1;
+  const csu::e2e::DialogGeometry geometry;
+  const auto help = ScreenPoint(*w, geometry.DialogControlCentre(1222));
+  x.Click(help.x, help.y);
+  CheckPage(WaitForOpened(dir, 1), 0, 2, "Help on Basic Settings");
+  x.Tap(XK_F1);
+  CheckPage(WaitForOpened(dir, 2), 1, 2, "F1 on Basic Settings");
+  x.Tap(XK_Tab, false, true);
+  std::this_thread::sleep_for(200ms);
+  x.Tap(XK_F1);
+  CheckPage(WaitForOpened(dir, 3), 2, 3, "F1 on Detailed Settings");
+  x.Click(help.x, help.y);
+  CheckPage(WaitForOpened(dir, 4), 3, 3, "Help on Detailed Settings");
+  Check(x.Find(kTitle).has_value(), "the dialog stays open");
+  x.Tap(XK_Escape);
+  const auto status = child.Wait(15s);
+  Check(ExitedZero(status), "demo ends after Escape (" + Describe(status) + ")");
+  return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -450,9 +509,10 @@ int main(int argc, char** argv) {
   if (a.size() == 4 && a[0] == "measure") return Measure(a[1], a[2], a[3]);
   if (a.size() == 4 && a[0] == "host") return Host(a[1], a[2], a[3]);
   if (a.size() == 4 && a[0] == "wakeups") return WakeUps(a[1], a[2], a[3]);
-  std::fprintf(
-      stderr,
-      "usage: e2e_client scenario|measure|host|wakeups DEMO PROFILE WORKDIR | wait TITLE SECONDS | "
-      "shot TITLE SECONDS FILE\n");
+  if (a.size() == 4 && a[0] == "help") return Help(a[1], a[2], a[3]);
+  std::fprintf(stderr,
+               "usage: e2e_client scenario|measure|host|wakeups|help DEMO PROFILE WORKDIR | wait "
+               "TITLE SECONDS | "
+               "shot TITLE SECONDS FILE\n");
   return 2;
 }

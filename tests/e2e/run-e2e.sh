@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one end-to-end case on a private virtual X server.
-#   run-e2e.sh scenario|lost|measure|host|wakeups|gtest|wm CLIENT DEMO PROFILE
+#   run-e2e.sh scenario|lost|measure|host|wakeups|gtest|wm|help CLIENT DEMO PROFILE
 # The server picks a free display number itself (-displayfd) and is stopped
 # whatever happens; every wait has a deadline.
 set -euo pipefail
@@ -69,6 +69,17 @@ case "$mode" in
     cat "$work/demo.log"
     if ((status >= 128)); then echo "FAILED: the demo died with signal $((status - 128))" >&2; exit 1; fi
     echo "ok: the demo ended with status $status"
+    ;;
+  help)
+    # The help opened from DEMO (an installed one): the desktop's browser is a
+    # program that notes each address it is given, and no desktop names another.
+    mkdir -p "$work/empty"
+    printf '#!/bin/sh\nprintf "%%s\\n" "$@" >> "%s/opened"\n' "$work" >"$work/browser"
+    chmod +x "$work/browser"
+    unset WAYLAND_DISPLAY XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
+    BROWSER="$work/browser" XDG_DATA_HOME="$work/empty" XDG_DATA_DIRS="$work/empty" \
+      XDG_CONFIG_HOME="$work/empty" XDG_CONFIG_DIRS="$work/empty" \
+      timeout 100 "$client" help "$demo" "$profile" "$work"
     ;;
   gtest)
     # A test program of the presenter (CLIENT); DEMO and PROFILE are unused.

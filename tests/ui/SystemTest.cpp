@@ -175,11 +175,20 @@ TEST_F(RealFileSystemTest, HelpTargetsKeepTheContextOfTheTopic) {
   const std::string target = Path("CAMSETUI.chm") + ">main";
   const std::string url = "file://" + dir_.string() + "/";
   EXPECT_EQ(ViewerHelpService::ResolveTopic(target, 2), "");  // nothing installed
+  // Help that is not installed, or a viewer that cannot start, is said on
+  // stderr; nothing else happens.
+  ::testing::internal::CaptureStderr();
   EXPECT_FALSE(ViewerHelpService("/bin/true").ShowTopic(target, 2));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "camsetui: no help page for context 2: the help is not installed (" + Path("CAMSETUI") +
+                ")\n");
 
   std::filesystem::create_directories(dir_ / "CAMSETUI");
   std::ofstream(dir_ / "CAMSETUI" / "index.html") << "<p>help</p>";
   EXPECT_EQ(ViewerHelpService::ResolveTopic(target, 2), url + "CAMSETUI/index.html");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(ViewerHelpService(Path("no-such-viewer")).ShowTopic(target, 2));
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot start"), std::string::npos);
   // The compiled file is opened at the topic for the context, and the HTML
   // folder's page for the context comes first where there is one.
   std::ofstream(dir_ / "CAMSETUI.chm") << "compiled";

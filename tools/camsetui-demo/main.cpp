@@ -8,8 +8,7 @@
 // other) or the path of a JSON profile. With --state the camera starts from
 // FILE when it exists and saves its state back to it at the end.
 // --snapshot renders, headless, each dialog the profile's camera reaches to
-// PNG files in DIR (through the developer program camsetui-snapshot of the
-// build tree).
+// PNG files in DIR (through camsetui-snapshot, installed beside it).
 //
 // Exit status: 0 when the dialogs ran and the state (if any) was saved, 1
 // when ShowCamSetUI did not run them or the state could not be saved, 2 for
@@ -17,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -27,8 +27,8 @@
 
 namespace {
 
-void Usage() {
-  std::fprintf(stderr,
+void Usage(FILE* out) {
+  std::fprintf(out,
                "usage: camsetui-demo [--camera PROFILE-or-FILE] [--state FILE]\n"
                "       camsetui-demo --snapshot DIR [--camera PROFILE-or-FILE] [--scale N]\n"
                "  PROFILE: alpha, beta, gamma, delta or other (default alpha)\n");
@@ -56,22 +56,41 @@ const char* ResultText(uint32_t result) {
   }
 }
 
+// The snapshot program, found from this program's own folder: installed in
+// libexec/camsetui/, in the build tree beside the demo's folder. Empty when
+// neither is there.
+std::string SnapshotProgram() {
+#if defined(CAMSETUI_SNAPSHOT_INSTALLED) && defined(CAMSETUI_SNAPSHOT_BUILT)
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return {};
+  std::string folder(self, static_cast<size_t>(n));
+  folder.erase(folder.rfind('/') + 1);
+  for (const char* relative : {CAMSETUI_SNAPSHOT_INSTALLED, CAMSETUI_SNAPSHOT_BUILT}) {
+    const std::string path = folder + relative;
+    if (access(path.c_str(), X_OK) == 0) return path;
+  }
+#endif
+  return {};
+}
+
 // Hands over to the snapshot program, which drives the dialogs headless.
 int RunSnapshot(const std::string& dir, const std::string& camera, const std::string& scale) {
-#ifdef CAMSETUI_SNAPSHOT_TOOL
-  std::vector<std::string> args = {CAMSETUI_SNAPSHOT_TOOL, dir, "--camera", camera};
+  const std::string program = SnapshotProgram();
+  if (program.empty()) {
+    std::fprintf(stderr,
+                 "camsetui-demo: --snapshot needs camsetui-snapshot, which is not installed "
+                 "beside this program\n");
+    return 1;
+  }
+  std::vector<std::string> args = {program, dir, "--camera", camera};
   if (!scale.empty()) args.insert(args.end(), {"--scale", scale});
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   execv(argv[0], argv.data());
-  std::fprintf(stderr, "camsetui-demo: cannot run %s\n", argv[0]);
+  std::fprintf(stderr, "camsetui-demo: cannot run %s: %s\n", argv[0], std::strerror(errno));
   return 1;
-#else
-  (void)dir, (void)camera, (void)scale;
-  std::fprintf(stderr, "camsetui-demo: --snapshot needs the build tree's camsetui-snapshot\n");
-  return 1;
-#endif
 }
 
 }  // namespace
@@ -88,7 +107,7 @@ int main(int argc, char** argv) {
     } else if ((arg == "--snapshot" || arg == "--scale") && i + 1 < argc) {
       (arg == "--snapshot" ? snapshotDir : scale) = argv[++i];
     } else if (arg == "--help" || arg == "-h") {
-      Usage();
+      Usage(stdout);
       return 0;
     } else {
       const bool takesValue =
@@ -97,7 +116,7 @@ int main(int argc, char** argv) {
           stderr,
           takesValue ? "camsetui-demo: %s needs a value\n" : "camsetui-demo: unknown option %s\n",
           arg.c_str());
-      Usage();
+      Usage(stderr);
       return 2;
     }
   }
