@@ -26,6 +26,7 @@ for option in "$@"; do
       dbus at-spi2-core python3-pyatspi
       zsh libgtk-3-dev qt6-base-dev mandoc xdg-utils) ;;
     --valgrind) packages+=(valgrind) ;;  # scripts/valgrind.sh
+    --package) packages+=(debhelper lintian) ;;  # scripts/package.sh (dpkg-dev comes with build-essential)
     --list) list=1 ;;
   esac
 done
