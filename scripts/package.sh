@@ -46,6 +46,8 @@ lintian --fail-on error,warning --info "${changes[0]}"
 echo "lintian: no error, no warning"
 
 if [[ "${1:-}" == "--check" ]]; then
+  echo "== the libraries opened at run time"
+  tests/package/runtime-libraries.sh "$out"/*.deb
   echo "== the packages, unpacked and used"
   root=$out/root
   rm -rf "$root"
