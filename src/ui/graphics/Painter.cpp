@@ -1,6 +1,8 @@
 #include "ui/graphics/Painter.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "ui/graphics/Font.h"
@@ -63,22 +65,39 @@ void Painter::SetPixel(int x, int y, Color c) {
   Plot(x, y, c);
 }
 
+namespace {
+
+// Sets n pixels to c, four at a time in one 16-byte store.
+void FillRow(Color* row, std::size_t n, Color c) {
+  using Four = uint32_t __attribute__((vector_size(16)));
+  const uint32_t v = std::bit_cast<uint32_t>(c);
+  const Four four = {v, v, v, v};
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) std::memcpy(static_cast<void*>(row + i), &four, sizeof four);
+  for (; i < n; ++i) row[i] = c;
+}
+
+}  // namespace
+
 void Painter::Fill(const Rect& r, Color c) {
   const Rect area = OnTarget(r);
   if (area.IsEmpty()) return;
   if (c == uniformColor_ && uniform_.Encloses(area)) return;  // it holds that colour already
-  // The first row by doubling what is filled already, every further row
-  // copied from it: a handful of wide copies instead of a loop over pixels.
-  Color* first = target_.Row(area.Top()) + area.Left();
+  // Row by row with wide stores: the lines of an edge and the rows of an
+  // arrow are far too short for a call to copy them. Large areas copy the
+  // first row, which the library copies faster than it can be stored.
   const auto width = static_cast<std::size_t>(area.width);
-  first[0] = c;
-  for (std::size_t done = 1; done < width;) {
-    const std::size_t n = std::min(done, width - done);
-    std::memcpy(first + done, first, n * sizeof(Color));
-    done += n;
+  Color* first = target_.Row(area.Top()) + area.Left();
+  FillRow(first, width, c);
+  const bool copyRows = width >= kCopiedRowWidth;
+  for (int y = area.Top() + 1; y < area.Bottom(); ++y) {
+    Color* row = target_.Row(y) + area.Left();
+    if (copyRows) {
+      std::memcpy(row, first, width * sizeof(Color));
+    } else {
+      FillRow(row, width, c);
+    }
   }
-  for (int y = area.Top() + 1; y < area.Bottom(); ++y)
-    std::memcpy(target_.Row(y) + area.Left(), first, width * sizeof(Color));
   Touch(area);
   if (area.Area() >= uniform_.Area()) {
     uniform_ = area;

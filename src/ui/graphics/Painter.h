@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "ui/core/Types.h"
@@ -88,6 +89,8 @@ class Painter {
     x += origin_.x, y += origin_.y;
     if (clip_.Contains({x, y})) target_.Set(x, y, c);
   }
+  // Fills with rows at least this wide copy their first row into the others.
+  static constexpr std::size_t kCopiedRowWidth = 64;
   // Something was drawn inside area (bitmap coordinates): the single-colour
   // rectangle keeps only its largest part outside it.
   void Touch(const Rect& area);
