@@ -157,6 +157,11 @@ void Painter::DrawImage(const Bitmap& image, int x, int y, int imageScale) {
   for (int ty = dest.Top(); ty < dest.Bottom(); ++ty) {
     const Color* src = image.Row((ty - baseY) / k);
     Color* row = target_.Row(ty);
+    if (k == 1) {  // pixel for pixel, without a division for each
+      src += dest.Left() - baseX;
+      for (int tx = dest.Left(); tx < dest.Right(); ++tx) row[tx] = Blend(row[tx], *src++);
+      continue;
+    }
     for (int tx = dest.Left(); tx < dest.Right(); ++tx)
       row[tx] = Blend(row[tx], src[(tx - baseX) / k]);
   }
