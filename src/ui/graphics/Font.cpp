@@ -407,13 +407,14 @@ Rect Font::Draw(Bitmap& target, const Rect& clipIn, int x, int y, std::string_vi
       }
       for (int px = x0; px < x1; ++px) {
         const uint32_t a = cov[px];
-        if (a == 0) continue;
-        if (a == 255) {
-          row[px] = solid;
-          continue;
+        // Nearly every pixel lies on the background, where the table holds
+        // every coverage (0 gives the background back, 255 the ink): no
+        // branch on the coverage, which a glyph changes at random.
+        if (Pack(row[px]) == mixes->background) {
+          row[px] = mixes->mix[a];
+        } else if (a != 0) {
+          row[px] = a == 255 ? solid : BlendPacked(row[px], ink, a);
         }
-        const uint32_t under = Pack(row[px]);
-        row[px] = under == mixes->background ? mixes->mix[a] : BlendPacked(row[px], ink, a);
       }
     }
   }
