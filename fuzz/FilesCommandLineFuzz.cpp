@@ -13,7 +13,7 @@
 #include "tools/camsetui-files/SettingsFile.h"
 #include "tools/camsetui-files/SettingsJson.h"
 #include "tools/camsetui-files/TextSafety.h"
-#include "ui/system/FileSystem.h"
+#include "ui/testing/MemoryFileSystem.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "tools/camsetui-files/JsonReader.h"
 #include "tools/camsetui-files/SettingsFile.h"
 #include "tools/camsetui-files/SettingsJson.h"
-#include "ui/system/FileSystem.h"
+#include "ui/testing/MemoryFileSystem.h"
 
 namespace {
 

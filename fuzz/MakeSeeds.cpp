@@ -22,7 +22,7 @@
 #include "tools/camsetui-files/SettingsJson.h"
 #include "ui/graphics/Font.h"
 #include "ui/graphics/FontLookup.h"
-#include "ui/system/FileSystem.h"
+#include "ui/testing/MemoryFileSystem.h"
 
 namespace fs = std::filesystem;
 using namespace csu;
