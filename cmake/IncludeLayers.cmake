@@ -81,6 +81,7 @@ camsetui_allow(tests/package public sim)
 camsetui_allow(bench/ui ${ui_shipped})
 camsetui_allow(bench/host public sim ${ui_shipped})
 camsetui_allow(bench/render public sim resources library/testing ui/testing ${ui_shipped})
+camsetui_allow(bench/tools tools/camsetui-files filekinds ${models} ${below_models})
 # The dialogs' target drives ShowCamSetUI and waits for a format worker to end.
 # The files tool's targets run its command line in memory; the services are
 # the test doubles.
