@@ -23,7 +23,7 @@ packages=(
 for option in "$@"; do
   case "$option" in
     --test) packages+=(xvfb xauth openbox sway libdecor-0-plugin-1-cairo clang clang-format libclang-rt-14-dev python3 python3-scipy
-      dbus at-spi2-core python3-pyatspi
+      dbus at-spi2-core python3-pyatspi wtype
       zsh libgtk-3-dev qt6-base-dev mandoc xdg-utils) ;;
     --valgrind) packages+=(valgrind) ;;  # scripts/valgrind.sh
     --package) packages+=(debhelper lintian) ;;  # scripts/package.sh (dpkg-dev comes with build-essential)

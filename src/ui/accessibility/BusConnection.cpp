@@ -17,6 +17,8 @@ constexpr int kMessagesPerTurn = 64;
 // Incoming data buffered before the connection stops reading.
 constexpr long kMaxReceived = 4L << 20;
 constexpr std::chrono::milliseconds kHelloTimeout{5000};
+// How long a closing connection waits at most for the bus to take what is queued.
+constexpr std::chrono::milliseconds kLastWrites{100};
 
 Milliseconds Until(Steady::time_point when) {
   return std::max(Milliseconds(0), std::chrono::duration_cast<Milliseconds>(when - Steady::now()));
@@ -66,8 +68,13 @@ BusConnection::~BusConnection() {
   *alive_ = false;
   RemoveLoopSource(this);
   if (connection_ != nullptr) {
-    // What is queued goes out if the socket takes it now; nothing waits.
-    if (!closed_) f_.dbus_connection_read_write(connection_, 0);
+    // What is queued (the answer to the call that closed the dialogs, the
+    // windows' last events) goes out, waiting a moment at most for the bus.
+    const auto end = Steady::now() + kLastWrites;
+    while (!closed_ && f_.dbus_connection_get_is_connected(connection_) &&
+           f_.dbus_connection_has_messages_to_send(connection_) && Steady::now() < end) {
+      f_.dbus_connection_read_write(connection_, 10);
+    }
     f_.dbus_connection_set_watch_functions(connection_, nullptr, nullptr, nullptr, nullptr,
                                            nullptr);
     f_.dbus_connection_set_timeout_functions(connection_, nullptr, nullptr, nullptr, nullptr,

@@ -25,6 +25,7 @@ namespace csu::ui::a11y {
   X(dbus_connection_get_dispatch_status)    \
   X(dbus_connection_read_write)             \
   X(dbus_connection_get_is_connected)       \
+  X(dbus_connection_has_messages_to_send)   \
   X(dbus_watch_get_unix_fd)                 \
   X(dbus_watch_get_flags)                   \
   X(dbus_watch_get_enabled)                 \

@@ -19,6 +19,8 @@ from screenreader import check  # noqa: E402
 
 CASE, WORK = sys.argv[1], sys.argv[2]
 ARGS = dict(a.split("=", 1) for a in sys.argv[3:])
+if "client" in ARGS:
+    os.environ["CAMSETUI_E2E_CLIENT"] = ARGS["client"]
 STATE = os.path.join(WORK, "state.json")
 MAIN = "Camera Settings"
 
@@ -574,7 +576,7 @@ def run_without_bus(setting):
     env.update(XDG_RUNTIME_DIR=empty, CAMSETUI_A11Y=setting)
     shutil.copy(ARGS["profile"], STATE)
     program = sr.Program([ARGS["host"], "--camera", ARGS["profile"], "--state", STATE], env=env)
-    check(os.system("%s wait '%s' 15" % (ARGS["client"], MAIN)) == 0, "no dialog on the screen")
+    sr.window_on_screen(MAIN)
     return program
 
 
@@ -664,15 +666,27 @@ def dump_windows():
 def main():
     if CASE not in ("no_bus", "measure"):
         sr.set_status(True)
+        if os.environ.get("CAMSETUI_A11Y_MONITOR"):
+            import subprocess
+            subprocess.Popen(["dbus-monitor", "--address", sr.a11y_address()],
+                             stdout=open(os.path.join(WORK, "monitor.log"), "w"),
+                             stderr=subprocess.STDOUT)
+            time.sleep(0.3)
     case = globals().get("case_" + CASE)
     if case is None:
         print("unknown case " + CASE, file=sys.stderr)
         return 2
     try:
         case()
-    except sr.Failure as e:
+    except (sr.Failure, sr.GLib.Error) as e:
         print("FAILED: %s" % e, file=sys.stderr)
         dump_windows()
+        try:
+            bus = sr.A11yBus()
+            print("  on the bus: %s" % [(b, bus.name_of(b)) for b in bus.application_names()],
+                  file=sys.stderr)
+        except Exception as e2:  # the bus may be what failed
+            print("  (the bus cannot be asked: %s)" % e2, file=sys.stderr)
         log = os.path.join(WORK, "host.log")
         if os.path.exists(log):
             print(open(log).read(), file=sys.stderr)

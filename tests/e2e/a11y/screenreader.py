@@ -5,6 +5,7 @@ through the accessibility bus; Gio talks to the buses directly where a test
 must send what no client library sends (wrong calls, calls to gone objects);
 the keyboard is the X server's (XTest), as a user's. Every wait has a deadline.
 """
+import atexit
 import ctypes
 import ctypes.util
 import json
@@ -114,10 +115,24 @@ class A11yBus:
 
 # ---- the keyboard -----------------------------------------------------------
 
+def on_wayland():
+    return bool(os.environ.get("WAYLAND_DISPLAY")) and not os.environ.get("DISPLAY")
+
+
 class Keyboard:
-    """Key presses through XTest, as a user's keyboard makes them."""
+    """Key presses as a user's keyboard makes them: through XTest on X, through
+    the compositor's virtual keyboard (wtype) on Wayland."""
 
     def __init__(self):
+        self.wayland = on_wayland()
+        if self.wayland:
+            # A keyboard that stays, as a desktop's does: each wtype run adds a
+            # virtual keyboard of its own, and with none left between runs the
+            # seat would lose and regain its keyboard around every key.
+            self.held = subprocess.Popen(["wtype", "-k", "Shift_L", "-s", "3600000", "-k", "Shift_L"])
+            atexit.register(self.held.kill)
+            time.sleep(0.2)
+            return
         self.x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
         self.xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
         self.x11.XOpenDisplay.restype = ctypes.c_void_p
@@ -137,6 +152,10 @@ class Keyboard:
 
     def press(self, name, shift=False):
         """Presses and releases a key; returns when the server has it."""
+        if self.wayland:
+            keys = ["-M", "shift", "-k", name, "-m", "shift"] if shift else ["-k", name]
+            check(subprocess.call(["wtype"] + keys) == 0, "wtype could not press " + name)
+            return
         shift_code = self.code("Shift_L")
         if shift:
             self.xtst.XTestFakeKeyEvent(self.display, shift_code, 1, 0)
@@ -235,8 +254,10 @@ def act(acc, action):
     """Does the named action, as a screen reader's command does."""
     a = acc.queryAction()
     names = [a.getName(i) for i in range(a.nActions)]
-    check(action in names, "%s offers %s, not %s" % (acc.name, names, action))
-    check(a.doAction(names.index(action)), "%s refused %s" % (acc.name, action))
+    # Named now: once done, the action may have closed the application.
+    what = acc.name
+    check(action in names, "%s offers %s, not %s" % (what, names, action))
+    check(a.doAction(names.index(action)), "%s refused %s" % (what, action))
 
 
 def press(app, window_title, control_id):
@@ -264,6 +285,28 @@ class Events:
                     return (stamp, e)
             return None
         return wait(found, what, timeout)
+
+
+def window_on_screen(title, timeout=15.0):
+    """A top-level window with this title on the display, whatever the bus says."""
+    if on_wayland():
+        def shown():
+            try:
+                tree = json.loads(subprocess.check_output(["swaymsg", "-t", "get_tree"]))
+            except (subprocess.CalledProcessError, ValueError):
+                return False
+            nodes = [tree]
+            while nodes:
+                n = nodes.pop()
+                if n.get("name") == title:
+                    return True
+                nodes += n.get("nodes", []) + n.get("floating_nodes", [])
+            return False
+        wait(shown, "'%s' on the screen" % title, timeout)
+        return
+    client = os.environ.get("CAMSETUI_E2E_CLIENT")
+    check(client and subprocess.call([client, "wait", title, str(int(timeout))]) == 0,
+          "'%s' is not on the screen" % title)
 
 
 def kill_by_id(pid):
