@@ -6,13 +6,15 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra
+  libfreetype-dev libfontconfig-dev libharfbuzz-dev libfribidi-dev libpng-dev
+  fonts-dejavu-core fonts-dejavu-extra
   libxcb1-dev libxcb-shm0-dev libx11-dev libxtst-dev
   libwayland-dev wayland-protocols libxkbcommon-dev libdecor-0-dev
   nlohmann-json3-dev libdbus-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
-# Only the test run needs these: a virtual X server, a window manager and a
+# Only the test run needs these: fonts of other scripts (Japanese, Arabic,
+# Devanagari, symbols and emoji) for the text tests, a virtual X server, a window manager and a
 # headless Wayland compositor for the end-to-end tests, a session bus with
 # at-spi2 and pyatspi as the screen reader for the accessibility tests,
 # clang for the fuzz targets, clang-format for the formatting check, SciPy
@@ -22,7 +24,7 @@ packages=(
 # check and xdg-open for the installed help.
 for option in "$@"; do
   case "$option" in
-    --test) packages+=(xvfb xauth openbox sway libdecor-0-plugin-1-cairo clang clang-format libclang-rt-14-dev python3 python3-scipy
+    --test) packages+=(fonts-noto-core fonts-noto-cjk fonts-symbola xvfb xauth openbox sway libdecor-0-plugin-1-cairo clang clang-format libclang-rt-14-dev python3 python3-scipy
       dbus at-spi2-core python3-pyatspi wtype
       zsh libgtk-3-dev qt6-base-dev mandoc xdg-utils) ;;
     --valgrind) packages+=(valgrind) ;;  # scripts/valgrind.sh

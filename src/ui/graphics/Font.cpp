@@ -1,8 +1,5 @@
 #include "ui/graphics/Font.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -16,26 +13,15 @@
 #include <string>
 
 #include "ui/graphics/EmbeddedFont.h"
+#include "ui/graphics/FontFallback.h"
 #include "ui/graphics/FontLookup.h"
+#include "ui/graphics/FreeTypeLibrary.h"
 #include "ui/graphics/RuntimeLibrary.h"
 #include "ui/graphics/StartedOnThread.h"
+#include "ui/graphics/TextShaping.h"
 #include "ui/graphics/Utf8.h"
 
 namespace csu::ui {
-
-namespace {
-
-// FreeType, opened when a glyph or size must be rendered.
-struct FreeTypeLibrary {
-  decltype(&::FT_Init_FreeType) Init_FreeType = nullptr;
-  decltype(&::FT_Done_FreeType) Done_FreeType = nullptr;
-  decltype(&::FT_New_Face) New_Face = nullptr;
-  decltype(&::FT_New_Memory_Face) New_Memory_Face = nullptr;
-  decltype(&::FT_Done_Face) Done_Face = nullptr;
-  decltype(&::FT_Set_Pixel_Sizes) Set_Pixel_Sizes = nullptr;
-  decltype(&::FT_Load_Char) Load_Char = nullptr;
-  std::string file;  // where it was opened from
-};
 
 const FreeTypeLibrary* FreeType() {
   static const FreeTypeLibrary* const loaded = LoadRuntimeLibrary<FreeTypeLibrary>(
@@ -46,14 +32,45 @@ const FreeTypeLibrary* FreeType() {
                            FindRuntimeFunction(library, ft.New_Memory_Face, "FT_New_Memory_Face") &&
                            FindRuntimeFunction(library, ft.Done_Face, "FT_Done_Face") &&
                            FindRuntimeFunction(library, ft.Set_Pixel_Sizes, "FT_Set_Pixel_Sizes") &&
-                           FindRuntimeFunction(library, ft.Load_Char, "FT_Load_Char");
+                           FindRuntimeFunction(library, ft.Load_Char, "FT_Load_Char") &&
+                           FindRuntimeFunction(library, ft.Load_Glyph, "FT_Load_Glyph") &&
+                           FindRuntimeFunction(library, ft.Get_Char_Index, "FT_Get_Char_Index");
         if (found) ft.file = RuntimeLibraryFile(reinterpret_cast<void*>(ft.Init_FreeType));
         return found;
       });
   return loaded;
 }
 
-}  // namespace
+void TakeRenderedGlyph(FT_Face face, GlyphImage& glyph, std::vector<uint8_t>& pixels) {
+  const FT_GlyphSlot slot = face->glyph;
+  const FT_Bitmap& bm = slot->bitmap;
+  glyph.advance = static_cast<int16_t>((slot->advance.x + 32) >> 6);
+  if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return;
+  glyph.left = static_cast<int16_t>(slot->bitmap_left);
+  glyph.top = static_cast<int16_t>(slot->bitmap_top);
+  glyph.width = static_cast<uint16_t>(bm.width);
+  glyph.height = static_cast<uint16_t>(bm.rows);
+  pixels.resize(static_cast<std::size_t>(glyph.width) * glyph.height);
+  for (int row = 0; row < glyph.height; ++row) {
+    const unsigned char* src = bm.buffer + static_cast<std::ptrdiff_t>(row) * bm.pitch;
+    std::copy(src, src + glyph.width,
+              pixels.begin() + static_cast<std::ptrdiff_t>(row) * glyph.width);
+  }
+}
+
+FT_Face OpenScalableFace(const FreeTypeLibrary& ft, FT_Library library, const std::string& file,
+                         int index) {
+  // FreeType opens the file as it comes: a FIFO there would block for good.
+  struct stat st {};
+  if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  FT_Face face = nullptr;
+  if (ft.New_Face(library, file.c_str(), index, &face) != 0) return nullptr;
+  if (!FT_IS_SCALABLE(face)) {
+    ft.Done_Face(face);
+    return nullptr;
+  }
+  return face;
+}
 
 struct Font::Face {
   const FreeTypeLibrary* ft = FreeType();
@@ -240,6 +257,24 @@ const Font::SizeMetrics& Font::MetricsFor(int scale) const {
   return metrics;
 }
 
+void Font::UseFallbackFonts(std::vector<FallbackCandidate> candidates) {
+  std::lock_guard lock(mutex_);
+  fallback_ =
+      std::make_unique<FontFallback>([candidates = std::move(candidates)] { return candidates; });
+}
+
+FontFallback& Font::Fallbacks() const {
+  if (!fallback_) {
+    fallback_ =
+        std::make_unique<FontFallback>([family = family_] { return SortedFallbackFonts(family); });
+  }
+  return *fallback_;
+}
+
+bool Font::Has(char32_t c) const {
+  return EnsureFace() && face_->ft->Get_Char_Index(face_->face, c) != 0;
+}
+
 const Font::Glyph& Font::FindGlyph(char32_t c, int scale) const {
   // Past the last code point nothing is drawn: one key for all of them.
   const uint32_t key = GlyphKeyOf(scale, std::min<char32_t>(c, 0x110000));
@@ -250,37 +285,180 @@ const Font::Glyph& Font::FindGlyph(char32_t c, int scale) const {
     found = &*kept;
   } else if (auto it = rendered_.find(key); it != rendered_.end()) {
     found = &it->second.glyph;
+  } else if (auto b = borrowed_.find(key); b != borrowed_.end()) {
+    found = b->second;
+  } else if (auto m = missing_.find(key); m != missing_.end()) {
+    found = &m->second.glyph;
   } else {
-    RenderedGlyph& r = rendered_[key];
-    Glyph& glyph = r.glyph;
-    glyph.key = key;
-    SelectSize(scale);
-    glyph.advance = static_cast<int16_t>(6 * scale);
-    if (face_ && face_->ft->Load_Char(face_->face, key & 0xFFFFFF,
-                                      FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
-      const FT_GlyphSlot slot = face_->face->glyph;
-      const FT_Bitmap& bm = slot->bitmap;
-      glyph.advance = static_cast<int16_t>((slot->advance.x + 32) >> 6);
-      if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
-        glyph.left = static_cast<int16_t>(slot->bitmap_left);
-        glyph.top = static_cast<int16_t>(slot->bitmap_top);
-        glyph.width = static_cast<uint16_t>(bm.width);
-        glyph.height = static_cast<uint16_t>(bm.rows);
-        r.pixels.resize(static_cast<std::size_t>(glyph.width) * glyph.height);
-        for (int row = 0; row < glyph.height; ++row) {
-          const unsigned char* src = bm.buffer + static_cast<std::ptrdiff_t>(row) * bm.pitch;
-          std::copy(src, src + glyph.width,
-                    r.pixels.begin() + static_cast<std::ptrdiff_t>(row) * glyph.width);
-        }
+    const bool own = c <= 0x10FFFF && Has(c);
+    const int fallback = own || c > 0x10FFFF || IsDefaultIgnorable(c) ? -1 : Fallbacks().FaceFor(c);
+    if (!own && c <= 0x10FFFF && IsDefaultIgnorable(c)) {
+      // Drawn as nothing, not as a box.
+      RenderedGlyph& r = missing_[key];
+      r.glyph.key = key;
+      found = &r.glyph;
+    } else if (fallback >= 0) {
+      found = &Fallbacks().GlyphOf(fallback, c, scale);
+      borrowed_.emplace(key, found);
+    } else {
+      // The font's own glyph; for a character no font has, its box, which
+      // is not kept (a font installed later draws it).
+      RenderedGlyph& r = own || !face_ ? rendered_[key] : missing_[key];
+      Glyph& glyph = r.glyph;
+      glyph.key = key;
+      SelectSize(scale);
+      glyph.advance = static_cast<int16_t>(6 * scale);
+      if (face_ && face_->ft->Load_Char(face_->face, key & 0xFFFFFF,
+                                        FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
+        TakeRenderedGlyph(face_->face, glyph, r.pixels);
       }
+      glyph.coverage = r.pixels.data();
+      found = &glyph;
+      if (own && !file_.empty() && !cacheless_ && Extent() && Extent()->Holds(glyph))
+        keepable_ = true;
     }
-    glyph.coverage = r.pixels.data();
-    found = &glyph;
-    if (face_ && !file_.empty() && !cacheless_ && Extent() && Extent()->Holds(glyph))
-      keepable_ = true;
   }
   if (c < 128 && scale <= kFastScales) ascii_[scale][c] = found;
   return *found;
+}
+
+const Font::Glyph& Font::GlyphByIndex(uint32_t index, int scale) const {
+  const uint32_t key = GlyphKeyOf(scale, std::min<uint32_t>(index, 0xFFFFFF));
+  if (auto it = byIndex_.find(key); it != byIndex_.end()) return it->second.glyph;
+  RenderedGlyph& r = byIndex_[key];
+  r.glyph.key = key;
+  r.glyph.advance = static_cast<int16_t>(6 * scale);
+  SelectSize(scale);
+  if (face_ && face_->ft->Load_Glyph(face_->face, key & 0xFFFFFF,
+                                     FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
+    TakeRenderedGlyph(face_->face, r.glyph, r.pixels);
+  }
+  r.glyph.coverage = r.pixels.data();
+  return r.glyph;
+}
+
+const ShapingFont* Font::ShapingFor(int face, int scale) const {
+  FT_Face ft = nullptr;
+  if (face < 0) {
+    SelectSize(scale);
+    ft = face_ ? face_->face : nullptr;
+  } else {
+    ft = Fallbacks().SizedFace(face, scale);
+  }
+  if (!ft) return nullptr;
+  for (Shaping& s : shaping_) {
+    if (s.face != face) continue;
+    if (s.scale != scale) {
+      s.font->SizeChanged();
+      s.scale = scale;
+    }
+    return s.font->IsUsable() ? s.font.get() : nullptr;
+  }
+  shaping_.push_back({face, scale, std::make_unique<ShapingFont>(ft)});
+  return shaping_.back().font->IsUsable() ? shaping_.back().font.get() : nullptr;
+}
+
+const Font::ShapedLine& Font::Shaped(std::string_view text, int scale) const {
+  for (const ShapedLine& line : shapedLines_) {
+    if (line.scale == scale && line.text == text) return line;
+  }
+  ShapedLine& line = shapedLines_[nextShaped_];
+  nextShaped_ = (nextShaped_ + 1) % shapedLines_.size();
+  line = Shape(text, scale);
+  return line;
+}
+
+// The text as a whole: each character's face (this font, else the first
+// fallback that has it; marks and joiners stay with the character before
+// them), its embedding level, then runs of one face and level, each shaped
+// in its direction with the whole text as context, put in visual order.
+Font::ShapedLine Font::Shape(std::string_view text, int scale) const {
+  ShapedLine line;
+  line.text = std::string(text);
+  line.scale = scale;
+  std::vector<char32_t> chars;
+  Utf8Decoder decoder(text);
+  for (char32_t c; decoder.Next(c);) chars.push_back(std::min<char32_t>(c, 0x10FFFF));
+  if (chars.empty()) return line;
+
+  constexpr int kNoFace = -2;  // nothing draws it (a box of this font)
+  std::vector<int> faces(chars.size());
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const char32_t c = chars[i];
+    if (i > 0 && (ExtendsPrevious(c) || IsDefaultIgnorable(c))) {
+      faces[i] = faces[i - 1];
+    } else if (Has(c)) {
+      faces[i] = -1;
+    } else {
+      const int fallback = Fallbacks().FaceFor(c);
+      faces[i] = fallback >= 0 ? fallback : kNoFace;
+    }
+  }
+  std::vector<uint8_t> levels(chars.size(), 0);
+  const bool rightToLeft = std::any_of(chars.begin(), chars.end(), [](char32_t c) {
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+           (c >= 0xFE70 && c <= 0xFEFE) || (c >= 0x10800 && c <= 0x10FFF) ||
+           (c >= 0x1E800 && c <= 0x1EFFF) || (c >= 0x200E && c <= 0x200F) ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+  });
+  if (rightToLeft) {
+    if (std::optional<std::vector<uint8_t>> bidi = BidiLevels(chars)) levels = std::move(*bidi);
+  }
+
+  struct Run {
+    std::size_t start, end;
+    int face;
+    uint8_t level;
+  };
+  std::vector<Run> runs;
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    if (runs.empty() || runs.back().face != faces[i] || runs.back().level != levels[i]) {
+      runs.push_back({i, i + 1, faces[i], levels[i]});
+    } else {
+      runs.back().end = i + 1;
+    }
+  }
+
+  // Each run's glyphs, left to right, with their advances in 26.6 pixels.
+  struct Piece {
+    const Glyph* glyph;
+    int32_t advance, xOffset, yOffset;
+  };
+  std::vector<std::vector<Piece>> pieces(runs.size());
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const Run& run = runs[r];
+    const bool rtl = run.level % 2 == 1;
+    const int face = run.face == kNoFace ? -1 : run.face;
+    const ShapingFont* shaper = ShapingFor(face, scale);
+    std::vector<Piece>& out = pieces[r];
+    if (shaper && run.face != kNoFace) {
+      for (const ShapedGlyph& g : shaper->Shape(chars, run.start, run.end - run.start, rtl)) {
+        const Glyph& image = face < 0 ? GlyphByIndex(g.index, scale)
+                                      : Fallbacks().GlyphByIndex(face, g.index, scale);
+        out.push_back({&image, g.advance, g.xOffset, g.yOffset});
+      }
+    } else {
+      // Without HarfBuzz: letter by letter, turned round for right to left.
+      for (std::size_t i = run.start; i < run.end; ++i) {
+        const Glyph& image = FindGlyph(chars[i], scale);
+        out.push_back({&image, image.advance * 64, 0, 0});
+      }
+      if (rtl) std::reverse(out.begin(), out.end());
+    }
+  }
+
+  std::vector<uint8_t> runLevels;
+  for (const Run& run : runs) runLevels.push_back(run.level);
+  int64_t pen = 0;
+  for (std::size_t r : VisualOrder(runLevels)) {
+    for (const Piece& p : pieces[r]) {
+      line.glyphs.push_back({p.glyph, static_cast<int>((pen + p.xOffset + 32) >> 6),
+                             static_cast<int>(-((p.yOffset + 32) >> 6))});
+      pen += p.advance;
+    }
+  }
+  line.width = static_cast<int>(std::clamp<int64_t>((pen + 32) >> 6, 0, 1 << 24));
+  return line;
 }
 
 // ---- The glyph file (GlyphFile.h): glyphs and sizes rendered from one font
@@ -337,12 +515,25 @@ void Font::KeepGlyphs() const {
     keepable_ = false;
 }
 
+bool Font::Covers(std::string_view text) const {
+  std::lock_guard lock(mutex_);
+  Utf8Decoder decoder(text);
+  for (char32_t c; decoder.Next(c);) {
+    if (c > 0x10FFFF || (!IsDefaultIgnorable(c) && !Has(c) && Fallbacks().FaceFor(c) < 0))
+      return false;
+  }
+  return true;
+}
+
 int Font::TextWidth(std::string_view text, int scale) const {
   scale = ClampScale(scale);
   std::lock_guard lock(mutex_);
   int64_t width = 0;
   Utf8Decoder decoder(text);
-  for (char32_t c; decoder.Next(c);) width += GlyphFor(c, scale).advance;
+  for (char32_t c; decoder.Next(c);) {
+    if (c >= 0x0590 && NeedsShaping(c)) return Shaped(text, scale).width;
+    width += GlyphFor(c, scale).advance;
+  }
   return static_cast<int>(std::min<int64_t>(width, std::numeric_limits<int>::max()));
 }
 
@@ -370,8 +561,7 @@ Rect Font::Draw(Bitmap& target, const Rect& clipIn, int x, int y, std::string_vi
 
   std::lock_guard lock(mutex_);
   const bool opaque = c.a == 255;
-  const Color solid = Color::Rgb(c.r, c.g, c.b);
-  const uint32_t ink = Pack(solid);
+  const uint32_t ink = Pack(Color::Rgb(c.r, c.g, c.b));
   const int baseline = y + MetricsFor(scale).ascent;
   int penX = x;
   Rect touched;
@@ -383,13 +573,9 @@ Rect Font::Draw(Bitmap& target, const Rect& clipIn, int x, int y, std::string_vi
     const int cornerY = std::clamp(y, clipTop, clipBottom - 1);
     mixes = &MixesFor(Pack(target.Row(cornerY)[cornerX]), ink);
   }
-  Utf8Decoder decoder(text);
-  for (char32_t ch; decoder.Next(ch);) {
-    const Glyph& g = GlyphFor(ch, scale);
-    const int gx = penX + g.left;
-    const int gy = baseline - g.top;
-    penX += g.advance;
-    if (gx >= clipRight) break;
+  // Blends one glyph's coverage into the target, inside the clip.
+  const Color solid = Color::Rgb(c.r, c.g, c.b);
+  const auto blit = [&](const Glyph& g, int gx, int gy) __attribute__((always_inline)) {
     const int x0 = std::max(gx, clipLeft);
     const int x1 = std::min(gx + g.width, clipRight);
     const int y0 = std::max(gy, clipTop);
@@ -417,6 +603,27 @@ Rect Font::Draw(Bitmap& target, const Rect& clipIn, int x, int y, std::string_vi
         }
       }
     }
+  };
+  if (MayNeedShaping(text)) {
+    bool shaped = false;
+    Utf8Decoder scan(text);
+    for (char32_t ch; !shaped && scan.Next(ch);) shaped = NeedsShaping(ch);
+    if (shaped) {
+      for (const PlacedGlyph& p : Shaped(text, scale).glyphs) {
+        const int gx = x + p.x + p.glyph->left;
+        if (gx >= clipRight) continue;
+        blit(*p.glyph, gx, baseline + p.y - p.glyph->top);
+      }
+      return touched;
+    }
+  }
+  Utf8Decoder decoder(text);
+  for (char32_t ch; decoder.Next(ch);) {
+    const Glyph& g = GlyphFor(ch, scale);
+    const int gx = penX + g.left;
+    penX += g.advance;
+    if (gx >= clipRight) break;
+    blit(g, gx, baseline - g.top);
   }
   return touched;
 }

@@ -20,12 +20,23 @@
 
 namespace csu::ui {
 
+struct FallbackCandidate;
+class FontFallback;
+class ShapingFont;
+
 // The dialog font: DejaVu Sans Condensed at 11 pixels per scale step, which
 // fits the 6 x 13 pixel base units of the dialog grid. Glyphs are rendered
 // through FreeType once per size and kept in a cache. For a font file, the
 // glyphs rendered in one run are kept in a glyph file in the user's cache
 // folder (KeepGlyphs); the next run of the same font file and FreeType reads
 // them back, and starts FreeType only for a glyph or size not kept.
+//
+// A character the font lacks is drawn by the first of fontconfig's fonts for
+// the font's pattern that has it (found once per character; each such face
+// keeps its own glyphs); only one no installed font has is a box. A text with
+// right-to-left or joining scripts is laid out as a whole: its runs placed by
+// the bidirectional algorithm (FriBidi) and shaped by HarfBuzz, both opened
+// when such a text first comes; other text is drawn character by character.
 class Font final : public TextMetrics {
  public:
   static constexpr int kPixelSize = kGlyphPixelSize;
@@ -47,6 +58,9 @@ class Font final : public TextMetrics {
   static std::unique_ptr<Font> OpenFile(const std::string& fontFile, std::string glyphFile);
   // The copy compiled into the library.
   static std::unique_ptr<Font> OpenEmbedded();
+  // The fonts that draw what this one lacks, in their order, in place of
+  // fontconfig's (before any text needed them).
+  void UseFallbackFonts(std::vector<FallbackCandidate> candidates);
   // The process-wide dialog font, opened on first use, or by PrepareDialog.
   static const Font& Dialog();
   // Starts opening the dialog font on a thread of its own, so that finding it
@@ -64,6 +78,10 @@ class Font final : public TextMetrics {
   // Whether FreeType was started (a glyph or size was missing from the glyph file).
   bool RendersGlyphs() const;
 
+  // Whether every character of the text is drawn by a font (this one or one
+  // that stands in for it) or drawn as nothing: no box.
+  bool Covers(std::string_view text) const;
+
   int TextWidth(std::string_view text, int scale) const override;
   int LineHeight(int scale) const override;
   int Ascent(int scale) const override;
@@ -80,6 +98,19 @@ class Font final : public TextMetrics {
   struct RenderedGlyph {
     Glyph glyph;
     std::vector<uint8_t> pixels;
+  };
+  // A text laid out as a whole: its glyphs in visual order, each at its pen
+  // position (x from the text's start, y down from the baseline).
+  struct PlacedGlyph {
+    const Glyph* glyph = nullptr;
+    int x = 0;
+    int y = 0;
+  };
+  struct ShapedLine {
+    std::string text;
+    int scale = 0;
+    int width = 0;
+    std::vector<PlacedGlyph> glyphs;
   };
   // The ink mixed into one background colour at every coverage.
   struct Mixes {
@@ -107,6 +138,18 @@ class Font final : public TextMetrics {
     return FindGlyph(c, scale);
   }
   const Glyph& FindGlyph(char32_t c, int scale) const;
+  // Caller holds mutex_. Whether this font has the character (starts FreeType).
+  bool Has(char32_t c) const;
+  FontFallback& Fallbacks() const;
+  // Caller holds mutex_. The layout of a text with right-to-left or joining
+  // scripts, kept for the last few texts.
+  const ShapedLine& Shaped(std::string_view text, int scale) const;
+  ShapedLine Shape(std::string_view text, int scale) const;
+  // A glyph of this font by its index (shaped text); caller holds mutex_.
+  const Glyph& GlyphByIndex(uint32_t index, int scale) const;
+  // HarfBuzz's font over a face (-1: this font's own) at a scale.
+  const ShapingFont* ShapingFor(int face, int scale) const;
+
   const SizeMetrics& MetricsFor(int scale) const;
   // Opens the face of file_ when it is not open yet (caller holds mutex_ or
   // owns the font alone); false when it cannot be opened.
@@ -142,6 +185,21 @@ class Font final : public TextMetrics {
   // Glyphs not in the glyph file, rendered as they are asked for (their
   // places stay put: the ASCII table points at them).
   mutable std::unordered_map<uint32_t, RenderedGlyph> rendered_;
+  // Characters this font lacks: glyphs of the faces that draw them, and the
+  // boxes (and invisible characters) no face draws; neither is kept.
+  mutable std::unordered_map<uint32_t, const Glyph*> borrowed_;
+  mutable std::unordered_map<uint32_t, RenderedGlyph> missing_;
+  mutable std::unordered_map<uint32_t, RenderedGlyph> byIndex_;  // shaped glyphs of this font
+  std::string family_{kDialogFamily};
+  mutable std::unique_ptr<FontFallback> fallback_;
+  struct Shaping {
+    int face = -1;
+    int scale = 0;
+    std::unique_ptr<ShapingFont> font;
+  };
+  mutable std::vector<Shaping> shaping_;
+  mutable std::array<ShapedLine, 32> shapedLines_;
+  mutable std::size_t nextShaped_ = 0;
   mutable std::array<SizeMetrics, kMaxScale + 1> sizes_{};  // [scale]
   // The last few backgrounds and inks text was drawn with.
   mutable std::array<Mixes, 8> mixes_{};

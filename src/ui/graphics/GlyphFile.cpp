@@ -155,7 +155,9 @@ class Reader {
 };
 
 constexpr char kGlyphMagic[8] = {'C', 'S', 'U', 'G', 'L', 'Y', 'P', 'H'};
-constexpr uint32_t kGlyphVersion = 2;
+// 3: a glyph of a character the font lacks is no longer kept (another font
+// draws it, or a box that must not outlive the installing of one).
+constexpr uint32_t kGlyphVersion = 3;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "ui/graphics/TextLayout.h"
 
+#include "ui/graphics/CharacterClasses.h"
 #include "ui/graphics/TextMetrics.h"
 #include "ui/graphics/Utf8.h"
 
@@ -85,28 +86,6 @@ std::vector<std::string> WrapText(const TextMetrics& metrics, std::string_view t
   for (std::string_view line : SplitLines(text)) WrapLine(metrics, line, maxWidth, scale, lines);
   return lines;
 }
-
-namespace {
-
-// Code points that belong to the character before them: combining marks,
-// joiners, variation selectors and skin-tone modifiers.
-bool ExtendsPrevious(char32_t c) {
-  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0483 && c <= 0x0489) ||
-         (c >= 0x0591 && c <= 0x05BD) || (c >= 0x0610 && c <= 0x061A) ||
-         (c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06ED) ||
-         (c >= 0x0900 && c <= 0x0903) || (c >= 0x093A && c <= 0x094F) ||
-         (c >= 0x0951 && c <= 0x0957) || (c >= 0x0962 && c <= 0x0963) ||
-         (c >= 0x0981 && c <= 0x0983) || (c >= 0x09BC && c <= 0x09D7) ||
-         (c >= 0x0E31 && c <= 0x0E3A && c != 0x0E32 && c != 0x0E33) ||
-         (c >= 0x0E47 && c <= 0x0E4E) || (c >= 0x1AB0 && c <= 0x1AFF) ||
-         (c >= 0x1DC0 && c <= 0x1DFF) || c == 0x200C || c == 0x200D ||
-         (c >= 0x20D0 && c <= 0x20FF) || (c >= 0x3099 && c <= 0x309A) ||
-         (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xFE20 && c <= 0xFE2F) ||
-         (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0100 && c <= 0xE01EF) ||
-         (c >= 0xE0020 && c <= 0xE007F);
-}
-
-}  // namespace
 
 std::string Ellipsize(const TextMetrics& metrics, std::string_view text, int maxWidth, int scale) {
   if (metrics.TextWidth(text, scale) <= maxWidth) return std::string(text);

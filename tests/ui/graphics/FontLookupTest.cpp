@@ -430,9 +430,16 @@ TEST_F(FontLookupTest, AGlyphFileHoldingWhatTheFontCannotGiveIsDroppedAndRebuilt
 TEST_F(FontLookupTest, EveryGlyphTheFontRendersIsKept) {
   ScopedEnv cache("XDG_CACHE_HOME", dir_.string());
   std::string text;
-  // Latin, Greek, Cyrillic, Armenian and a few signs.
-  for (char32_t c = 0x20; c < 0x590; ++c) {
-    if (c < 0x7F || c >= 0xA0) AppendUtf8(text, c);
+  // Latin, Greek, Cyrillic, Armenian and a few signs, as far as the dialog
+  // font has them: a character it lacks comes from another font, which
+  // FreeType draws in every run.
+  struct Range {
+    char32_t first, last;
+  };
+  for (const Range r : {Range{0x20, 0x7E}, Range{0xA0, 0x2E9}, Range{0x300, 0x34F},
+                        Range{0x370, 0x377}, Range{0x384, 0x38A}, Range{0x38E, 0x3A1},
+                        Range{0x3A3, 0x525}, Range{0x531, 0x556}, Range{0x561, 0x587}}) {
+    for (char32_t c = r.first; c <= r.last; ++c) AppendUtf8(text, c);
   }
   text += "\u2026\u20AC\u2190\u2264\u25B2\uFFFD";
   // Measuring a text takes every glyph of it.
