@@ -18,7 +18,7 @@ case "$sanitize" in
   # The example hosts' own toolkits start threads of their own (GTK's text
   # stack initialises fontconfig on one) that race inside those libraries;
   # the host loop they use runs under ThreadSanitizer in the ui tests.
-  thread) dir=build-tsan; filter=(-E '^e2e_(a11y_)?(gtk|qt)_host$') ;;
+  thread) dir=build-tsan; filter=(-E '^e2e_(a11y_|a11y_wayland_)?(gtk|qt)_host$') ;;
   *) dir=build-asan; filter=(); export CAMSETUI_SWEEP=full ;;
 esac
 jobs=$(nproc)

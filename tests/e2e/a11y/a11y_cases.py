@@ -474,24 +474,24 @@ def case_status():
 
 # ---- a host with a bridge of its own ----------------------------------------------
 
-def case_gtk_host():
-    host = sr.Program([ARGS["gtk"], "--camera", ARGS["profile"]],
-                      log=os.path.join(WORK, "host.log"))
-    gtk = sr.application("camsetui-gtk-host")
-    button = sr.wait(lambda: next((a for a in sr.walk(gtk) if a.getRoleName() == "push button"
+def host_case(path, name):
+    """A host with a bridge of its own opens the dialogs from its button's
+    accessible action: the action returns first, the host's tree keeps
+    answering while the dialogs run, and the host's window is usable after."""
+    host = sr.Program([path, "--camera", ARGS["profile"]], log=os.path.join(WORK, "host.log"))
+    own = sr.application(name)
+    button = sr.wait(lambda: next((a for a in sr.walk(own) if a.getRoleName() == "push button"
                                    and a.name == "Camera Settings..."), None), "the host's button")
-    # The host's own action returns at once; the dialogs open after it.
     started = time.monotonic()
     button.queryAction().doAction(0)
     check(time.monotonic() - started < 2, "the host's action waited for the dialogs")
     ours = sr.wait(lambda: next((a for a in sr.children(sr.pyatspi.Registry.getDesktop(0))
-                                 if a is not None and a is not gtk and
+                                 if a is not None and a is not own and
                                  any(w is not None and w.name == MAIN for w in sr.children(a))),
                                 None), "the dialogs on the bus")
     win = main_window(ours)
-    # The host's tree keeps answering while the dialogs run.
     for _ in range(3):
-        frame = next((w for w in sr.children(gtk) if w is not None), None)
+        frame = next((w for w in sr.children(own) if w is not None), None)
         check(frame is not None and frame.name == "camsetui example host",
               "the host's tree does not answer while the dialogs run")
         sr.pump(0.2)
@@ -502,11 +502,19 @@ def case_gtk_host():
         return not any(w is not None and w.name == MAIN
                        for a in sr.children(desktop) if a is not None for w in sr.children(a))
     sr.wait(closed, "the dialogs closed and gone from the bus")
-    frame = next((w for w in sr.children(gtk) if w is not None), None)
-    check(frame is not None and "sensitive" in sr.states(frame),
-          "the host's window is not usable again")
+    frame = sr.wait(lambda: next((w for w in sr.children(own) if w is not None and
+                                  "sensitive" in sr.states(w)), None),
+                    "the host's window usable again")
     check(host.alive(), "the host ended with the dialogs")
     host.kill()
+
+
+def case_gtk_host():
+    host_case(ARGS["gtk"], "camsetui-gtk-host")
+
+
+def case_qt_host():
+    host_case(ARGS["qt"], "camsetui-qt-host")
 
 
 # ---- without a bus ------------------------------------------------------------
