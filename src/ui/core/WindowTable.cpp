@@ -29,7 +29,9 @@ class WindowTable {
   static Window* Create(std::unique_ptr<Window> window, Window* parent) {
     auto& s = detail::State();
     if (!window || ShouldFail(Fault::WindowCreation)) return nullptr;
-    if (parent && !IsWindow(parent->handle_)) return nullptr;
+    // The table changes on the UI thread alone, where this runs: it is read
+    // without the lock that other threads' reads take.
+    if (parent && !detail::LookUp(s, parent->handle_)) return nullptr;
     Window* w = window.get();
     {
       std::lock_guard lock(s.tableMutex);
@@ -59,7 +61,7 @@ class WindowTable {
     }
     if (w->IsTopLevel()) detail::NotifyBackend(*w, WindowEvent::Created);
     Send(w->handle_, msg::Create);
-    if (!IsWindow(w->handle_)) return nullptr;
+    if (!detail::LookUp(s, w->handle_)) return nullptr;
     ReportWindowChange(*w, WindowChange::Created);
     w->Invalidate();  // a window made visible shows from the next painting pass
     return w;
