@@ -1,6 +1,7 @@
 #include "library/CamSetUI.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "camera/CameraPort.h"
 #include "dialogs/EndCode.h"
@@ -64,12 +65,16 @@ void RunDialogs(CameraPort& port, ModelKind kind, const MainDialogRunner& runMai
 }  // namespace
 
 // The main dialogs' own, and those of every family whose dialogs their pages
-// open; a new family adds its call here.
+// open; a new family adds its call here. Once per process: a family is never
+// registered twice, so later sessions need not ask again.
 void RegisterLibraryResources() {
-  RegisterMainDialogResources();
-  RegisterParameterResources();
-  RegisterPersonalFunctionResources();
-  RegisterWhiteBalanceResources();
+  static std::once_flag registered;
+  std::call_once(registered, [] {
+    RegisterMainDialogResources();
+    RegisterParameterResources();
+    RegisterPersonalFunctionResources();
+    RegisterWhiteBalanceResources();
+  });
 }
 
 uint32_t RunCamSetUI(uint32_t cameraHandle, const CsuCameraFunction* functionTable,
