@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "ui/core/Input.h"
@@ -155,5 +156,15 @@ class Window {
   bool destroyed_ = false;
   WindowHandle lastFocus_ = 0;  // top-level windows: focus to restore on activation
 };
+
+// The window as a T, or null: a dynamic_cast, but a window of exactly that
+// class (nearly every one asked for) is answered without walking the class
+// tree, which dialogs and pages ask for at every control they touch.
+template <class T>
+T* WindowAs(Window* w) {
+  if (!w) return nullptr;
+  if (typeid(*w) == typeid(T)) return static_cast<T*>(w);
+  return dynamic_cast<T*>(w);
+}
 
 }  // namespace csu::ui

@@ -30,7 +30,7 @@ bool DestroyWindow(WindowHandle handle);
 Window* FromHandle(WindowHandle handle);
 template <class T>
 T* FromHandleAs(WindowHandle handle) {
-  return dynamic_cast<T*>(FromHandle(handle));
+  return WindowAs<T>(FromHandle(handle));
 }
 bool IsWindow(WindowHandle handle);
 

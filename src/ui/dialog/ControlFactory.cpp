@@ -59,7 +59,11 @@ std::unique_ptr<Window> MakeControl(const ControlTemplate& c) {
   w->SetStyle(c.style & ~style::TopLevel);
   w->Show((c.style & style::Visible) != 0);
   w->Enable((c.style & style::Disabled) == 0);
-  if (auto* e = dynamic_cast<Edit*>(w.get())) {
+  // Of the library's own classes only an edit is one; a registered class may be too.
+  Edit* e = c.cls == ControlClass::Edit     ? static_cast<Edit*>(w.get())
+            : c.cls == ControlClass::Custom ? dynamic_cast<Edit*>(w.get())
+                                            : nullptr;
+  if (e) {
     e->SetTextSilently(c.text);
   } else {
     w->SetText(c.text);

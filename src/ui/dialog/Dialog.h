@@ -54,7 +54,7 @@ class Dialog {
   Window* Control(int id) const;
   template <class T>
   T* ControlAs(int id) const {
-    return dynamic_cast<T*>(Control(id));
+    return WindowAs<T>(Control(id));
   }
   WindowHandle ControlHandle(int id) const;
 
