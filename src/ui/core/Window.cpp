@@ -51,8 +51,12 @@ Window* Window::ChildById(int id) const {
 
 void Window::SetText(std::string_view text) {
   if (text_ == text) return;
-  std::string old = std::exchange(text_, std::string(text));
-  if (handle_) ReportWindowChange(*this, WindowChange::Text, {.oldText = old});
+  if (handle_ && detail::windowObserver) {
+    std::string old = std::exchange(text_, std::string(text));
+    ReportWindowChange(*this, WindowChange::Text, {.oldText = old});
+  } else {
+    text_.assign(text);  // in place: nobody asks for the text before
+  }
   // A top-level window's text is its title, which the window system shows.
   if (IsTopLevel()) {
     detail::NotifyBackend(*this, WindowEvent::TitleChanged);
