@@ -180,6 +180,9 @@ void Dialog::On(int controlId, Notification code, Handler handler) {
       return;
     }
   }
+  // Dialogs set their handlers by the dozen: room for them at once rather
+  // than moving every handler along each time the list doubles.
+  if (handlers_.empty()) handlers_.reserve(kHandlersReserved);
   handlers_.push_back({controlId, code, std::move(handler)});
 }
 

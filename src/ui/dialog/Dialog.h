@@ -133,6 +133,7 @@ class Dialog {
     Notification code;
     Handler handler;
   };
+  static constexpr std::size_t kHandlersReserved = 16;
   std::vector<Entry> handlers_;
   DialogWindow* window_ = nullptr;
   WindowHandle handle_ = 0;
