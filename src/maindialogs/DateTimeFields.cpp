@@ -1,6 +1,8 @@
 #include "maindialogs/DateTimeFields.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace csu {
 namespace {
@@ -10,6 +12,15 @@ DateField Field(FieldKind kind, int32_t minimum, int32_t maximum, uint8_t width)
 }
 
 std::string Padded(int value, int width) {
+  // Every field shows a number of at most four digits: no format to build.
+  if (value >= 0 && value <= 9999 && width >= 0 && width <= 8) {
+    char digits[4];
+    int n = 0;
+    for (int v = value; n == 0 || v > 0; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
+    std::string text(static_cast<std::size_t>(std::max(width - n, 0)), '0');
+    while (n > 0) text.push_back(digits[--n]);
+    return text;
+  }
   char format[16];
   std::snprintf(format, sizeof format, "%%0%dd", width);
   char text[32];
