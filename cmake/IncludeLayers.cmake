@@ -80,6 +80,8 @@ camsetui_allow(tests/help public sim library/testing ui/testing resources ${ui_s
 camsetui_allow(tests/package public sim)
 camsetui_allow(bench/ui ${ui_shipped})
 camsetui_allow(bench/host public sim ${ui_shipped})
+# The Wayland figures use the end-to-end tests' user of the compositor.
+camsetui_allow(bench/wayland public sim tests/e2e ${ui_shipped})
 camsetui_allow(bench/render public sim resources library/testing ui/testing ${ui_shipped})
 camsetui_allow(bench/tools tools/camsetui-files filekinds ${models} ${below_models})
 # The dialogs' target drives ShowCamSetUI and waits for a format worker to end.

@@ -14,8 +14,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # Only the test run needs these: fonts of other scripts (Japanese, Arabic,
-# Devanagari, symbols and emoji) for the text tests, a virtual X server, a window manager and a
-# headless Wayland compositor for the end-to-end tests, a session bus with
+# Devanagari, symbols and emoji) for the text tests, a virtual X server, a
+# window manager, a headless Wayland compositor with its picture tool and
+# weston (which draws no title bars, for libdecor's) for the end-to-end
+# tests, a session bus with
 # at-spi2 and pyatspi as the screen reader for the accessibility tests,
 # clang for the fuzz targets, clang-format for the formatting check, SciPy
 # for the independent spline reference, zsh for the files tool's completion
@@ -24,7 +26,7 @@ packages=(
 # check and xdg-open for the installed help.
 for option in "$@"; do
   case "$option" in
-    --test) packages+=(fonts-noto-core fonts-noto-cjk fonts-symbola xvfb xauth openbox sway libdecor-0-plugin-1-cairo clang clang-format libclang-rt-14-dev python3 python3-scipy
+    --test) packages+=(fonts-noto-core fonts-noto-cjk fonts-symbola xvfb xauth openbox sway grim weston libdecor-0-plugin-1-cairo clang clang-format libclang-rt-14-dev python3 python3-scipy
       dbus at-spi2-core python3-pyatspi wtype
       zsh libgtk-3-dev qt6-base-dev mandoc xdg-utils) ;;
     --valgrind) packages+=(valgrind) ;;  # scripts/valgrind.sh

@@ -2,8 +2,8 @@
 // voluntary context switches of all its threads, over two seconds of a
 // session that the virtual camera ends with a disconnection. The host has a
 // timer of its own that ticks every second, as a clock label would; what the
-// library adds is the figure beyond those ticks. On the X server when DISPLAY
-// names one, otherwise headless.
+// library adds is the figure beyond those ticks. On the Wayland compositor or
+// X server the session names (WAYLAND_DISPLAY first), otherwise headless.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -85,8 +85,11 @@ void DispatchWaiting(void* user, CsuPollFd*, int) {
 }
 
 void IdleModalDialog(benchmark::State& state, Style style) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') setenv("CAMSETUI_DISPLAY", "headless", 1);
+  auto isSet = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) setenv("CAMSETUI_DISPLAY", "headless", 1);
   for (auto _ : state) {
     csu::sim::VirtualCamera camera;
     if (!camera.Load(csu::sim::VirtualCamera::BuiltInProfile("alpha"))) {
@@ -118,7 +121,9 @@ void IdleModalDialog(benchmark::State& state, Style style) {
     state.counters["host_ticks_per_s"] = hostTicks / seconds;
     state.counters["beyond_host_per_s"] = (wakeUps - hostTicks) / seconds;
   }
-  state.SetLabel(std::getenv("CAMSETUI_DISPLAY") ? "headless" : "x11");
+  state.SetLabel(std::getenv("CAMSETUI_DISPLAY") ? "headless"
+                 : isSet("WAYLAND_DISPLAY")      ? "wayland"
+                                                 : "x11");
 }
 
 BENCHMARK_CAPTURE(IdleModalDialog, HostTimeout, Style::HostTimeout)

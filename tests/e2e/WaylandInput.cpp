@@ -209,23 +209,28 @@ void WaylandInput::Type(std::string_view utf8) {
   }
 }
 
-void WaylandInput::MoveTo(int x, int y) {
+void WaylandInput::MoveTo(int x, int y, bool settle) {
   if (!Ok()) return;
   wl_proxy_marshal_flags(pointer_, kMotionAbsolute, nullptr, 1, 0, time_++,
                          static_cast<uint32_t>(x), static_cast<uint32_t>(y),
                          static_cast<uint32_t>(width_ / scale_),
                          static_cast<uint32_t>(height_ / scale_));
   wl_proxy_marshal_flags(pointer_, kFrame, nullptr, 1, 0);
-  Settle();
+  settle ? Settle() : (void)wl_display_flush(display_);
+}
+
+void WaylandInput::Press(bool down, bool settle) {
+  if (!Ok()) return;
+  wl_proxy_marshal_flags(pointer_, kButton, nullptr, 1, 0, time_++, BTN_LEFT,
+                         down ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
+  wl_proxy_marshal_flags(pointer_, kFrame, nullptr, 1, 0);
+  settle ? Settle() : (void)wl_display_flush(display_);
 }
 
 void WaylandInput::Click(int x, int y) {
   MoveTo(x, y);
-  for (uint32_t state : {WL_POINTER_BUTTON_STATE_PRESSED, WL_POINTER_BUTTON_STATE_RELEASED}) {
-    wl_proxy_marshal_flags(pointer_, kButton, nullptr, 1, 0, time_++, BTN_LEFT, state);
-    wl_proxy_marshal_flags(pointer_, kFrame, nullptr, 1, 0);
-  }
-  Settle();
+  Press(true, false);
+  Press(false);
 }
 
 }  // namespace csu::testing

@@ -31,7 +31,10 @@ class WaylandInput {
   // Presses and releases a key symbol with modifiers held ("Shift", "Control").
   void Tap(xkb_keysym_t sym, bool shift = false, bool control = false);
   void Click(int x, int y);
-  void MoveTo(int x, int y);
+  // settle false: sent at once, without waiting for the compositor (for measurements).
+  void MoveTo(int x, int y, bool settle = true);
+  // The left button down or up where the pointer is.
+  void Press(bool down, bool settle = true);
 
  private:
   bool KeyOf(xkb_keysym_t sym, uint32_t& code, bool& shifted) const;

@@ -1,5 +1,6 @@
 #include "ui/display/wayland/WaylandApi.h"
 
+#include "ui/display/wayland/WaylandSonames.h"
 #include "ui/graphics/RuntimeLibrary.h"
 
 namespace csu::ui::wayland {
@@ -8,7 +9,7 @@ ClientFunctions client;
 
 bool LoadClientLibrary() {
   static bool loaded = [] {
-    void* library = OpenRuntimeLibrary("libwayland-client.so.0");
+    void* library = OpenRuntimeLibrary(kWaylandClientSoname);
     if (library == nullptr) return false;
     ClientFunctions f;
     const bool all =

@@ -58,7 +58,6 @@ bool LoadClientLibrary();
 #define wl_display_read_events (csu::ui::wayland::client.displayReadEvents)
 
 // Generated at build time from the protocols' XML.
-#include <fractional-scale-v1-client-protocol.h>
 #include <text-input-unstable-v3-client-protocol.h>
 #include <viewporter-client-protocol.h>
 #include <wayland-client-protocol.h>

@@ -5,7 +5,10 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
+#include "ui/display/wayland/WaylandSonames.h"
 #include "ui/graphics/RuntimeLibrary.h"
 #include "ui/graphics/Utf8.h"
 
@@ -43,7 +46,7 @@ struct Xkb {
 };
 
 const Xkb* Library() {
-  static const Xkb* xkb = LoadRuntimeLibrary<Xkb>("libxkbcommon.so.0", [](void* l, Xkb& x) {
+  static const Xkb* xkb = LoadRuntimeLibrary<Xkb>(kXkbcommonSoname, [](void* l, Xkb& x) {
     return FindRuntimeFunction(l, x.contextNew, "xkb_context_new") &&
            FindRuntimeFunction(l, x.contextUnref, "xkb_context_unref") &&
            FindRuntimeFunction(l, x.keymapNewFromString, "xkb_keymap_new_from_string") &&
@@ -87,6 +90,10 @@ struct WaylandKeyboard::State {
   xkb_state* state = nullptr;
   xkb_compose_table* composeTable = nullptr;
   xkb_compose_state* compose = nullptr;
+  bool composeTried = false;
+  std::string pending;  // a map not compiled yet
+  bool hasPending = false;
+  uint32_t mods[4] = {};  // depressed, latched, locked, group as last sent
 
   ~State() {
     if (xkb == nullptr) return;
@@ -101,46 +108,45 @@ struct WaylandKeyboard::State {
 WaylandKeyboard::WaylandKeyboard() : state_(std::make_unique<State>()) {}
 WaylandKeyboard::~WaylandKeyboard() = default;
 
-bool WaylandKeyboard::SetKeymap(std::string_view text, std::string& error) {
+void WaylandKeyboard::SetKeymap(std::string_view text) {
+  // The map arrives as a NUL-ended string; the copy makes sure of the end.
+  const std::size_t end = text.find('\0');
+  state_->pending.assign(text.data(), end == std::string_view::npos ? text.size() : end);
+  state_->hasPending = true;
+}
+
+bool WaylandKeyboard::Ready() const {
   State& s = *state_;
+  if (!s.hasPending) return s.state != nullptr;
+  s.hasPending = false;
+  const std::string text = std::exchange(s.pending, std::string());
+  auto fail = [&](const std::string& why) {
+    if (onError)
+      onError(why + (s.state != nullptr ? ": the last map stays" : ": keys are not read"));
+    return s.state != nullptr;
+  };
   if (s.xkb == nullptr) {
     s.xkb = Library();
-    if (s.xkb == nullptr) {
-      error = "libxkbcommon.so.0 cannot be opened";
-      return false;
-    }
+    if (s.xkb == nullptr) return fail(std::string(kXkbcommonSoname) + " cannot be opened");
   }
   const Xkb& x = *s.xkb;
   if (s.context == nullptr) {
     s.context = x.contextNew(XKB_CONTEXT_NO_FLAGS);
-    if (s.context == nullptr) {
-      error = "no keyboard context could be made";
-      return false;
-    }
-    // A locale without a compose table leaves compose sequences off.
-    s.composeTable =
-        x.composeTableNewFromLocale(s.context, ComposeLocale(), XKB_COMPOSE_COMPILE_NO_FLAGS);
-    if (s.composeTable) s.compose = x.composeStateNew(s.composeTable, XKB_COMPOSE_STATE_NO_FLAGS);
+    if (s.context == nullptr) return fail("no keyboard context could be made");
   }
-  // The map arrives as a NUL-ended string; the copy makes sure of the end.
-  const std::string copy(text.data(),
-                         text.find('\0') == std::string_view::npos ? text.size() : text.find('\0'));
-  xkb_keymap* keymap = x.keymapNewFromString(s.context, copy.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1,
+  xkb_keymap* keymap = x.keymapNewFromString(s.context, text.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1,
                                              XKB_KEYMAP_COMPILE_NO_FLAGS);
-  if (keymap == nullptr) {
-    error = "the compositor's keyboard map cannot be compiled";
-    return false;
-  }
+  if (keymap == nullptr) return fail("the compositor's keyboard map cannot be compiled");
   xkb_state* state = x.stateNew(keymap);
   if (state == nullptr) {
     x.keymapUnref(keymap);
-    error = "no keyboard state could be made";
-    return false;
+    return fail("no keyboard state could be made");
   }
   if (s.state) x.stateUnref(s.state);
   if (s.keymap) x.keymapUnref(s.keymap);
   s.keymap = keymap;
   s.state = state;
+  x.stateUpdateMask(s.state, s.mods[0], s.mods[1], s.mods[2], 0, 0, s.mods[3]);
   return true;
 }
 
@@ -150,14 +156,20 @@ bool WaylandKeyboard::HasKeymap() const {
 
 void WaylandKeyboard::SetModifiers(uint32_t depressed, uint32_t latched, uint32_t locked,
                                    uint32_t group) {
-  if (state_->state)
-    state_->xkb->stateUpdateMask(state_->state, depressed, latched, locked, 0, 0, group);
+  State& s = *state_;
+  s.mods[0] = depressed;
+  s.mods[1] = latched;
+  s.mods[2] = locked;
+  s.mods[3] = group;
+  // A map not compiled yet takes them when it is.
+  if (!s.hasPending && s.state)
+    s.xkb->stateUpdateMask(s.state, depressed, latched, locked, 0, 0, group);
 }
 
 Modifiers WaylandKeyboard::HeldModifiers() const {
   const State& s = *state_;
   Modifiers m{};
-  if (s.state == nullptr) return m;
+  if (!Ready()) return m;
   auto active = [&](const char* name) {
     return s.xkb->stateModNameIsActive(s.state, name, XKB_STATE_MODS_EFFECTIVE) > 0;
   };
@@ -169,7 +181,7 @@ Modifiers WaylandKeyboard::HeldModifiers() const {
 
 bool WaylandKeyboard::Repeats(uint32_t evdevCode) const {
   const State& s = *state_;
-  return s.keymap != nullptr && s.xkb->keymapKeyRepeats(s.keymap, evdevCode + kEvdevOffset) > 0;
+  return Ready() && s.xkb->keymapKeyRepeats(s.keymap, evdevCode + kEvdevOffset) > 0;
 }
 
 void WaylandKeyboard::ResetCompose() {
@@ -179,7 +191,7 @@ void WaylandKeyboard::ResetCompose() {
 KeyResult WaylandKeyboard::Key(uint32_t evdevCode, bool press) {
   State& s = *state_;
   KeyResult r;
-  if (s.state == nullptr) return r;
+  if (!Ready()) return r;
   const Xkb& x = *s.xkb;
   const xkb_keycode_t code = evdevCode + kEvdevOffset;
   xkb_keysym_t sym = x.stateKeyGetOneSym(s.state, code);
@@ -187,6 +199,16 @@ KeyResult WaylandKeyboard::Key(uint32_t evdevCode, bool press) {
   if (!press) return r;
   const bool plain = !HasModifier(r.key.modifiers, Modifiers::Control) &&
                      !HasModifier(r.key.modifiers, Modifiers::Alt);
+  // The compose table (a locale's is half a megabyte) with the first key that
+  // starts a sequence: the compose key or a dead key.
+  const bool starts = sym == XKB_KEY_Multi_key || (sym >= XKB_KEY_dead_grave && sym <= 0xfe8f);
+  if (plain && starts && !s.composeTried) {
+    s.composeTried = true;
+    // A locale without a compose table leaves compose sequences off.
+    s.composeTable =
+        x.composeTableNewFromLocale(s.context, ComposeLocale(), XKB_COMPOSE_COMPILE_NO_FLAGS);
+    if (s.composeTable) s.compose = x.composeStateNew(s.composeTable, XKB_COMPOSE_STATE_NO_FLAGS);
+  }
   if (s.compose != nullptr && plain &&
       x.composeStateFeed(s.compose, sym) == XKB_COMPOSE_FEED_ACCEPTED) {
     switch (x.composeStateGetStatus(s.compose)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,9 +26,12 @@ class WaylandKeyboard {
   WaylandKeyboard(const WaylandKeyboard&) = delete;
   WaylandKeyboard& operator=(const WaylandKeyboard&) = delete;
 
-  // A new keymap in the text format; false (and the previous map kept, or
-  // none) when xkbcommon is missing or cannot compile it: error says why.
-  bool SetKeymap(std::string_view text, std::string& error);
+  // A new keymap in the text format, compiled when a key or the modifiers
+  // are first needed (compiling takes milliseconds: not before the first
+  // frame). When xkbcommon is missing or cannot compile it, the previous map
+  // stays (or none) and onError hears why, once for each map.
+  void SetKeymap(std::string_view text);
+  std::function<void(const std::string&)> onError;
   bool HasKeymap() const;
   void SetModifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group);
   // A key press or release (the compositor's key code, evdev numbering);
@@ -41,6 +45,8 @@ class WaylandKeyboard {
 
  private:
   struct State;
+  // Compiles the map waiting, if any; false when there is no usable map.
+  bool Ready() const;
   std::unique_ptr<State> state_;
 };
 

@@ -1,12 +1,13 @@
 #include "ui/display/wayland/WaylandLibraries.h"
 
+#include "ui/display/wayland/WaylandSonames.h"
 #include "ui/graphics/RuntimeLibrary.h"
 
 namespace csu::ui::wayland {
 
 const Libdecor* LoadLibdecor() {
-  static const Libdecor* decor = LoadRuntimeLibrary<Libdecor>("libdecor-0.so.0", [](void* l,
-                                                                                    Libdecor& d) {
+  static const Libdecor* decor = LoadRuntimeLibrary<Libdecor>(kLibdecorSoname, [](void* l,
+                                                                                  Libdecor& d) {
     return FindRuntimeFunction(l, d.create, "libdecor_new") &&
            FindRuntimeFunction(l, d.unref, "libdecor_unref") &&
            FindRuntimeFunction(l, d.decorate, "libdecor_decorate") &&
@@ -30,7 +31,7 @@ const Libdecor* LoadLibdecor() {
 
 const CursorLibrary* LoadCursorLibrary() {
   static const CursorLibrary* cursor =
-      LoadRuntimeLibrary<CursorLibrary>("libwayland-cursor.so.0", [](void* l, CursorLibrary& c) {
+      LoadRuntimeLibrary<CursorLibrary>(kWaylandCursorSoname, [](void* l, CursorLibrary& c) {
         return FindRuntimeFunction(l, c.themeLoad, "wl_cursor_theme_load") &&
                FindRuntimeFunction(l, c.themeDestroy, "wl_cursor_theme_destroy") &&
                FindRuntimeFunction(l, c.themeGetCursor, "wl_cursor_theme_get_cursor") &&

@@ -26,6 +26,7 @@
 #include "ui/core/WindowTable.h"
 #include "ui/display/DisplayLost.h"
 #include "ui/display/wayland/WaylandLibraries.h"
+#include "ui/display/wayland/WaylandSonames.h"
 #include "ui/graphics/Bitmap.h"
 #include "ui/graphics/Utf8.h"
 #include "ui/render/Renderer.h"
@@ -336,8 +337,11 @@ void Surface::Map(Window& w) {
       p_.facts_.serverDecorations = true;
     } else if (!p_.reportedDecorations_) {
       p_.reportedDecorations_ = true;
-      Say("the compositor draws no title bars and libdecor-0.so.0 cannot be opened: the dialogs "
-          "open undecorated (Escape closes them)");
+      const std::string line = std::string("the compositor draws no title bars and ") +
+                               kLibdecorSoname +
+                               " cannot be opened: the dialogs open undecorated (Escape closes "
+                               "them)";
+      Say(line.c_str());
     }
   }
   // A window of ours without an owner belongs to the host's window.
@@ -427,6 +431,9 @@ void Surface::OnDecorConfigure(struct libdecor_frame* frame,
   if (!self->configured_) {
     self->configured_ = true;
     self->Present();
+  } else if (self->surface_ != nullptr) {
+    // The title bar was drawn anew: it shows with the window's next commit.
+    wl_surface_commit(self->surface_);
   }
 }
 
@@ -544,7 +551,7 @@ WaylandPresenter* self(void* data) {
 
 std::unique_ptr<WaylandPresenter> WaylandPresenter::Open() {
   if (!LoadClientLibrary()) {
-    Say("libwayland-client.so.0 cannot be opened");
+    Say((std::string(kWaylandClientSoname) + " cannot be opened").c_str());
     return nullptr;
   }
   std::unique_ptr<WaylandPresenter> p(new WaylandPresenter());
@@ -768,27 +775,22 @@ struct WaylandPresenter::Handlers {
   // Keyboard.
   static void Keymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
     WaylandPresenter& p = *self(data);
-    std::string error = "the compositor's keyboard map is not in the text format";
-    bool ok = false;
     // A size beyond the file's end would fault when read: only what the file holds is mapped.
     struct stat file {};
     if (fstat(fd, &file) == 0 && file.st_size >= 0 && static_cast<uint64_t>(file.st_size) < size)
       size = static_cast<uint32_t>(file.st_size);
-    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0 && size < (64u << 20)) {
-      void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-      if (map != MAP_FAILED) {
-        ok = p.keyboard_.SetKeymap({static_cast<const char*>(map), size}, error);
-        munmap(map, size);
-      } else {
-        error = "the compositor's keyboard map cannot be read";
-      }
-    }
+    void* map = MAP_FAILED;
+    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0 && size < (64u << 20))
+      map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     close(fd);
-    if (!ok && !p.reportedKeymap_) {
+    if (map != MAP_FAILED) {
+      p.keyboard_.SetKeymap({static_cast<const char*>(map), size});
+      munmap(map, size);
+    } else if (!p.reportedKeymap_) {
       p.reportedKeymap_ = true;
-      const std::string line =
-          error + (p.keyboard_.HasKeymap() ? ": the last map stays" : ": keys are not read");
-      Say(line.c_str());
+      Say(format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1
+              ? "the compositor's keyboard map cannot be read"
+              : "the compositor's keyboard map is not in the text format");
     }
   }
   static void KeyboardEnter(void* data, wl_keyboard*, uint32_t serial, wl_surface* surface,
@@ -965,6 +967,11 @@ bool WaylandPresenter::Connect() {
   display_ = wl_display_connect(nullptr);
   if (display_ == nullptr) return false;
   seat_ = std::make_unique<Seat>();
+  keyboard_.onError = [this](const std::string& why) {
+    if (reportedKeymap_) return;
+    reportedKeymap_ = true;
+    Say(why.c_str());
+  };
   registry_ = wl_display_get_registry(display_);
   static const wl_registry_listener listener = {.global = Handlers::Global,
                                                 .global_remove = Handlers::GlobalRemove};
@@ -1518,10 +1525,12 @@ void WaylandPresenter::SetCursor(uint32_t serial) {
     }
     if (cursor == nullptr || cursor->image_count == 0) {
       reportedCursor_ = true;
-      Say(cursors == nullptr ? "libwayland-cursor.so.0 cannot be opened: the pointer keeps the "
-                               "compositor's cursor"
-                             : "no cursor theme is installed: the pointer keeps the compositor's "
-                               "cursor");
+      const std::string line =
+          cursors == nullptr
+              ? std::string(kWaylandCursorSoname) +
+                    " cannot be opened: the pointer keeps the compositor's cursor"
+              : "no cursor is found in the cursor theme: the pointer keeps the compositor's cursor";
+      Say(line.c_str());
       if (seat.cursorTheme != nullptr) cursors->themeDestroy(seat.cursorTheme);
       seat.cursorTheme = nullptr;
       return;

@@ -1,0 +1,216 @@
+// The dialogs' figures on a Wayland compositor (run under a headless sway:
+// scripts/measure-wayland.sh):
+//  - FirstFrame: from starting the demo to its main dialog on the screen (sway
+//    makes a window known to its foreign-toplevel clients when its first
+//    frame is committed), and the demo's peak memory (max RSS);
+//  - IdleWakeUps: how often the demo wakes while its main dialog is open and idle;
+//  - ClickToFrame: in this process, from a press or a pointer movement of the
+//    compositor's virtual pointer on "Cancel" to the presenter's commit of the
+//    repainted button.
+#include <benchmark/benchmark.h>
+#include <linux/input-event-codes.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "camsetui/camsetui.h"
+#include "e2e/DialogGeometry.h"
+#include "e2e/SwayTree.h"
+#include "e2e/WaylandInput.h"
+#include "WindowWatch.h"
+#include "sim/VirtualCamera.h"
+#include "ui/core/Backend.h"
+#include "ui/core/EventLoop.h"
+#include "ui/core/WindowTable.h"
+#include "ui/display/wayland/WaylandPresenter.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr const char* kTitle = "Camera Settings";
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// ---- The demo as its own process ------------------------------------------
+
+std::string DemoPath() {
+  const char* demo = std::getenv("CAMSETUI_DEMO");
+  return demo != nullptr ? demo : "tools/camsetui-demo/camsetui-demo";
+}
+
+pid_t SpawnDemo() {
+  std::string path = DemoPath(), camera = "--camera", alpha = "alpha";
+  char* argv[] = {path.data(), camera.data(), alpha.data(), nullptr};
+  pid_t pid = -1;
+  if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+  return pid;
+}
+
+// Ends the demo with Escape and gives its peak memory in MiB (-1: it did not end).
+double CloseDemo(pid_t pid, csu::testing::WaylandInput& input) {
+  csu::e2e::SwayCommand("[title=\"Camera Settings\"] focus");
+  input.Tap(XKB_KEY_Escape);
+  for (int i = 0; i < 500; ++i) {
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, WNOHANG, &usage) == pid) return usage.ru_maxrss / 1024.0;
+    std::this_thread::sleep_for(10ms);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+long WakeUps(pid_t pid) {
+  long total = 0;
+  std::error_code error;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::atol(line.c_str() + 24);
+    }
+  }
+  return total;
+}
+
+void FirstFrame(benchmark::State& state) {
+  WindowWatch watch;
+  csu::testing::WaylandInput input;
+  if (!watch.Ok() || !input.Ok()) {
+    state.SkipWithError("no sway with foreign toplevels and virtual input (run under sway)");
+    return;
+  }
+  double peak = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    const pid_t pid = SpawnDemo();
+    if (pid < 0 || !watch.WaitFor(kTitle, 10s)) {
+      state.SkipWithError("the demo showed no window");
+      return;
+    }
+    state.SetIterationTime(MsSince(start) / 1000.0);
+    std::this_thread::sleep_for(100ms);
+    peak = std::max(peak, CloseDemo(pid, input));
+  }
+  state.counters["peak_rss_MiB"] = peak;
+}
+
+void IdleWakeUps(benchmark::State& state) {
+  WindowWatch watch;
+  csu::testing::WaylandInput input;
+  if (!watch.Ok() || !input.Ok()) {
+    state.SkipWithError("no sway with foreign toplevels and virtual input (run under sway)");
+    return;
+  }
+  for (auto _ : state) {
+    const pid_t pid = SpawnDemo();
+    if (pid < 0 || !watch.WaitFor(kTitle, 10s)) {
+      state.SkipWithError("the demo showed no window");
+      return;
+    }
+    std::this_thread::sleep_for(1s);  // the first frames and the start-up work are over
+    const long before = WakeUps(pid);
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(3s);
+    const double seconds = MsSince(start) / 1000.0;
+    state.counters["wakeups_per_s"] = static_cast<double>(WakeUps(pid) - before) / seconds;
+    state.SetIterationTime(seconds);
+    CloseDemo(pid, input);
+  }
+}
+
+// ---- Click to frame, in this process ----------------------------------------
+
+void ClickToFrame(benchmark::State& state) {
+  using namespace csu::ui;
+  csu::sim::VirtualCamera camera;
+  if (!camera.Load(csu::sim::VirtualCamera::BuiltInProfile("alpha"))) {
+    state.SkipWithError("profile");
+    return;
+  }
+  std::atomic<int> commits{0};
+  std::atomic<int64_t> committedAt{0};
+  std::atomic<bool> hooked{false};
+  auto previous = EventLoop::SetIdleHook([&] {
+    if (hooked) return false;
+    Window* active = ActiveWindow();
+    auto* presenter = dynamic_cast<wayland::WaylandPresenter*>(InstalledBackend());
+    if (active == nullptr || active->Text() != kTitle || presenter == nullptr) return false;
+    presenter->SetFrameObserver([&](WindowHandle) {
+      committedAt = Clock::now().time_since_epoch().count();
+      ++commits;
+    });
+    hooked = true;
+    return false;
+  });
+  std::vector<double> samples;
+  std::thread user([&] {
+    const auto view = csu::e2e::WaitForView(kTitle, 10s);
+    csu::testing::WaylandInput input;
+    while (!hooked) std::this_thread::sleep_for(10ms);
+    if (!view || !input.Ok()) return;
+    const csu::ui::Rect client = csu::e2e::ClientArea(*view);
+    const csu::ui::Point cancel = csu::e2e::DialogGeometry().DialogControlCentre(1048);
+    // Press "Cancel", move off it (it is drawn raised again), come back
+    // (pressed again), leave and release: a repaint each, and no click.
+    const auto measure = [&](const std::function<void()>& act) {
+      std::this_thread::sleep_for(30ms);
+      const int before = commits;
+      const auto start = Clock::now();
+      act();
+      for (int i = 0; i < 2000 && commits == before; ++i) std::this_thread::sleep_for(50us);
+      if (commits == before) return;
+      const auto at = Clock::time_point(Clock::duration(committedAt.load()));
+      samples.push_back(std::chrono::duration<double, std::milli>(at - start).count());
+    };
+    input.MoveTo(client.x + cancel.x, client.y + cancel.y);
+    for (int i = 0; i < 20; ++i) {
+      measure([&] { input.Press(true, false); });
+      measure([&] { input.MoveTo(client.x + 2, client.y + 2, false); });
+      input.Press(false);
+      input.MoveTo(client.x + cancel.x, client.y + cancel.y);
+    }
+    input.Tap(XKB_KEY_Escape);
+  });
+  for (auto _ : state) {
+    ShowCamSetUI(camera.Handle(), camera.Table(), camera.NotifyCallback());
+    state.SetIterationTime(0.001);
+  }
+  user.join();
+  EventLoop::SetIdleHook(previous);
+  if (samples.empty()) {
+    state.SkipWithError("no repaint was seen");
+    return;
+  }
+  std::sort(samples.begin(), samples.end());
+  state.counters["median_ms"] = samples[samples.size() / 2];
+  state.counters["max_ms"] = samples.back();
+  state.counters["samples"] = static_cast<double>(samples.size());
+}
+
+BENCHMARK(FirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(IdleWakeUps)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ClickToFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
