@@ -40,6 +40,7 @@ struct FixtureCompositor::State {
   wl_client* client = nullptr;
   int clientFd = -1;
   int wake = -1;
+  wl_event_source* wakeSource = nullptr;
   std::thread thread;
   std::atomic<bool> running{true};
 
@@ -381,7 +382,7 @@ FixtureCompositor::FixtureCompositor(Options options) : state_(std::make_unique<
   s.client = wl_client_create(s.display, fds[0]);
   s.clientFd = fds[1];
   s.wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  wl_event_loop_add_fd(
+  s.wakeSource = wl_event_loop_add_fd(
       s.loop, s.wake, WL_EVENT_READABLE,
       [](int, uint32_t, void* data) {
         static_cast<State*>(data)->RunTasks();
@@ -401,6 +402,7 @@ FixtureCompositor::~FixtureCompositor() {
   s.running = false;
   s.Post([] {});
   s.thread.join();
+  wl_event_source_remove(s.wakeSource);
   wl_display_destroy_clients(s.display);
   wl_display_destroy(s.display);
   if (s.clientFd >= 0) close(s.clientFd);

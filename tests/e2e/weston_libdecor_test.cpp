@@ -38,9 +38,14 @@ constexpr const char* kSocket = "camsetui-weston";
 class NestedWeston {
  public:
   NestedWeston() {
-    std::string args[] = {"weston",          "--backend=wayland-backend.so", "--use-pixman",
-                          "--width=800",     "--height=600",                 "--no-config",
-                          "--socket=" + std::string(kSocket), "--shell=desktop-shell.so"};
+    std::string args[] = {"weston",
+                          "--backend=wayland-backend.so",
+                          "--use-pixman",
+                          "--width=800",
+                          "--height=600",
+                          "--no-config",
+                          "--socket=" + std::string(kSocket),
+                          "--shell=desktop-shell.so"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
