@@ -27,11 +27,11 @@
 #include <thread>
 #include <vector>
 
+#include "WindowWatch.h"
 #include "camsetui/camsetui.h"
 #include "e2e/DialogGeometry.h"
 #include "e2e/SwayTree.h"
 #include "e2e/WaylandInput.h"
-#include "WindowWatch.h"
 #include "sim/VirtualCamera.h"
 #include "ui/core/Backend.h"
 #include "ui/core/EventLoop.h"

@@ -13,15 +13,15 @@ extern const wl_interface kHandle;
 const wl_interface* kTypes[] = {nullptr, nullptr, nullptr, nullptr, nullptr, &kHandle};
 const wl_message kManagerRequests[] = {{"stop", "", kTypes}};
 const wl_message kManagerEvents[] = {{"toplevel", "n", kTypes + 5}, {"finished", "", kTypes}};
-const wl_interface kManager = {"zwlr_foreign_toplevel_manager_v1", 3, 1, kManagerRequests, 2,
-                               kManagerEvents};
+const wl_interface kManager = {
+    "zwlr_foreign_toplevel_manager_v1", 3, 1, kManagerRequests, 2, kManagerEvents};
 const wl_message kHandleRequests[] = {{"destroy", "", kTypes}};
-const wl_message kHandleEvents[] = {
-    {"title", "s", kTypes},      {"app_id", "s", kTypes},      {"output_enter", "o", kTypes},
-    {"output_leave", "o", kTypes}, {"state", "a", kTypes},     {"done", "", kTypes},
-    {"closed", "", kTypes},      {"parent", "3?o", kTypes}};
-const wl_interface kHandle = {"zwlr_foreign_toplevel_handle_v1", 3, 1, kHandleRequests, 8,
-                              kHandleEvents};
+const wl_message kHandleEvents[] = {{"title", "s", kTypes},        {"app_id", "s", kTypes},
+                                    {"output_enter", "o", kTypes}, {"output_leave", "o", kTypes},
+                                    {"state", "a", kTypes},        {"done", "", kTypes},
+                                    {"closed", "", kTypes},        {"parent", "3?o", kTypes}};
+const wl_interface kHandle = {
+    "zwlr_foreign_toplevel_handle_v1", 3, 1, kHandleRequests, 8, kHandleEvents};
 
 }  // namespace
 
