@@ -44,6 +44,8 @@ std::optional<std::string> ExpandUserHome(
 // names, its percent-escapes decoded; empty when the text is no such URI (another
 // host, a relative path, a bad or NUL escape).
 std::optional<std::string> PathFromFileUri(std::string_view uri);
+// The value of a hexadecimal digit, -1 for another character.
+int HexDigit(char c);
 // Decodes "%XX" escapes; empty for a malformed escape or one that gives NUL.
 std::optional<std::string> DecodePercentEscapes(std::string_view text);
 // What a pasted line leaves after its line break: "path\n" gives "path".

@@ -185,16 +185,10 @@ std::string DecodeOctalEscapes(std::string_view field) {
 }
 
 std::string DecodeHexEscapes(std::string_view name) {
-  auto hex = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
   std::string out;
   for (std::size_t i = 0; i < name.size(); ++i) {
     if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x') {
-      const int high = hex(name[i + 2]), low = hex(name[i + 3]);
+      const int high = paths::HexDigit(name[i + 2]), low = paths::HexDigit(name[i + 3]);
       if (high >= 0 && low >= 0 && (high | low) != 0) {
         out += static_cast<char>(high * 16 + low);
         i += 3;
