@@ -24,11 +24,11 @@ std::vector<std::pair<int, int>> ColumnSpans(const ListView& c) {
 }
 
 // The small triangle in a sorted column's title: pointing up for rising
-// order, down for falling, at the side away from the text.
-void PaintSortArrow(Painter& p, const Rect& face, bool ascending, bool atLeft, Color ink, int s) {
+// order, down for falling, at the title's right end.
+void PaintSortArrow(Painter& p, const Rect& face, bool ascending, Color ink, int s) {
   const int half = 3 * s;  // the widest row is 2 * half + s wide
   const int rows = half / s + 1;
-  const int x0 = atLeft ? face.x + 4 * s : face.Right() - 4 * s - (2 * half + s);
+  const int x0 = face.Right() - 4 * s - (2 * half + s);
   const int y0 = face.y + (face.height - rows * s) / 2;
   for (int i = 0; i < rows; ++i) {
     const int inset = (ascending ? rows - 1 - i : i) * s;
@@ -50,11 +50,10 @@ void PaintHeader(const ListView& c, Painter& p, const PaintContext& ctx, const R
     if (static_cast<int>(i) == c.SortColumn() && face.width > 16 * s) {
       const Painter::State saved = p.Save();
       p.ClipTo(face);
-      PaintSortArrow(p, face, c.SortAscending(), right,
+      PaintSortArrow(p, face, c.SortAscending(),
                      Sys(disabled ? SystemColor::GrayText : SystemColor::WindowText), s);
       p.Restore(saved);
       text.width = std::max(0, text.width - 10 * s);
-      if (right) text.x += 10 * s;
     }
     const TextLayoutOptions layout{.align = right ? TextHAlign::Right : TextHAlign::Left,
                                    .verticalCenter = true};
