@@ -57,7 +57,8 @@ void GlyphFile(const std::string& body) {
   }
 
   // Drawn at every scale that has its size, with the glyphs of that scale
-  // (taken from the file, so FreeType starts for none of them).
+  // (taken from the file, so FreeType starts for none of them; scripts from
+  // U+0590 on may be shaped as a whole, which asks the font itself).
   const auto font = Font::OpenFile(fontFile, bytes);
   FUZZ_CHECK(font != nullptr);
   Bitmap target(48, 24);
@@ -65,7 +66,8 @@ void GlyphFile(const std::string& body) {
     if (!contents->ascents[scale]) continue;
     std::string text;
     for (const GlyphImage& g : contents->glyphs) {
-      if (ScaleOfGlyphKey(g.key) == scale && text.size() < 64) AppendUtf8(text, g.key & 0xFFFFFF);
+      const char32_t c = g.key & 0xFFFFFF;
+      if (ScaleOfGlyphKey(g.key) == scale && c < 0x590 && text.size() < 64) AppendUtf8(text, c);
     }
     FUZZ_CHECK(font->Ascent(scale) == *contents->ascents[scale]);
     font->TextWidth(text, scale);
