@@ -121,6 +121,12 @@ bool BasicSettingsPage::OnInitDialog() {
   for (size_t i = 0; i < kAmPmIndex; ++i) {
     if (auto* field = ControlAs<ui::Edit>(kFieldIds[i])) field->SetLimit(layout_.fields[i].width);
   }
+  // Every field is named by "Date and Time:"; a screen reader says which part it holds.
+  for (size_t i = 0; i < kFieldCount; ++i) {
+    static constexpr const char* kParts[] = {"", "Year", "Month", "Day", "Hour", "Minute", "AM/PM"};
+    if (ui::Window* field = Control(kFieldIds[i]))
+      field->SetDescription(kParts[static_cast<size_t>(layout_.fields[i].kind)]);
+  }
   if (ui::Window* ampm = Control(kAmPmField)) ampm->Show(layout_.twelveHour);
   if (owner) owner->SetLimit(kOwnerNameLimit);
 

@@ -133,14 +133,24 @@ std::vector<Window*> LabelledBy(const Window& label) {
   std::vector<Window*> out;
   const Window* parent = label.Parent();
   if (!parent || label.IsTopLevel()) return out;
-  const auto& kids = parent->Children();
-  auto it = std::find(kids.begin(), kids.end(), &label);
-  if (it == kids.end()) return out;
-  for (++it; it != kids.end(); ++it) {
-    if (IsLabelled(WindowKind(**it))) out.push_back(*it);
-    if (!LabelReachesPast(**it)) break;
+  for (Window* c : parent->Children()) {
+    if (IsLabelled(WindowKind(*c)) && LabelBefore(*c) == &label) out.push_back(c);
   }
   return out;
+}
+
+// The text beside a control on its left, on its row: the nearest one.
+Window* LabelOnRow(const Window& control) {
+  const Rect c = control.Bounds();
+  Window* best = nullptr;
+  for (Window* s : control.Parent()->Children()) {
+    if (s == &control || WindowKind(*s) != Kind::Label || s->Text().empty()) continue;
+    const Rect l = s->Bounds();
+    const int middle = l.y + l.height / 2;
+    if (l.Right() > c.x + 2 || middle < c.y || middle >= c.Bottom()) continue;
+    if (!best || l.Right() > best->Bounds().Right()) best = s;
+  }
+  return best;
 }
 
 Point ScreenOrigin(const Window& top) {
@@ -606,6 +616,8 @@ int IndexInParent(const Node& node) {
 Window* LabelBefore(const Window& control) {
   const Window* parent = control.Parent();
   if (!parent || control.IsTopLevel()) return nullptr;
+  // A label beside it on its row names it, wherever the template put it.
+  if (Window* beside = LabelOnRow(control)) return beside;
   const auto& kids = parent->Children();
   auto it = std::find(kids.begin(), kids.end(), &control);
   while (it != kids.begin()) {

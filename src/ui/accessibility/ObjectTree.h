@@ -150,9 +150,10 @@ std::string AccessibleIdOf(const Node& node);
 Rect ExtentsOf(const Node& node, Coords coords);
 // The deepest showing object under a point, or nullopt.
 std::optional<Node> ObjectAt(const Node& node, Point p, Coords coords);
-// The label a control is named by: the nearest text before it among its
-// siblings, past fields, their arrows, frames and pictures, but not past
-// any other control.
+// The label a control is named by: a text beside it on its left, on its
+// row; else the nearest text before it among its siblings in the template,
+// past fields, their arrows, frames and pictures, but not past any other
+// control.
 Window* LabelBefore(const Window& control);
 
 // The text an object shows as text (labels and edits).

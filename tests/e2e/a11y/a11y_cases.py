@@ -67,6 +67,15 @@ def expect_controls(root, table):
         expect(sr.control(root, control_id), role, name, present, absent)
 
 
+def answer(alert, names):
+    """Presses the first of the buttons named that the message box shows."""
+    shown = {a.name: a for a in sr.walk(alert)
+             if a.getRoleName() == "push button" and "showing" in sr.states(a)}
+    name = next((n for n in names if n in shown), None)
+    check(name, "the message box shows %s, none of %s" % (sorted(shown), names))
+    sr.act(shown[name], "press")
+
+
 def close_and_wait(app, program):
     """Cancel on the main dialog, as a user leaving it."""
     sr.press(app, MAIN, CANCEL)
@@ -126,6 +135,11 @@ def case_tree_main():
         (1294, "separator", "", (), ("showing",)),
         (1253, "push button", "Parameters...", (), ("showing",)),
     ])
+    # Each date and time field says which part it holds (the C locale: month, day, year).
+    for control_id, part in ((DATE1, "Month"), (DATE2, "Day"), (DATE3, "Year"), (1167, "Hour"),
+                             (1168, "Minute")):
+        got = sr.control(win, control_id).description
+        check(got == part, "field %d is described as '%s', not '%s'" % (control_id, got, part))
     owner = sr.control(win, OWNER)
     check(owner.queryText().getText(0, -1) == "Jane Photographer", "the owner's name is not shown")
     label = owner.getRelationSet()[0]
@@ -220,6 +234,41 @@ def case_tree_functions():
     close_and_wait(app, program)
 
 
+def case_developing():
+    """The developing parameters (a camera of the second kind): sliders with
+    their values, and the hover help as descriptions."""
+    shutil.copy(os.path.join(os.path.dirname(ARGS["profile"]), "beta.json"), STATE)
+    program = start_demo(state=STATE)
+    app = sr.application("camsetui-demo")
+    sr.press(app, MAIN, 1253)
+    dev = sr.window(app, "Developing Parameter Settings")
+    for slider_id, name in ((1255, "Contrast:"), (1257, "Sharpness:"), (1259, "Color Saturation:")):
+        slider = sr.control(dev, slider_id)
+        expect(slider, "slider", name, SHOWN)
+        value = slider.queryValue()
+        check((value.minimumValue, value.maximumValue) == (0, 2),
+              "%s runs from %s to %s" % (name, value.minimumValue, value.maximumValue))
+        check(slider.description, "%s has no description" % name)
+    check(sr.control(dev, 1263).description, "Apply to Camera has no description")
+    # The slider moves as by its keys, and the value beside it follows.
+    contrast = sr.control(dev, 1255)
+    check("sensitive" in sr.states(contrast), "the contrast slider is off")
+    shown = sr.control(dev, 1270)
+    before = shown.name
+    target = 0 if contrast.queryValue().currentValue != 0 else 2
+    contrast.queryValue().currentValue = target
+    sr.wait(lambda: contrast.queryValue().currentValue == target, "the slider moved")
+    sr.wait(lambda: shown.name != before, "the value shown beside it changed")
+    # Closing with a set not written to the camera asks first; the answer is Yes.
+    sr.act(sr.control(dev, 1), "press")
+    question = sr.wait(lambda: next((w for w in sr.children(app) if w is not None and
+                                     w.getRoleName() == "alert" and "active" in sr.states(w)),
+                                    None), "the question before closing")
+    answer(question, ("Yes", "OK"))
+    sr.wait(lambda: "active" in sr.states(main_window(app)), "the main dialog active again")
+    close_and_wait(app, program)
+
+
 # ---- journeys through the bus alone -----------------------------------------
 
 def case_personal():
@@ -297,7 +346,7 @@ def case_date_alert():
           "the message box says '%s'" % alert.description)
     events.wait_for(lambda e: e.source.getRoleName() == "alert", "window:activate of the alert")
     events.close()
-    sr.act(sr.by_name(alert, "OK", "push button"), "press")
+    answer(alert, ("OK",))
     sr.wait(lambda: "active" in sr.states(win), "the main dialog active again")
     basic = sr.by_name(win, "Basic Settings", "page tab")
     check("selected" in sr.states(basic), "the tab changed with an invalid date")
@@ -346,8 +395,7 @@ def case_file_dialog():
                                   w.getRoleName() == "alert" and "showing" in sr.states(w)),
                                  None), "the message box about the broken file")
     check(alert.description, "the message box says nothing")
-    sr.act(sr.wait(lambda: next((a for a in sr.walk(alert) if a.getRoleName() == "push button"
-                                 and "showing" in sr.states(a)), None), "its button"), "press")
+    answer(alert, ("OK", "Yes"))
     sr.wait(lambda: "active" in sr.states(wb), "the white balance dialog active again")
     choose("light.wbd")
     field = sr.control(wb, 1109)
@@ -358,7 +406,7 @@ def case_file_dialog():
                                      w.getRoleName() == "alert" and "active" in sr.states(w)),
                                     None), "the question before closing")
     check("Save settings?" in question.description, "the question is '%s'" % question.description)
-    sr.act(sr.by_name(question, "No", "push button"), "press")
+    answer(question, ("No",))
     sr.wait(lambda: "active" in sr.states(main_window(app)), "the main dialog active again")
     close_and_wait(app, program)
 

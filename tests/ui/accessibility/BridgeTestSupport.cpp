@@ -48,6 +48,11 @@ DialogTemplate FormTemplate() {
               {ControlClass::Static, -1, "Level:", {5, 152, 30, 8}, Visible},
               {ControlClass::Trackbar, kLevel, "", {40, 150, 80, 16}, kTab},
               {ControlClass::TabControl, kTabs, "", {130, 150, 100, 60}, kTab},
+              // Labels first, then the sliders they stand beside.
+              {ControlClass::Static, -1, "Low:", {5, 170, 30, 8}, Visible},
+              {ControlClass::Static, -1, "High:", {5, 182, 30, 8}, Visible},
+              {ControlClass::Trackbar, kLow, "", {40, 168, 80, 12}, kTab},
+              {ControlClass::Trackbar, kHigh, "", {40, 180, 80, 12}, kTab},
               {ControlClass::Button, 1, "OK", {5, 195, 50, 14}, kTab | ButtonDefaultPush},
               {ControlClass::Button, 2, "Cancel", {60, 195, 50, 14}, kTab},
           }};

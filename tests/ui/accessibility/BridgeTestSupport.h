@@ -40,6 +40,8 @@ enum : int {
   kTabs = 111,
   kPageField = 120,
   kOtherPageBox = 121,
+  kLow = 130,
+  kHigh = 131,
 };
 
 class FileRows : public ListViewSource {

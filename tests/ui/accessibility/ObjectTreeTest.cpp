@@ -66,10 +66,10 @@ TEST_F(ObjectTreeTest, TreeIsConsistentFromTheApplicationDown) {
       }
     };
     walk(kRootPath);
-    // The application, the form, its 15 controls outside the box and the box's 3,
+    // The application, the form, its 19 controls outside the box and the box's 3,
     // the combo's list and 2 items, 3 list items, 2 headers and 6 cells, 2 tabs
     // and their 2 pages of 2 controls each.
-    EXPECT_EQ(objects, 1 + 1 + 15 + 3 + 3 + 3 + 8 + 4 + 4);
+    EXPECT_EQ(objects, 1 + 1 + 19 + 3 + 3 + 3 + 8 + 4 + 4);
   });
 }
 
@@ -98,6 +98,9 @@ TEST_F(ObjectTreeTest, RolesAndNamesComeFromTheControlsAndTheLabelsBeforeThem) {
         {{ControlNode(kFiles).window, Node::Part::Header, 1}, role::TableColumnHeader, "Size"},
         {{ControlNode(kFiles).window, Node::Part::Item, 3}, role::TableCell, "size1"},
         {ControlNode(kLevel), role::Slider, "Level:"},
+        // Labels laid out before their controls name the control on their row.
+        {ControlNode(kLow), role::Slider, "Low:"},
+        {ControlNode(kHigh), role::Slider, "High:"},
         {tabs, role::PageTabList, ""},
         {{tabs.window, Node::Part::Item, 1}, role::PageTab, "Second"},
         {Node::Of(form_.pages[1].Handle()), role::Panel, ""},
