@@ -186,6 +186,8 @@ PersonalFunctionValues SampleValues() {
   v.setState(1, FunctionState::Grey);
   v.setState(4, FunctionState::Checked);
   v.registered(11) = 2;  // a slot no kind-1 function uses, holding an odd flag
+  v.registered(0) = 1;   // slot 0, which no function has, carried as it came
+  v.active(0) = 3;
   v.value(pfvalue::kMaxShutter) = 7;
   v.value(pfvalue::kDialChoice) = 0x10000;
   return v;
@@ -298,7 +300,7 @@ TEST_F(FilesTool, ShowJsonIsAlwaysAListWithValuesAsNumbersAndTheirTexts) {
   const json& kind1 = j[3];
   EXPECT_EQ(kind1["modelKind"], 1);
   EXPECT_FALSE(kind1.contains("values"));
-  ASSERT_EQ(kind1["functions"].size(), 31u);
+  ASSERT_EQ(kind1["functions"].size(), 30u);
   const json& shutter = kind1["functions"][3];
   EXPECT_EQ(shutter["title"], "Sets the maximum and minimum shutter speeds to be used");
   EXPECT_EQ(shutter["state"], "checked");
@@ -398,6 +400,18 @@ TEST_F(FilesTool, EditedJsonConvertsIntoAFileTheDialogsLoad) {
   EXPECT_EQ(v.values.value(12), 16u);
   EXPECT_EQ(v.values.value(14), 48u);
   EXPECT_EQ(v.values.value(pfvalue::kMaxShutter), 7u);
+  EXPECT_EQ(v.values.registered(0), 1u);
+  EXPECT_EQ(v.values.active(0), 3u);
+
+  // The slots end at P.Fn-30: a kind-1 "function 31" would write slot 0's
+  // active flag and P.Fn-01's value, so it is refused.
+  EXPECT_EQ(k1["functions"].back()["number"], 30);
+  k1["functions"].push_back({{"number", 31}, {"state", "empty"}});
+  WriteText("k31.json", k1.dump());
+  const ToolRun refused = Tool("convert k31.json -o k31.pfd");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("function 31"), std::string::npos) << refused.err;
+  EXPECT_FALSE(fs::exists(Path("k31.pfd")));
 
   // A hand-written tone curve.
   WriteText("curve.json",
@@ -598,7 +612,7 @@ TEST_F(FilesTool, ConvertRefusesBadJsonSayingWhereAndNeverWritesOverItsInput) {
       {R"({"kind": "pfd", "modelKind": 1, "functions": [{"number": 4, "values": [1]}]})", "x.pfd",
        "P.Fn-04 values: must be a list of 2"},
       {R"({"kind": "pfd", "modelKind": 1, "functions": [{"number": 0, "registered": 1}]})", "x.pfd",
-       "function 1 number: must be a whole number from 1 to 31"},
+       "function 1 number: must be a whole number from 1 to 30"},
       {R"({"kind": "pfd", "modelKind": 1, "values": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],
            "functions": [{"number": 1, "values": [1]}]})",
        "x.pfd", "P.Fn-01 values: the values are given here and in the list of 24"},

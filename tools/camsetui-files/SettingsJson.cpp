@@ -179,7 +179,7 @@ Json ValuesJson(const PersonalFunctionValues& v) {
   PersonalFunctionValues copy = v;
   const ValuesFunctionSet set(copy);
   Json functions = Json::array();
-  for (unsigned n = 1; n <= PersonalFunctionValues::kFlagCount; ++n) {
+  for (unsigned n = 1; n <= PersonalFunctionValues::kLastFunction; ++n) {
     Json f = {{"number", n}};
     f["title"] = set.Has(n) ? FunctionTitle(n) : "";
     f["state"] = StateName(v.state(n));
@@ -188,7 +188,12 @@ Json ValuesJson(const PersonalFunctionValues& v) {
     AddValues(f, set, n);
     functions.push_back(std::move(f));
   }
-  return {{"kind", "pfd"}, {"modelKind", 1}, {"functions", functions}};
+  Json j = {{"kind", "pfd"}, {"modelKind", 1}, {"functions", functions}};
+  // Slot 0 belongs to no function; it is listed only when it holds anything,
+  // so that converting gives the file back byte for byte.
+  if (v.registered(0) != 0 || v.active(0) != 0)
+    j["slotZero"] = {{"registered", v.registered(0)}, {"active", v.active(0)}};
+  return j;
 }
 
 Json DataJson(const PersonalFunctionData& data) {
@@ -268,7 +273,7 @@ unsigned FunctionNumber(const Json& function, unsigned last, std::set<unsigned>&
 // The values are given with their functions; JSON written before that gives
 // them as one list of 24, which is read as well.
 SettingsFile ValuesFrom(const Json& j) {
-  CheckKeys(j, {"file", "kind", "modelKind", "functions", "values"}, "");
+  CheckKeys(j, {"file", "kind", "modelKind", "functions", "values", "slotZero"}, "");
   SettingsFile f;
   f.kind = FileKind::PersonalFunctionsKind1;
   const Json& functions = Field(j, "functions", "");
@@ -280,13 +285,24 @@ SettingsFile ValuesFrom(const Json& j) {
       f.values.value(k) = static_cast<uint32_t>(
           Integer(values[k - 1], 0, UINT32_MAX, "value " + std::to_string(k)));
   }
+  const auto slotZero = j.find("slotZero");
+  if (slotZero != j.end()) {
+    CheckKeys(*slotZero, {"registered", "active"}, "slotZero");
+    for (const char* key : {"registered", "active"}) {
+      const auto it = slotZero->find(key);
+      if (it == slotZero->end()) continue;
+      const auto flag =
+          static_cast<uint32_t>(Integer(*it, 0, UINT32_MAX, std::string("slotZero ") + key));
+      (key[0] == 'r' ? f.values.registered(0) : f.values.active(0)) = flag;
+    }
+  }
   ValuesFunctionSet set(f.values);
   std::set<unsigned> seen;
   for (size_t i = 0; i < functions.size(); ++i) {
     const std::string at = "function " + std::to_string(i + 1);
     const Json& function = functions[i];
     CheckKeys(function, {"number", "title", "state", "registered", "active", "values", "text"}, at);
-    const unsigned n = FunctionNumber(function, PersonalFunctionValues::kFlagCount, seen, at);
+    const unsigned n = FunctionNumber(function, PersonalFunctionValues::kLastFunction, seen, at);
     const std::string where = FunctionWhere(n);
     auto flag = [&](const char* key) -> uint32_t {
       const auto it = function.find(key);

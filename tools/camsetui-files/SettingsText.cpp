@@ -120,7 +120,9 @@ std::vector<Item> Items(const SettingsFile& file) {
         items.push_back({Format("word %zu", i + 1), std::to_string(file.whiteBalance[i])});
       break;
     case FileKind::PersonalFunctionsKind1:
-      for (unsigned n = 1; n <= PersonalFunctionValues::kFlagCount; ++n) {
+      items.push_back({"slot 0", Format("registered %u, active %u", file.values.registered(0),
+                                        file.values.active(0))});
+      for (unsigned n = 1; n <= PersonalFunctionValues::kLastFunction; ++n) {
         items.push_back({FunctionLabel(n),
                          Format("%s (registered %u, active %u)", StateName(file.values.state(n)),
                                 file.values.registered(n), file.values.active(n))});
