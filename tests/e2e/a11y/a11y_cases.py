@@ -525,34 +525,32 @@ def case_status():
 def host_case(path, name):
     """A host with a bridge of its own opens the dialogs from its button's
     accessible action: the action returns first, the host's tree keeps
-    answering while the dialogs run, and the host's window is usable after."""
+    answering while the dialogs run, and the host's window is usable after;
+    a second session is on the bus as the first was."""
     host = sr.Program([path, "--camera", ARGS["profile"]], log=os.path.join(WORK, "host.log"))
     own = sr.application(name)
     button = sr.wait(lambda: next((a for a in sr.walk(own) if a.getRoleName() == "push button"
                                    and a.name == "Camera Settings..."), None), "the host's button")
-    started = time.monotonic()
-    button.queryAction().doAction(0)
-    check(time.monotonic() - started < 2, "the host's action waited for the dialogs")
-    ours = sr.wait(lambda: next((a for a in sr.children(sr.pyatspi.Registry.getDesktop(0))
-                                 if a is not None and a is not own and
-                                 any(w is not None and w.name == MAIN for w in sr.children(a))),
-                                None), "the dialogs on the bus")
-    win = main_window(ours)
-    for _ in range(3):
-        frame = next((w for w in sr.children(own) if w is not None), None)
-        check(frame is not None and frame.name == "camsetui example host",
-              "the host's tree does not answer while the dialogs run")
-        sr.pump(0.2)
-    sr.act(sr.control(win, CANCEL), "press")
 
-    def closed():
+    def dialogs():
         desktop = sr.pyatspi.Registry.getDesktop(0)
-        return not any(w is not None and w.name == MAIN
-                       for a in sr.children(desktop) if a is not None for w in sr.children(a))
-    sr.wait(closed, "the dialogs closed and gone from the bus")
-    frame = sr.wait(lambda: next((w for w in sr.children(own) if w is not None and
-                                  "sensitive" in sr.states(w)), None),
-                    "the host's window usable again")
+        return next((a for a in sr.children(desktop) if a is not None and a is not own and
+                     any(w is not None and w.name == MAIN for w in sr.children(a))), None)
+    for session in (1, 2):
+        started = time.monotonic()
+        button.queryAction().doAction(0)
+        check(time.monotonic() - started < 2, "the host's action waited for the dialogs")
+        win = main_window(sr.wait(dialogs, "the dialogs on the bus (session %d)" % session))
+        for _ in range(3):
+            frame = next((w for w in sr.children(own) if w is not None), None)
+            check(frame is not None and frame.name == "camsetui example host",
+                  "the host's tree does not answer while the dialogs run")
+            sr.pump(0.2)
+        sr.act(sr.control(win, CANCEL), "press")
+        sr.wait(lambda: dialogs() is None, "the dialogs closed and gone from the bus")
+        sr.wait(lambda: next((w for w in sr.children(own) if w is not None and
+                              "sensitive" in sr.states(w)), None),
+                "the host's window usable again")
     check(host.alive(), "the host ended with the dialogs")
     host.kill()
 
