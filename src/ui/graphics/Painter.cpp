@@ -29,6 +29,13 @@ Color Blend(Color dst, Color src) {
   if (src.a == 0) return dst;
   const int a = src.a;
   const int inv = 255 - a;
+  if (dst.a == 255) {
+    // An opaque destination (every frame) stays opaque, and the general
+    // formula below comes to this, with a constant divisor instead of three
+    // divisions by the resulting alpha.
+    auto over = [&](int s, int d) { return static_cast<uint8_t>((s * a + d * inv) / 255); };
+    return Color{over(src.r, dst.r), over(src.g, dst.g), over(src.b, dst.b), 255};
+  }
   const int outA = a + dst.a * inv / 255;
   auto mix = [&](int s, int d) {
     return static_cast<uint8_t>(outA == 0 ? 0 : (s * a + d * dst.a * inv / 255) / outA);
