@@ -49,6 +49,11 @@ Window* Window::ChildById(int id) const {
   return nullptr;
 }
 
+void Window::ReserveChildren(std::size_t count) {
+  owned_.reserve(owned_.size() + count);
+  childOrder_.reserve(childOrder_.size() + count);
+}
+
 void Window::SetText(std::string_view text) {
   if (text_ == text) return;
   if (handle_ && detail::windowObserver) {

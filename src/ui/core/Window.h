@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +41,9 @@ class Window {
   bool IsDescendantOf(const Window* ancestor) const;
   // The direct child (not descending further) with this control id, or null.
   Window* ChildById(int id) const;
+  // Makes room for this many more children, for a parent that is about to
+  // get them all at once (a dialog made from its template).
+  void ReserveChildren(std::size_t count);
 
   int Id() const { return id_; }
   void SetId(int id) { id_ = id; }

@@ -57,6 +57,7 @@ bool Dialog::Instantiate(const DialogTemplate& t, Window* parent, bool modal) {
   if (!CreateWindow(std::move(owned), parent)) return false;
   window_ = w;
   handle_ = w->Handle();
+  w->ReserveChildren(t.controls.size());
   for (const ControlTemplate& c : t.controls) {
     std::unique_ptr<Window> control = MakeControl(c);
     if (control) control->SetBounds(units.ToPixels(c.rect));
