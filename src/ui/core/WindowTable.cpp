@@ -162,6 +162,7 @@ class WindowTable {
     Send(w.handle_, msg::Destroy);
     // Copy: handlers may destroy further windows.
     std::vector<Window*> kids;
+    kids.reserve(w.owned_.size());
     for (const auto& c : w.owned_) kids.push_back(c.get());
     for (Window* c : kids) {
       if (!c->destroyed_) SendDestroy(*c);
