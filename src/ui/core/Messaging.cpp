@@ -1,7 +1,9 @@
 #include "ui/core/Messaging.h"
 
+#include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "ui/core/CoreState.h"
@@ -31,9 +33,17 @@ bool Post(WindowHandle window, const Message& m) {
 
 namespace {
 
+// Names are looked up as they are given, without a string made for each.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const {
+    return std::hash<std::string_view>{}(name);
+  }
+};
+
 struct Registry {
   std::mutex mutex;
-  std::unordered_map<std::string, uint32_t> ids;
+  std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> ids;
   uint32_t next = msg::FirstRegistered;
 };
 
@@ -48,7 +58,7 @@ uint32_t RegisterMessage(std::string_view name) {
   if (name.empty() || ShouldFail(Fault::MessageRegistration)) return 0;
   Registry& r = TheRegistry();
   std::lock_guard lock(r.mutex);
-  auto it = r.ids.find(std::string(name));
+  auto it = r.ids.find(name);
   if (it != r.ids.end()) return it->second;
   if (r.next > msg::LastRegistered) return 0;
   uint32_t id = r.next++;
