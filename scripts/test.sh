@@ -16,9 +16,11 @@ if [[ "${1:-}" == "--sanitize" ]]; then sanitize="${2:?sanitizers}"; fi
 case "$sanitize" in
   "") dir=build; filter=() ;;
   # The example hosts' own toolkits start threads of their own (GTK's text
-  # stack initialises fontconfig on one) that race inside those libraries;
-  # the host loop they use runs under ThreadSanitizer in the ui tests.
-  thread) dir=build-tsan; filter=(-E '^e2e_(a11y_|a11y_wayland_)?(gtk|qt)_host$') ;;
+  # stack initialises fontconfig on one) that race inside those libraries, and
+  # so does libdecor's title-bar plugin (pango) on weston; the host loop they
+  # use runs under ThreadSanitizer in the ui tests.
+  thread) dir=build-tsan
+    filter=(-E '^e2e_((a11y_|a11y_wayland_)?(gtk|qt)_host|wayland_gtk_host|wayland_qt_host_on_x|weston_libdecor)$') ;;
   *) dir=build-asan; filter=(); export CAMSETUI_SWEEP=full ;;
 esac
 jobs=$(nproc)
