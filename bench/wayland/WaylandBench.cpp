@@ -21,8 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +28,7 @@
 #include "WindowWatch.h"
 #include "camsetui/camsetui.h"
 #include "e2e/DialogGeometry.h"
+#include "e2e/HostProcess.h"
 #include "e2e/SwayTree.h"
 #include "e2e/WaylandInput.h"
 #include "sim/VirtualCamera.h"
@@ -81,62 +80,48 @@ double CloseDemo(pid_t pid, csu::testing::WaylandInput& input) {
   return -1;
 }
 
-long WakeUps(pid_t pid) {
-  long total = 0;
-  std::error_code error;
-  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
-  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-    std::ifstream status(task.path() / "status");
-    for (std::string line; std::getline(status, line);) {
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::atol(line.c_str() + 24);
-    }
-  }
-  return total;
-}
-
-void FirstFrame(benchmark::State& state) {
+// The demo's window as sway maps it, and the user who closes it.
+struct Session {
   WindowWatch watch;
   csu::testing::WaylandInput input;
-  if (!watch.Ok() || !input.Ok()) {
-    state.SkipWithError("no sway with foreign toplevels and virtual input (run under sway)");
-    return;
-  }
-  double peak = 0;
-  for (auto _ : state) {
-    const auto start = Clock::now();
+  // The demo started until its main dialog is on the screen; -1 when it did not start.
+  pid_t Start(benchmark::State& state) {
+    if (!watch.Ok() || !input.Ok()) {
+      state.SkipWithError("no sway with foreign toplevels and virtual input (run under sway)");
+      return -1;
+    }
     const pid_t pid = SpawnDemo();
     if (pid < 0 || !watch.WaitFor(kTitle, 10s)) {
       state.SkipWithError("the demo showed no window");
-      return;
+      return -1;
     }
+    return pid;
+  }
+};
+
+void FirstFrame(benchmark::State& state) {
+  Session session;
+  double peak = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    const pid_t pid = session.Start(state);
+    if (pid < 0) return;
     state.SetIterationTime(MsSince(start) / 1000.0);
     std::this_thread::sleep_for(100ms);
-    peak = std::max(peak, CloseDemo(pid, input));
+    peak = std::max(peak, CloseDemo(pid, session.input));
   }
   state.counters["peak_rss_MiB"] = peak;
 }
 
 void IdleWakeUps(benchmark::State& state) {
-  WindowWatch watch;
-  csu::testing::WaylandInput input;
-  if (!watch.Ok() || !input.Ok()) {
-    state.SkipWithError("no sway with foreign toplevels and virtual input (run under sway)");
-    return;
-  }
+  Session session;
   for (auto _ : state) {
-    const pid_t pid = SpawnDemo();
-    if (pid < 0 || !watch.WaitFor(kTitle, 10s)) {
-      state.SkipWithError("the demo showed no window");
-      return;
-    }
+    const pid_t pid = session.Start(state);
+    if (pid < 0) return;
     std::this_thread::sleep_for(1s);  // the first frames and the start-up work are over
-    const long before = WakeUps(pid);
-    const auto start = Clock::now();
-    std::this_thread::sleep_for(3s);
-    const double seconds = MsSince(start) / 1000.0;
-    state.counters["wakeups_per_s"] = static_cast<double>(WakeUps(pid) - before) / seconds;
-    state.SetIterationTime(seconds);
-    CloseDemo(pid, input);
+    state.counters["wakeups_per_s"] = csu::e2e::WakeUpsPerSecond(pid, 3s);
+    state.SetIterationTime(3);
+    CloseDemo(pid, session.input);
   }
 }
 
