@@ -652,6 +652,20 @@ def case_measure():
                   "memory (VmHWM) %.2f MiB" % (what, idle, threads, fds,
                                                   "loaded" if dbus else "not loaded", peak))
 
+    # A session bus whose accessibility is off: the bridge waits for it to come on.
+    sr.set_status(False)
+    program = start_demo()
+    sr.window_on_screen(MAIN)
+    time.sleep(0.5)
+    threads, fds, dbus = process_facts(program.process.pid)
+    idle = wake_ups(program.process.pid, 3)
+    peak = peak_mib(program.process.pid)
+    keys.press("Escape")
+    check(program.wait_exit() == 0, "the host did not end cleanly")
+    print("bus there, accessibility off: %.1f wake-ups/s idle; %d threads, %d descriptors, "
+          "libdbus %s; peak memory (VmHWM) %.2f MiB" % (idle, threads, fds,
+                                                        "loaded" if dbus else "not loaded", peak))
+
     sr.set_status(True)
     program = start_demo()
     app = sr.application("camsetui-demo")
