@@ -35,6 +35,7 @@
 #include "ui/testing/FakeLocalTime.h"
 #include "ui/testing/FakeLocale.h"
 #include "ui/testing/MemoryFileSystem.h"
+#include "ui/testing/MemoryStateStore.h"
 #include "ui/testing/RecordingHelpService.h"
 
 namespace {
@@ -547,8 +548,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     files.AddFile(std::string("/f/") + name,
                   provider.ConsumeBytes<uint8_t>(provider.ConsumeIntegralInRange<size_t>(0, 420)));
   }
-  ui::ScopedServices services(
-      {.localTime = &localTime, .locale = &locale, .files = &files, .help = &help});
+  // What the file dialog remembers stays in the session.
+  ui::MemoryStateStore state;
+  ui::ScopedServices services({.localTime = &localTime,
+                               .locale = &locale,
+                               .files = &files,
+                               .help = &help,
+                               .state = &state});
 
   User user(clock);
   auto previous = ui::EventLoop::SetIdleHook([&user] { return user.Act(); });
