@@ -59,6 +59,8 @@ export XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" SWAYSOCK="$ipc"
 unset DISPLAY CAMSETUI_DISPLAY
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export TZ=UTC LANG=C.UTF-8
+# What the file dialog remembers stays with this run.
+export XDG_STATE_HOME="$work/state"
 
 case "$mode" in
   gtest)
