@@ -2,11 +2,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "ui/core/Faults.h"
 #include "ui/graphics/Bitmap.h"
@@ -296,11 +298,18 @@ TEST_F(RealFileSystemTest, StateFilesAreReadOnlyWhenPlainAndReplacedWhole) {
   EXPECT_FALSE(store.Read("fifo", 1024)) << "returns at once, without a writer";
   std::filesystem::create_directory(Path("state/camsetui/folder"));
   EXPECT_FALSE(store.Write("folder", "x"));
-  // No temporary file is left behind by the failed write.
-  int entries = 0;
-  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(Path("state/camsetui")))
-    ++entries;
-  EXPECT_EQ(entries, 4);  // memory, linked, fifo, folder
+  // No temporary file is left behind by the failed write, and one a writer
+  // killed long ago goes with the next write.
+  const std::string stale = Path("state/camsetui/.memory.99.1");
+  std::ofstream(stale) << "half";
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  std::filesystem::last_write_time(stale, old);
+  std::ofstream(Path("state/camsetui/.memory.98.1")) << "being written";
+  ASSERT_TRUE(store.Write("memory", "second"));
+  std::set<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(Path("state/camsetui")))
+    names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{".memory.98.1", "fifo", "folder", "linked", "memory"}));
 }
 
 TEST(MemoryFileSystemTest, FailsOnDemandAndKeepsOldContentOnAFailedReplace) {

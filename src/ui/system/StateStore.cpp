@@ -1,5 +1,6 @@
 #include "ui/system/StateStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 
 namespace csu::ui {
@@ -55,6 +57,30 @@ bool WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
+}
+
+// New files that a writer killed halfway left beside the name: those older
+// than a few minutes are no one's any more.
+void RemoveStaleTemporaries(int dirFd, std::string_view name) {
+  const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listFd < 0) return;
+  DIR* dir = ::fdopendir(listFd);
+  if (!dir) {
+    ::close(listFd);
+    return;
+  }
+  const std::string prefix = "." + std::string(name) + ".";
+  const time_t now = ::time(nullptr);
+  for (int seen = 0; seen < 256; ++seen) {
+    const dirent* entry = ::readdir(dir);
+    if (!entry) break;
+    if (std::string_view(entry->d_name).substr(0, prefix.size()) != prefix) continue;
+    struct stat st {};
+    if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        now - st.st_mtime > 600)
+      ::unlinkat(dirFd, entry->d_name, 0);
+  }
+  ::closedir(dir);
 }
 
 }  // namespace
@@ -124,6 +150,7 @@ bool UserStateStore::Write(std::string_view name, std::string_view bytes) {
   }
   // The rename itself survives a crash once the folder is on disk.
   ::fsync(dir.fd);
+  RemoveStaleTemporaries(dir.fd, name);
   return true;
 }
 
