@@ -23,6 +23,7 @@ constexpr const char* kStatus = "org.a11y.Status";
 constexpr const char* kRegistry = "org.a11y.atspi.Registry";
 constexpr const char* kPropertiesIf = "org.freedesktop.DBus.Properties";
 constexpr auto kAnswerTimeout = 3s;
+constexpr long kMaxEventBacklog = 256L << 10;
 
 Bridge* current = nullptr;
 
@@ -238,7 +239,9 @@ void Bridge::OnRegistered(const std::string& name) {
   }
   server_ = std::make_unique<ObjectServer>(*f_, name);
   emitter_ = std::make_unique<EventEmitter>(*server_, [this](MessagePtr signal) {
-    if (bus_) bus_->Send(std::move(signal));
+    // A bus that takes nothing any more does not make events pile up: the
+    // ones it has not taken are enough for a screen reader to catch up on.
+    if (bus_ && bus_->Backlog() < kMaxEventBacklog) bus_->Send(std::move(signal));
   });
   previousObserver_ = InstallWindowObserver(emitter_.get());
   observing_ = true;

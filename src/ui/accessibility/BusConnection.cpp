@@ -147,6 +147,10 @@ bool BusConnection::Send(MessagePtr message) {
   return f_.dbus_connection_send(connection_, message.get(), nullptr) != 0;
 }
 
+long BusConnection::Backlog() const {
+  return IsOpen() ? f_.dbus_connection_get_outgoing_size(connection_) : 0;
+}
+
 bool BusConnection::Call(MessagePtr message, std::chrono::milliseconds timeout,
                          ReplyHandler reply) {
   if (!message || !IsOpen()) return false;

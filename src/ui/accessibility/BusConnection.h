@@ -45,6 +45,8 @@ class BusConnection final : public LoopSource {
 
   // Queues a message (a reply, a signal or a call without reply); false when it cannot be sent.
   bool Send(MessagePtr message);
+  // Bytes queued that the bus has not taken yet.
+  long Backlog() const;
   // A method call whose reply (or null) goes to reply.
   bool Call(MessagePtr message, std::chrono::milliseconds timeout, ReplyHandler reply);
 

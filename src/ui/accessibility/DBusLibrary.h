@@ -26,6 +26,7 @@ namespace csu::ui::a11y {
   X(dbus_connection_read_write)             \
   X(dbus_connection_get_is_connected)       \
   X(dbus_connection_has_messages_to_send)   \
+  X(dbus_connection_get_outgoing_size)      \
   X(dbus_watch_get_unix_fd)                 \
   X(dbus_watch_get_flags)                   \
   X(dbus_watch_get_enabled)                 \

@@ -10,6 +10,7 @@ the dialogs' templates: every control there, with its role, name and state.
 import json
 import os
 import shutil
+import signal
 import sys
 import time
 
@@ -495,13 +496,29 @@ def case_bad_input():
     owner = sr.control(main_window(sr.application("camsetui-demo")), OWNER)
     check(owner.queryText().getText(0, -1) == "Jane Photographer", "the tree is not read again")
 
-    # The whole accessibility bus gone: the dialogs go on without it.
+    # A bus that takes nothing (stopped): what the dialogs tell it does not pile
+    # up without end, and once it goes on the dialogs are read as before.
     daemon = bus.process_of("org.freedesktop.DBus")
     check(daemon, "no accessibility bus process")
+    keys = sr.Keyboard()
+    before = rss_mib(program.process.pid)
+    os.kill(daemon, signal.SIGSTOP)
+    try:
+        keys.press_many("Tab", 5000)  # three events for each move of the focus
+        time.sleep(1)
+        grown = rss_mib(program.process.pid) - before
+    finally:
+        os.kill(daemon, signal.SIGCONT)
+    check(grown < 3, "the events for a stopped bus took %.1f MiB" % grown)
+    check(program.alive(), "the host died with the bus stopped")
+    owner = sr.control(main_window(sr.application("camsetui-demo")), OWNER)
+    check(owner.queryText().getText(0, -1) == "Jane Photographer",
+          "the tree is not read once the bus goes on")
+
+    # The whole accessibility bus gone: the dialogs go on without it.
     sr.kill_by_id(daemon)
     time.sleep(0.5)
     check(program.alive(), "the host died with the accessibility bus")
-    keys = sr.Keyboard()
     keys.press("Escape")  # the main dialog closes as without a bus
     check(program.wait_exit() == 0, "the host did not end cleanly")
 
@@ -610,6 +627,14 @@ def wake_ups(pid, seconds):
     before = count()
     time.sleep(seconds)
     return (count() - before) / seconds
+
+
+def rss_mib(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024.0
+    return 0.0
 
 
 def peak_mib(pid):

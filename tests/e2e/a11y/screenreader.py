@@ -147,6 +147,16 @@ class Keyboard:
         self.display = self.x11.XOpenDisplay(os.environ["DISPLAY"].encode())
         check(self.display, "the X display does not open")
 
+    def press_many(self, name, count):
+        """The same key pressed and released count times in a row."""
+        if self.wayland:
+            for start in range(0, count, 2000):  # one wtype run per two thousand keys
+                keys = ["-k", name] * min(2000, count - start)
+                check(subprocess.call(["wtype"] + keys) == 0, "wtype could not press " + name)
+            return
+        for _ in range(count):
+            self.press(name)
+
     def code(self, name):
         return self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(name.encode()))
 
