@@ -1,5 +1,10 @@
 #include "ui/core/Window.h"
 
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <new>
+#include <thread>
 #include <utility>
 
 #include "ui/core/CoreState.h"
@@ -9,6 +14,86 @@
 #include "ui/core/WindowTable.h"
 
 namespace csu::ui {
+
+namespace {
+
+// Freed windows' memory by size, in steps of 16 bytes, kept for the thread
+// that first made a window: the UI thread, the only one that makes and frees
+// windows (any other takes the heap). Not under the address sanitizer, which
+// should see every window's memory come and go.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepWindowMemory = false;
+#else
+constexpr bool kKeepWindowMemory = true;
+#endif
+constexpr std::size_t kMemoryStep = 16;
+constexpr std::size_t kLargestKept = 1024;
+constexpr std::size_t kKeptPerSize = 128;
+
+struct FreedBlock {
+  FreedBlock* next;
+};
+
+class FreedWindowMemory {
+ public:
+  ~FreedWindowMemory() {
+    open_ = false;  // windows freed later (at exit) go to the heap
+    for (FreedBlock* b : blocks_) {
+      while (b) ::operator delete(std::exchange(b, b->next));
+    }
+  }
+
+  void* Take(std::size_t step) {
+    if (!Mine() || !blocks_[step]) return nullptr;
+    --counts_[step];
+    return std::exchange(blocks_[step], blocks_[step]->next);
+  }
+
+  bool Keep(void* memory, std::size_t step) {
+    if (!Mine() || counts_[step] >= kKeptPerSize) return false;
+    blocks_[step] = ::new (memory) FreedBlock{blocks_[step]};
+    ++counts_[step];
+    return true;
+  }
+
+ private:
+  bool Mine() {
+    if (!open_) return false;
+    const std::thread::id self = std::this_thread::get_id();
+    std::thread::id owner = owner_.load(std::memory_order_relaxed);
+    if (owner == std::thread::id()) {
+      owner_.compare_exchange_strong(owner, self, std::memory_order_relaxed);
+      owner = owner_.load(std::memory_order_relaxed);
+    }
+    return owner == self;
+  }
+
+  std::atomic<std::thread::id> owner_{};
+  bool open_ = true;
+  std::array<FreedBlock*, kLargestKept / kMemoryStep + 1> blocks_{};
+  std::array<std::size_t, kLargestKept / kMemoryStep + 1> counts_{};
+};
+
+FreedWindowMemory freedWindows;
+
+std::size_t StepOf(std::size_t size) {
+  return (size + kMemoryStep - 1) / kMemoryStep;
+}
+
+}  // namespace
+
+void* Window::operator new(std::size_t size) {
+  if (!kKeepWindowMemory || size > kLargestKept) return ::operator new(size);
+  const std::size_t step = StepOf(size);
+  if (void* kept = freedWindows.Take(step)) return kept;
+  return ::operator new(step* kMemoryStep);
+}
+
+void Window::operator delete(void* memory, std::size_t size) noexcept {
+  if (!memory) return;
+  if (kKeepWindowMemory && size <= kLargestKept && freedWindows.Keep(memory, StepOf(size))) return;
+  ::operator delete(memory);
+}
 
 Window::Window() = default;
 Window::~Window() = default;

@@ -27,6 +27,12 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
+  // Windows come and go by the dozen with every dialog: the memory of those
+  // freed is kept for the next ones of the same size (per thread, a few
+  // dialogs' worth) instead of going back to the heap each time.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory, std::size_t size) noexcept;
+
   WindowHandle Handle() const { return handle_; }
   Window* Parent() const { return parent_; }
   WindowHandle ParentHandle() const;
