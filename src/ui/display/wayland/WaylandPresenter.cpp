@@ -125,66 +125,79 @@ void CopyArea(const Bitmap& from, ShmBuffer& to, const Rect& area) {
   }
 }
 
-// The frames shown on one wl_surface: the window's own frame kept between
-// passes, the buffers it is copied into, and what is waiting for the next
-// commit while the compositor has not yet shown the last one.
+// The frames shown on one wl_surface. The window is painted straight into
+// the wl_shm buffer committed next, first brought up to date from the one
+// that holds the latest frame (each buffer knows what it lacks of it), so no
+// frame of its own is kept; only while every buffer is the compositor's
+// does a spare frame take the painting, until one comes back. What was
+// painted waits in pending while the compositor has not shown the last
+// commit yet.
 class Frames {
  public:
-  Bitmap bitmap;
   render::FrameMemory memory;
   DamageRegion pending;
   bool waiting = false;  // a frame callback is out
   // Called when a buffer comes back while damage waits for one.
   std::function<void()> onBufferFree;
 
-  // Copies what changed into a free buffer, attaches it and commits with the
-  // damage; false when every buffer is still the compositor's.
-  bool Commit(wl_shm* shm, wl_surface* surface, bool& reportedBuffers) {
-    // Nothing painted yet, or nothing new: no commit.
-    if (pending.IsEmpty() || bitmap.IsEmpty()) return false;
-    ShmBuffer* free = nullptr;
-    for (auto& b : buffers_) {
-      if (!b->busy && b->width == bitmap.Width() && b->height == bitmap.Height()) {
-        free = b.get();
-        break;
-      }
+  // Paints the frame of this size with paint(frame, damage), which may add
+  // to the damage what else it painted.
+  template <class PaintFunction>
+  void Paint(wl_shm* shm, Size size, DamageRegion damage, PaintFunction paint,
+             bool& reportedBuffers) {
+    if (latest_ != nullptr && (latest_->width != size.width || latest_->height != size.height)) {
+      latest_ = nullptr;  // a new size is painted whole
+      memory = {};
     }
-    // Buffers of another size go; a compositor that keeps every buffer gets
-    // new ones up to a limit, and is named once when it reaches it.
-    buffers_.erase(std::remove_if(buffers_.begin(), buffers_.end(),
-                                  [&](const std::unique_ptr<ShmBuffer>& b) {
-                                    return !b->busy && (b->width != bitmap.Width() ||
-                                                        b->height != bitmap.Height());
-                                  }),
-                   buffers_.end());
-    starved_ = false;
-    if (free == nullptr) {
-      if (buffers_.size() >= kMostBuffers) {
-        starved_ = true;
-        if (!reportedBuffers) {
-          reportedBuffers = true;
-          Say("the compositor does not release the window's buffers: the window shows its last "
-              "frame until it does");
+    if (!spare_.IsEmpty() && (spare_.Width() != size.width || spare_.Height() != size.height)) {
+      spare_ = Bitmap();
+      memory = {};
+    }
+    if (latest_ == nullptr && spare_.IsEmpty()) memory = {};
+    ShmBuffer* target = nullptr;
+    if (spare_.IsEmpty()) {
+      target =
+          latest_ != nullptr && !latest_->busy ? latest_ : FreeBuffer(shm, size, reportedBuffers);
+    }
+    if (target != nullptr) {
+      if (target != latest_) BringUpToDate(*target);
+      Bitmap frame = Bitmap::Over(target->pixels, size.width, size.height);
+      paint(frame, damage);
+      latest_ = target;
+    } else {
+      if (spare_.IsEmpty()) {
+        spare_.Reset(size.width, size.height);
+        if (latest_ != nullptr) {
+          std::memcpy(spare_.Row(0), latest_->pixels, latest_->bytes);
+        } else {
+          memory = {};
         }
-        return false;
       }
-      auto made = MakeBuffer(shm, bitmap.Width(), bitmap.Height());
-      if (!made) return false;
-      made->owner = this;
-      free = made.get();
-      buffers_.push_back(std::move(made));
+      paint(spare_, damage);
     }
-    for (const Rect& r : pending.Rects()) free->missing.Add(r);
-    for (const Rect& r : free->missing.Rects()) CopyArea(bitmap, *free, r);
-    free->missing = DamageRegion();
     for (auto& b : buffers_) {
-      if (b.get() == free) continue;
-      for (const Rect& r : pending.Rects()) b->missing.Add(r);
+      if (b.get() == target) continue;
+      for (const Rect& r : damage.Rects()) b->missing.Add(r);
     }
-    wl_surface_attach(surface, free->buffer, 0, 0);
+    for (const Rect& r : damage.Rects()) pending.Add(r);
+  }
+
+  // Attaches the latest frame and commits it with the damage since the last
+  // commit; false when there is nothing new or no buffer to put it in.
+  bool Commit(wl_shm* shm, wl_surface* surface, bool& reportedBuffers) {
+    if (pending.IsEmpty()) return false;
+    if (!spare_.IsEmpty()) {
+      ShmBuffer* target = FreeBuffer(shm, {spare_.Width(), spare_.Height()}, reportedBuffers);
+      if (target == nullptr) return false;
+      BringUpToDate(*target);
+      latest_ = target;
+      spare_ = Bitmap();
+    }
+    if (latest_ == nullptr || latest_->busy) return false;
+    wl_surface_attach(surface, latest_->buffer, 0, 0);
     for (const Rect& r : pending.Rects())
       wl_surface_damage_buffer(surface, r.x, r.y, r.width, r.height);
-    free->busy = true;
+    latest_->busy = true;
     pending = DamageRegion();
     return true;
   }
@@ -196,11 +209,55 @@ class Frames {
   }
   void DropBuffers() {
     buffers_.clear();
+    latest_ = nullptr;
+    spare_ = Bitmap();
     starved_ = false;
   }
 
  private:
+  // A buffer the compositor does not hold, of the size; a new one while there
+  // are fewer than the most. Buffers of another size go once they are back.
+  ShmBuffer* FreeBuffer(wl_shm* shm, Size size, bool& reportedBuffers) {
+    buffers_.erase(std::remove_if(buffers_.begin(), buffers_.end(),
+                                  [&](const std::unique_ptr<ShmBuffer>& b) {
+                                    return !b->busy && b.get() != latest_ &&
+                                           (b->width != size.width || b->height != size.height);
+                                  }),
+                   buffers_.end());
+    for (auto& b : buffers_) {
+      if (!b->busy && b->width == size.width && b->height == size.height) return b.get();
+    }
+    starved_ = false;
+    if (buffers_.size() >= kMostBuffers) {
+      starved_ = true;
+      if (!reportedBuffers) {
+        reportedBuffers = true;
+        Say("the compositor does not release the window's buffers: the window shows its last "
+            "frame until it does");
+      }
+      return nullptr;
+    }
+    auto made = MakeBuffer(shm, size.width, size.height);
+    if (!made) return nullptr;
+    made->owner = this;
+    buffers_.push_back(std::move(made));
+    return buffers_.back().get();
+  }
+  // Copies what the buffer lacks from the latest frame.
+  void BringUpToDate(ShmBuffer& b) {
+    const Bitmap latest =
+        !spare_.IsEmpty()    ? Bitmap::Over(spare_.Row(0), spare_.Width(), spare_.Height())
+        : latest_ != nullptr ? Bitmap::Over(latest_->pixels, latest_->width, latest_->height)
+                             : Bitmap();
+    if (!latest.IsEmpty() && latest.Width() == b.width && latest.Height() == b.height) {
+      for (const Rect& r : b.missing.Rects()) CopyArea(latest, b, r);
+    }
+    b.missing = DamageRegion();
+  }
+
   std::vector<std::unique_ptr<ShmBuffer>> buffers_;
+  ShmBuffer* latest_ = nullptr;  // holds the latest frame, unless the spare frame does
+  Bitmap spare_;
   bool starved_ = false;  // damage waits for a buffer to come back
 };
 
@@ -359,7 +416,6 @@ void Surface::Map(Window& w) {
   }
   // The first commit asks for the configure event; the frame follows it.
   wl_surface_commit(surface_);
-  frames_.pending = DamageRegion(w.ClientRect());
 }
 
 void Surface::Unmap() {
@@ -392,9 +448,12 @@ void Surface::SetTitle(const std::string& title) {
 }
 
 void Surface::Paint(Window& w, const DamageRegion& damage) {
-  DamageRegion painted = damage;
-  render::PaintTopLevel(w, frames_.bitmap, painted, frames_.memory);
-  for (const Rect& r : painted.Rects()) frames_.pending.Add(r);
+  frames_.Paint(
+      p_.shm_, SizeOf(w), damage,
+      [&](Bitmap& frame, DamageRegion& painted) {
+        render::PaintTopLevel(w, frame, painted, frames_.memory);
+      },
+      p_.reportedBuffers_);
   Present();
 }
 
@@ -1380,9 +1439,9 @@ void WaylandPresenter::UpdatePopup(Window& topLevel) {
     wl_surface_commit(popup->surface);
     popup_ = std::move(popup);
   }
-  Bitmap& bitmap = popup_->frames.bitmap;
-  render::PaintPopup(*source, bitmap);
-  popup_->frames.pending.Add({0, 0, bitmap.Width(), bitmap.Height()});
+  popup_->frames.Paint(
+      shm_, area.Extent(), DamageRegion(Rect{0, 0, area.width, area.height}),
+      [&](Bitmap& frame, DamageRegion&) { render::PaintPopup(*source, frame); }, reportedBuffers_);
   PresentPopup();
 }
 
