@@ -92,18 +92,20 @@ void Painter::Fill(const Rect& r, Color c) {
   if (c == uniformColor_ && uniform_.Encloses(area)) return;  // it holds that colour already
   // Row by row with wide stores: the lines of an edge and the rows of an
   // arrow are far too short for a call to copy them. Large areas copy the
-  // first row, which the library copies faster than it can be stored.
+  // first row, which the library copies faster than it can be stored. The
+  // rows are stepped through locally: the target, read through a reference,
+  // would otherwise be read again after every store.
   const auto width = static_cast<std::size_t>(area.width);
-  Color* first = target_.Row(area.Top()) + area.Left();
-  FillRow(first, width, c);
-  const bool copyRows = width >= kCopiedRowWidth;
-  for (int y = area.Top() + 1; y < area.Bottom(); ++y) {
-    Color* row = target_.Row(y) + area.Left();
-    if (copyRows) {
-      std::memcpy(row, first, width * sizeof(Color));
-    } else {
-      FillRow(row, width, c);
-    }
+  const std::ptrdiff_t stride = target_.Width();
+  Color* const first = target_.Row(area.Top()) + area.Left();
+  if (width == 1) {  // a vertical line
+    for (std::ptrdiff_t y = 0; y < area.height; ++y) first[y * stride] = c;
+  } else if (width >= kCopiedRowWidth) {
+    FillRow(first, width, c);
+    for (std::ptrdiff_t y = 1; y < area.height; ++y)
+      std::memcpy(static_cast<void*>(first + y * stride), first, width * sizeof(Color));
+  } else {
+    for (std::ptrdiff_t y = 0; y < area.height; ++y) FillRow(first + y * stride, width, c);
   }
   Touch(area);
   if (area.Area() >= uniform_.Area()) {
