@@ -168,7 +168,14 @@ void Painter::DrawImage(const Bitmap& image, int x, int y, int imageScale) {
     Color* row = target_.Row(ty);
     if (k == 1) {  // pixel for pixel, without a division for each
       src += dest.Left() - baseX;
-      for (int tx = dest.Left(); tx < dest.Right(); ++tx) row[tx] = Blend(row[tx], *src++);
+      for (int tx = dest.Left(); tx < dest.Right(); ++tx, ++src) {
+        // Most of a picture is opaque or clear: only the rest is mixed.
+        if (src->a == 255) {
+          row[tx] = *src;
+        } else if (src->a != 0) {
+          row[tx] = Blend(row[tx], *src);
+        }
+      }
       continue;
     }
     for (int tx = dest.Left(); tx < dest.Right(); ++tx)
