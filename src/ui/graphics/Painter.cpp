@@ -202,6 +202,21 @@ void Painter::DrawText(const Font& font, const Rect& r, std::string_view text, C
   const State saved = Save();
   ClipTo(r);
   const int lineHeight = font.LineHeight(scale_);
+  auto draw = [&](std::string_view line, int y) {
+    int x = r.Left();
+    if (options.align != TextHAlign::Left) {
+      const int free = r.width - font.TextWidth(line, scale_);
+      x += options.align == TextHAlign::Center ? free / 2 : free;
+    }
+    DrawTextLine(font, x, y, line, c);
+  };
+  const int top = r.Top();
+  if (!options.multiLine && text.find_first_of("\r\n") == std::string_view::npos) {
+    // One line as it stands, the common case: nothing to split or copy.
+    draw(text, options.verticalCenter ? top + (r.height - lineHeight) / 2 : top);
+    Restore(saved);
+    return;
+  }
   std::vector<std::string> lines;
   if (options.multiLine) {
     lines = WrapText(font, text, r.width, scale_);
@@ -211,15 +226,10 @@ void Painter::DrawText(const Font& font, const Rect& r, std::string_view text, C
     for (std::string_view part : SplitLines(text)) line.append(part);
     lines.push_back(std::move(line));
   }
-  int y = r.Top();
+  int y = top;
   if (options.verticalCenter) y += (r.height - lineHeight * static_cast<int>(lines.size())) / 2;
   for (const std::string& line : lines) {
-    int x = r.Left();
-    if (options.align != TextHAlign::Left) {
-      const int free = r.width - font.TextWidth(line, scale_);
-      x += options.align == TextHAlign::Center ? free / 2 : free;
-    }
-    DrawTextLine(font, x, y, line, c);
+    draw(line, y);
     y += lineHeight;
   }
   Restore(saved);
