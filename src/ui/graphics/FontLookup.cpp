@@ -1,5 +1,6 @@
 #include "ui/graphics/FontLookup.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <set>
 
 #include "ui/graphics/RuntimeLibrary.h"
@@ -207,15 +209,48 @@ std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t li
   return text;
 }
 
+namespace {
+
+// Removes what a write of this file left when its session ended before the
+// rename (a crash, a kill): files of the folder named "<name>.XXXXXX", the
+// user's own and older than a minute, which no write still under way has.
+void RemoveStaleCacheTemporaries(const std::string& dir, const std::string& name) {
+  DIR* folder = opendir(dir.c_str());
+  if (!folder) return;
+  const time_t now = time(nullptr);
+  while (const dirent* e = readdir(folder)) {
+    const std::string_view entry = e->d_name;
+    if (entry.size() != name.size() + 7 || !entry.starts_with(name) || entry[name.size()] != '.')
+      continue;
+    bool pattern = true;
+    for (char c : entry.substr(name.size() + 1))
+      pattern = pattern && std::isalnum(static_cast<unsigned char>(c));
+    struct stat st {};
+    if (pattern && fstatat(dirfd(folder), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode) && st.st_uid == geteuid() && now - st.st_mtime > 60)
+      unlinkat(dirfd(folder), e->d_name, 0);
+  }
+  closedir(folder);
+}
+
+}  // namespace
+
 bool WriteCacheFile(const std::string& path, std::string_view bytes) {
   if (path.empty()) return false;
   const std::string dir = Parent(path);
   mkdir(Parent(dir).c_str(), 0700);
   mkdir(dir.c_str(), 0700);
+  RemoveStaleCacheTemporaries(dir, path.substr(dir.size() + 1));
   std::string temp = path + ".XXXXXX";
   const int fd = mkstemp(temp.data());
   if (fd < 0) return false;
-  const bool written = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  bool written = true;
+  for (std::size_t at = 0; written && at < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) at += static_cast<std::size_t>(n);
+  }
   const bool closed = close(fd) == 0;
   if (!written || !closed || rename(temp.c_str(), path.c_str()) != 0) {
     unlink(temp.c_str());

@@ -48,6 +48,8 @@ std::string GlyphFilePath(std::string_view fontFile);
 std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t limit = 1u << 20);
 // Writes a file of the cache folder (made as needed, the user's own) through a
 // new file renamed over the old one, so that a reader never sees half of it.
+// New files that earlier writes of it left behind (more than a minute old)
+// are removed first.
 bool WriteCacheFile(const std::string& path, std::string_view bytes);
 // The file the memo holds for the family, when the memo reads and every input
 // and the environment are as they were; nullopt otherwise.

@@ -275,6 +275,24 @@ TEST_F(FontLookupTest, CacheFilesThatAreNoRegularFilesAreRefusedWithoutBlocking)
   EXPECT_FALSE(Font::Open()->RendersGlyphs()) << "the glyph file was rebuilt";
 }
 
+TEST_F(FontLookupTest, AWriteRemovesWhatAnEarlierWriteOfTheFileLeftBehind) {
+  ASSERT_TRUE(WriteFontMemo(memo_, "Dialog Sans", Answer()));
+  // Left by sessions that ended before their rename, and others' files.
+  const std::vector<std::string> stale = {"memo.Ab12Cd", "memo.zzzzzz"};
+  const std::vector<std::string> kept = {"memo.Fresh1", "memo.Ab12Cd7", "memo-Ab12Cd",
+                                         "other.Ab12Cd"};
+  for (const std::string& name : stale) Write(name.c_str(), "half");
+  for (const std::string& name : kept) Write(name.c_str(), "keep");
+  for (const auto& e : fs::directory_iterator(dir_)) {
+    if (e.path().filename() != "memo.Fresh1")
+      fs::last_write_time(e.path(), fs::file_time_type::clock::now() - std::chrono::minutes(2));
+  }
+  ASSERT_TRUE(WriteFontMemo(memo_, "Dialog Sans", Answer()));
+  for (const std::string& name : stale) EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir_ / name)) << name;
+  EXPECT_EQ(ReadFontMemo(memo_, "Dialog Sans"), Path("Dialog.ttf"));
+}
+
 TEST_F(FontLookupTest, TheFontFoundTheSlowWayTouchesNoCacheFile) {
   ScopedEnv cache("XDG_CACHE_HOME", dir_.string());
   const auto font = Font::OpenWithoutCaches();
