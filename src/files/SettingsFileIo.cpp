@@ -1,5 +1,6 @@
 #include "files/SettingsFileIo.h"
 
+#include <cerrno>
 #include <new>
 
 #include "resources/ResourceStrings.h"
@@ -11,7 +12,7 @@ namespace {
 
 FileBytes Read(ui::FileSystem& files, const std::string& path, size_t maxBytes, bool whole) {
   FileBytes r;
-  std::unique_ptr<ui::File> file = files.Open(path, ui::OpenMode::ReadShared);
+  std::unique_ptr<ui::File> file = files.Open(path, ui::OpenMode::ReadShared, r.systemError);
   if (!file) {
     r.error = ErrorNumber::FileLoad;
     return r;
@@ -25,6 +26,7 @@ FileBytes Read(ui::FileSystem& files, const std::string& path, size_t maxBytes, 
   if (whole && *size > maxBytes) {
     file->Close();
     r.error = ErrorNumber::FileLoad;
+    r.systemError = EFBIG;
     return r;
   }
   const size_t wanted = *size < maxBytes ? static_cast<size_t>(*size) : maxBytes;
@@ -40,6 +42,7 @@ FileBytes Read(ui::FileSystem& files, const std::string& path, size_t maxBytes, 
   if (!read || !closed) {
     r.bytes.clear();
     r.error = ErrorNumber::FileLoad;
+    r.systemError = file->Error();
   }
   return r;
 }

@@ -20,6 +20,9 @@ namespace csu {
 
 struct FileBytes {
   ErrorNumber error = ErrorNumber::None;
+  // With FileLoad, the errno value of what failed, where the system gave
+  // one (ui::ReadFailureReason says what it means).
+  int systemError = 0;
   std::vector<uint8_t> bytes;
 };
 

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,15 +98,16 @@ class FilesTool : public ::testing::Test {
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
 
-  std::string Command(const std::string& args) const {
-    return "cd '" + dir_.string() + "' && " CAMSETUI_FILES_PATH " " + args;
+  // `runner` goes in front of the tool (a command that runs it as another user).
+  std::string Command(const std::string& args, const std::string& runner = "") const {
+    return "cd '" + dir_.string() + "' && " + runner + " " CAMSETUI_FILES_PATH " " + args;
   }
 
   // Runs the tool in the test's folder through the shell, so that names stay
   // short and arguments may redirect and pipe.
-  ToolRun Tool(const std::string& args) const {
+  ToolRun Tool(const std::string& args, const std::string& runner = "") const {
     const std::string err = Path("stderr.txt");
-    const std::string command = Command(args) + " 2>'" + err + "'";
+    const std::string command = Command(args, runner) + " 2>'" + err + "'";
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     std::array<char, 4096> chunk;
@@ -539,6 +541,46 @@ TEST_F(FilesTool, BadFilesAreRefusedNamingTheFileAndWhy) {
   const ToolRun mixed = Tool("show v2.tcd curve.tcd");
   EXPECT_EQ(mixed.status, 2);
   EXPECT_NE(mixed.out.find("curve.tcd: a tone-curve file"), std::string::npos);
+}
+
+TEST_F(FilesTool, AFileThatCannotBeReadSaysWhyAsTheSystemTold) {
+  const Bytes curve = Vec(EncodeToneCurveFile(SamplePoints()));
+  Write("locked.tcd", curve);
+  Write("secret.tcd", curve);
+  WriteText("secret.json",
+            R"({"kind": "cps", "contrast": 1, "sharpness": 0, "colorSaturation": 0})");
+  fs::permissions(Path("secret.tcd"), fs::perms::none);
+  fs::permissions(Path("secret.json"), fs::perms::none);
+  fs::create_symlink("loop.tcd", Path("loop.tcd"));
+  // An exclusive lock, as a save holds while it writes, keeps the shared
+  // reader out.
+  const int held = open(Path("locked.tcd").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  // The administrator may read any file: those without permissions are read
+  // as nobody.
+  std::string nobody;
+  if (geteuid() == 0) {
+    nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    fs::permissions(dir_, fs::perms::all);
+  }
+  struct Case {
+    std::string args;
+    std::string runner;
+    std::string message;
+  } cases[] = {
+      {"show locked.tcd", "", "locked.tcd: cannot be read: another program holds it locked"},
+      {"show loop.tcd", "", "loop.tcd: cannot be read: its path loops through symbolic links"},
+      {"show " + std::string(300, 'n') + ".tcd", "", "cannot be read: the name is too long"},
+      {"show secret.tcd", nobody, "secret.tcd: cannot be read: permission denied"},
+      {"convert secret.json -o out.cps", nobody, "secret.json: cannot be read: permission denied"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Tool(c.args, c.runner);
+    EXPECT_EQ(run.status, 2) << c.args;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << "\n" << run.err;
+  }
+  close(held);
 }
 
 TEST_F(FilesTool, NamesThatAreNotUtf8ShowWithReplacementsAndEscapes) {
@@ -997,7 +1039,7 @@ TEST_F(FilesTool, BashAndZshCompleteCommandsOptionsKindsAndFileNames) {
 // library might.
 class ThrowingFileSystem final : public ui::FileSystem {
  public:
-  std::unique_ptr<ui::File> Open(const std::string&, ui::OpenMode) override { Throw(); }
+  std::unique_ptr<ui::File> Open(const std::string&, ui::OpenMode, int&) override { Throw(); }
   std::unique_ptr<ui::File> Create(const std::string&) override { Throw(); }
   bool ReplaceAtomically(const std::string&, const void*, std::size_t, int&) override { Throw(); }
   bool Exists(const std::string&) const override { Throw(); }

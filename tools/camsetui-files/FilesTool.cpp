@@ -430,7 +430,7 @@ std::optional<std::vector<uint8_t>> Tool::JsonBytes(const std::string& input) {
   ui::FileSystem& files = console_.Files();
   const auto size = files.FileSize(input);
   if (!size) {
-    Refuse(input, files.Exists(input) ? "is not a regular file" : "does not exist");
+    Refuse(input, WhyNoFile(files, input));
     return std::nullopt;
   }
   if (*size > kMaxJsonSize) {
@@ -440,7 +440,7 @@ std::optional<std::vector<uint8_t>> Tool::JsonBytes(const std::string& input) {
   }
   FileBytes bytes = ReadWholeFile(files, input, kMaxJsonSize);
   if (bytes.error != ErrorNumber::None) {
-    Refuse(input, "cannot be read");
+    Refuse(input, Unreadable(bytes));
     return std::nullopt;
   }
   return std::move(bytes.bytes);

@@ -27,8 +27,9 @@ class InputFile final : public ui::File {
 
 }  // namespace
 
-std::unique_ptr<ui::File> InputFileSystem::Open(const std::string& path, ui::OpenMode) {
-  if (path != path_) return nullptr;
+std::unique_ptr<ui::File> InputFileSystem::Open(const std::string& path, ui::OpenMode, int& error) {
+  error = path == path_ ? 0 : ENOENT;
+  if (error != 0) return nullptr;
   return std::make_unique<InputFile>(content_);
 }
 

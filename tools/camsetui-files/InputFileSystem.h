@@ -17,8 +17,9 @@ class InputFileSystem final : public ui::FileSystem {
   InputFileSystem(std::string path, std::vector<uint8_t> content)
       : path_(std::move(path)), content_(std::move(content)) {}
 
+  using FileSystem::Open;
   using FileSystem::ReplaceAtomically;
-  std::unique_ptr<ui::File> Open(const std::string& path, ui::OpenMode mode) override;
+  std::unique_ptr<ui::File> Open(const std::string& path, ui::OpenMode mode, int& error) override;
   std::unique_ptr<ui::File> Create(const std::string&) override { return nullptr; }
   bool ReplaceAtomically(const std::string& path, const void* data, std::size_t bytes,
                          int& error) override;

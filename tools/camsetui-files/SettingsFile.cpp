@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 
 #include "camera/ByteOrder.h"
 #include "files/SettingsFileIo.h"
@@ -51,10 +52,6 @@ ReadResult WrongVersion(uint32_t version) {
   return Refuse("has version " + std::to_string(version) + "; only version 1 is read");
 }
 
-ReadResult Unreadable() {
-  return Refuse("cannot be read");
-}
-
 // Reads a file of one kind by its size rules, through its family's reader.
 // What a kind's reader refuses as too large, said alike by the reader ("is
 // ...") and the writer ("would be ...").
@@ -68,7 +65,7 @@ ReadResult ReadKind(const SettingsFileKind& kind, ui::FileSystem& files, const s
   if (kind.maximumSize != 0 && size > kind.maximumSize) return Refuse("is " + TooLarge(kind, size));
   FileBytes b = kind.maximumSize != 0 ? ReadWholeFile(files, path, kind.maximumSize)
                                       : ReadFilePrefix(files, path, kind.minimumSize);
-  if (b.error != ErrorNumber::None) return Unreadable();
+  if (b.error != ErrorNumber::None) return Refuse(Unreadable(b));
   DecodedSettingsFile r = kind.decode(b.bytes);
   if (r.file) return {std::move(r.file), {}};
   if (r.error == ErrorNumber::UnsupportedVersion && kind.versionBytes == 2)
@@ -87,7 +84,7 @@ ReadResult ReadBySignature(const std::vector<const SettingsFileKind*>& kinds, ui
   const std::string family(kinds.front()->extensionDescription);
   if (size < kSignatureSize) return TooShort(size, kSignatureSize, family + "'s header");
   FileBytes b = ReadFilePrefix(files, path, kSignatureSize);
-  if (b.error != ErrorNumber::None || b.bytes.size() < kSignatureSize) return Unreadable();
+  if (b.error != ErrorNumber::None || b.bytes.size() < kSignatureSize) return Refuse(Unreadable(b));
   const std::array<uint32_t, 2> words = {bytes::LoadU32BE(b.bytes, 0),
                                          bytes::LoadU32BE(b.bytes, 4)};
   std::string known;
@@ -128,6 +125,20 @@ bool HasSettingsExtension(const std::string& path) {
   return !KindsWithExtension(ExtensionOfPath(path)).empty();
 }
 
+std::string WhyNoFile(ui::FileSystem& files, const std::string& path) {
+  if (files.Exists(path)) return "is not a regular file";
+  // A path that stat cannot follow (a loop of links, a name too long, a
+  // folder the user may not search) does exist, or may.
+  int error = 0;
+  if (files.Status(path, error) || error == ENOENT || error == ENOSYS) return "does not exist";
+  return "cannot be read: " + ui::ReadFailureReason(error);
+}
+
+std::string Unreadable(const FileBytes& failed) {
+  if (failed.systemError == 0) return "cannot be read";
+  return "cannot be read: " + ui::ReadFailureReason(failed.systemError);
+}
+
 ReadResult ReadSettingsFile(ui::FileSystem& files, const std::string& path, std::string_view kind) {
   const std::vector<const SettingsFileKind*> kinds =
       KindsWithExtension(kind.empty() ? ExtensionOfPath(path) : kind);
@@ -135,7 +146,7 @@ ReadResult ReadSettingsFile(ui::FileSystem& files, const std::string& path, std:
     return Refuse("has none of the extensions " + ExtensionList() + " (--kind says what it holds)");
   if (kinds.empty()) return Refuse("cannot be read as " + std::string(kind));
   const auto size = files.FileSize(path);
-  if (!size) return Refuse(files.Exists(path) ? "is not a regular file" : "does not exist");
+  if (!size) return Refuse(WhyNoFile(files, path));
   if (kinds.size() == 1) return ReadKind(*kinds.front(), files, path, *size);
   return ReadBySignature(kinds, files, path, *size);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "filekinds/SettingsFileKinds.h"
+#include "files/SettingsFileIo.h"
 
 namespace csu::ui {
 class FileSystem;
@@ -31,6 +32,13 @@ struct ReadResult {
   std::optional<SettingsFile> file;
   std::string error;  // why the file was refused: "is 99 bytes; ..."
 };
+// Why a file whose size cannot be taken is not read: "does not exist", "is
+// not a regular file", or "cannot be read: " with the system's reason
+// ("permission denied", ...).
+std::string WhyNoFile(ui::FileSystem& files, const std::string& path);
+// "cannot be read", with the system's reason where the read gave one.
+std::string Unreadable(const FileBytes& failed);
+
 // The kind comes from `kind` ("tcd" and so on) when given, else from the
 // name's extension.
 ReadResult ReadSettingsFile(ui::FileSystem& files, const std::string& path,

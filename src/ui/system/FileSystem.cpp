@@ -21,24 +21,31 @@ namespace csu::ui {
 
 namespace {
 
-bool ReadFully(int fd, void* buffer, std::size_t bytes) {
+// False with the errno value in `error`, or 0 when the file ended first.
+bool ReadFully(int fd, void* buffer, std::size_t bytes, int& error) {
   auto* p = static_cast<unsigned char*>(buffer);
   while (bytes > 0) {
     ssize_t n = ::read(fd, p, bytes);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) {
+      error = n < 0 ? errno : 0;
+      return false;
+    }
     p += n;
     bytes -= static_cast<std::size_t>(n);
   }
   return true;
 }
 
-bool WriteFully(int fd, const void* data, std::size_t bytes) {
+bool WriteFully(int fd, const void* data, std::size_t bytes, int& error) {
   const auto* p = static_cast<const unsigned char*>(data);
   while (bytes > 0) {
     ssize_t n = ::write(fd, p, bytes);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) {
+      error = n < 0 ? errno : ENOSPC;
+      return false;
+    }
     p += n;
     bytes -= static_cast<std::size_t>(n);
   }
@@ -50,16 +57,17 @@ class PosixFile final : public File {
   explicit PosixFile(int fd) : fd_(fd) {}
   ~PosixFile() override { Close(); }
   bool Read(void* buffer, std::size_t bytes) override {
-    return fd_ >= 0 && ReadFully(fd_, buffer, bytes);
+    return fd_ >= 0 && ReadFully(fd_, buffer, bytes, error_);
   }
   bool Write(const void* data, std::size_t bytes) override {
     if (fd_ < 0) return false;
-    if (!WriteFully(fd_, data, bytes)) {
+    if (!WriteFully(fd_, data, bytes, error_)) {
       failed_ = true;
       return false;
     }
     return true;
   }
+  int Error() const override { return error_; }
   std::optional<uint64_t> Size() const override {
     struct stat st {};
     if (fd_ < 0 || fstat(fd_, &st) != 0) return std::nullopt;
@@ -75,6 +83,7 @@ class PosixFile final : public File {
  private:
   int fd_;
   bool failed_ = false;
+  int error_ = 0;
 };
 
 EntryKind KindOfMode(mode_t mode) {
@@ -94,15 +103,23 @@ EntryKind KindByStat(int folder, const char* name) {
 
 // Opens a regular file only. The open does not block (a FIFO without a
 // writer would wait forever); the descriptor blocks again once it is known
-// to be a regular file.
+// to be a regular file. -1 with errno set (EINVAL for no regular file).
 int OpenRegular(const std::string& path, int flags) {
   const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) return -1;
   struct stat st {};
-  const int status = fcntl(fd, F_GETFL);
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 ||
-      fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+  int error = 0;
+  if (fstat(fd, &st) != 0) {
+    error = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    error = EINVAL;
+  } else if (const int status = fcntl(fd, F_GETFL);
+             status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    error = errno;
+  }
+  if (error != 0) {
     ::close(fd);
+    errno = error;
     return -1;
   }
   return fd;
@@ -141,13 +158,18 @@ bool FileSystem::CanWriteIn(const std::string&, int&) const {
   return true;
 }
 
-std::unique_ptr<File> RealFileSystem::Open(const std::string& path, OpenMode mode) {
+std::unique_ptr<File> RealFileSystem::Open(const std::string& path, OpenMode mode, int& error) {
   const int fd = OpenRegular(path, O_RDONLY);
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    error = errno;
+    return nullptr;
+  }
   if (flock(fd, (mode == OpenMode::ReadExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+    error = errno;
     ::close(fd);
     return nullptr;
   }
+  error = 0;
   return std::make_unique<PosixFile>(fd);
 }
 
@@ -262,6 +284,36 @@ bool RealFileSystem::CanWriteIn(const std::string& folder, int& error) const {
   if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return true;
   error = errno;
   return false;
+}
+
+std::string ReadFailureReason(int error) {
+  switch (error) {
+    case 0:
+      return {};
+    case ENOENT:
+      return "it does not exist";
+    case EACCES:
+    case EPERM:
+      return "permission denied";
+    case ELOOP:
+      return "its path loops through symbolic links";
+    case ENAMETOOLONG:
+      return "the name is too long";
+    case ENOTDIR:
+      return "a part of the path is not a folder";
+    case EISDIR:
+    case EINVAL:
+      return "it is not a regular file";
+    case EWOULDBLOCK:
+      return "another program holds it locked";
+    case EIO:
+      return "an input/output error occurred";
+    default:
+      break;
+  }
+  std::string text = std::strerror(error);
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
 }
 
 }  // namespace csu::ui

@@ -22,6 +22,9 @@ class File {
   virtual bool Read(void* buffer, std::size_t bytes) = 0;
   virtual bool Write(const void* data, std::size_t bytes) = 0;
   virtual std::optional<uint64_t> Size() const = 0;
+  // The errno value of the last Read or Write that failed; 0 when none did or
+  // the failure had none (the file ended early).
+  virtual int Error() const { return 0; }
   // Flushes; false when written data could not be stored.
   virtual bool Close() = 0;
 };
@@ -50,8 +53,15 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
   // Null when the file does not exist, is no regular file (a FIFO, a device,
-  // a folder) or cannot be opened in that mode. Never blocks on the open.
-  virtual std::unique_ptr<File> Open(const std::string& path, OpenMode mode) = 0;
+  // a folder) or cannot be opened in that mode, with the errno value in
+  // `error` (ENOENT, EACCES, ELOOP, ENAMETOOLONG, EINVAL for one that is no
+  // regular file, EWOULDBLOCK while a lock that the mode cannot share is held;
+  // ReadFailureReason says what it means). Never blocks on the open.
+  virtual std::unique_ptr<File> Open(const std::string& path, OpenMode mode, int& error) = 0;
+  std::unique_ptr<File> Open(const std::string& path, OpenMode mode) {
+    int error = 0;
+    return Open(path, mode, error);
+  }
   // Creates the file, replacing one that exists; open for writing. Like
   // ReplaceAtomically it refuses a target that is no regular file or that the
   // user may not write, and leaves it as it was.
@@ -93,8 +103,9 @@ class FileSystem {
 // The real file system (POSIX). Exclusive and shared opens take advisory locks.
 class RealFileSystem final : public FileSystem {
  public:
+  using FileSystem::Open;
   using FileSystem::ReplaceAtomically;
-  std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
+  std::unique_ptr<File> Open(const std::string& path, OpenMode mode, int& error) override;
   std::unique_ptr<File> Create(const std::string& path) override;
   bool ReplaceAtomically(const std::string& path, const void* data, std::size_t bytes,
                          int& error) override;
@@ -108,4 +119,10 @@ class RealFileSystem final : public FileSystem {
   bool CreateFolder(const std::string& path, int& error) override;
   bool CanWriteIn(const std::string& folder, int& error) const override;
 };
+
+// What the errno value of a failed open or read means, for a message after
+// "cannot be read: ": "permission denied", "the name is too long", "another
+// program holds it locked", ...
+std::string ReadFailureReason(int error);
+
 }  // namespace csu::ui

@@ -136,12 +136,19 @@ void MemoryFileSystem::FailList(const std::string& path, int error) {
   state_->failList[path] = error;
 }
 
-std::unique_ptr<File> MemoryFileSystem::Open(const std::string& path, OpenMode mode) {
+std::unique_ptr<File> MemoryFileSystem::Open(const std::string& path, OpenMode mode, int& error) {
   std::lock_guard lock(state_->mutex);
-  if (state_->failOpen.count(path) || !state_->files.count(path) || state_->exclusive.count(path))
-    return nullptr;
   bool exclusive = mode == OpenMode::ReadExclusive;
-  if (exclusive && state_->readers.count(path)) return nullptr;
+  if (state_->failOpen.count(path)) {
+    error = EACCES;
+  } else if (!state_->files.count(path)) {
+    error = ENOENT;
+  } else if (state_->exclusive.count(path) || (exclusive && state_->readers.count(path))) {
+    error = EWOULDBLOCK;
+  } else {
+    error = 0;
+  }
+  if (error != 0) return nullptr;
   if (exclusive)
     state_->exclusive.insert(path);
   else

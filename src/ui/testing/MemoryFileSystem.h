@@ -32,8 +32,11 @@ class MemoryFileSystem final : public FileSystem {
   // Nothing can be created or replaced in this folder (EACCES).
   void SetReadOnly(const std::string& folder);
 
+  using FileSystem::Open;
   using FileSystem::ReplaceAtomically;
-  std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
+  // A failed open fails with EACCES, a missing file with ENOENT, a file
+  // another holds with EWOULDBLOCK.
+  std::unique_ptr<File> Open(const std::string& path, OpenMode mode, int& error) override;
   std::unique_ptr<File> Create(const std::string& path) override;
   // A failed open fails with EACCES, a write past the budget with ENOSPC.
   bool ReplaceAtomically(const std::string& path, const void* data, std::size_t bytes,

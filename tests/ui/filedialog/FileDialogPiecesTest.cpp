@@ -301,8 +301,8 @@ class CountingFiles final : public FileSystem {
   MemoryFileSystem memory;
   mutable int stats = 0;
 
-  std::unique_ptr<File> Open(const std::string& p, OpenMode m) override {
-    return memory.Open(p, m);
+  std::unique_ptr<File> Open(const std::string& p, OpenMode m, int& error) override {
+    return memory.Open(p, m, error);
   }
   std::unique_ptr<File> Create(const std::string& p) override { return memory.Create(p); }
   bool ReplaceAtomically(const std::string& p, const void* d, std::size_t n, int& error) override {
