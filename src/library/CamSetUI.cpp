@@ -81,8 +81,13 @@ uint32_t RunCamSetUI(uint32_t cameraHandle, const CsuCameraFunction* functionTab
                      CsuNotifyWindowCallback notifyCallback,
                      const MainDialogRunner& runMainDialog) {
   if (sessionRunning.exchange(true)) return CSU_RESULT_ALREADY_RUNNING;
+  // A session that ended before it needed the font waits for the font's
+  // thread here, so that a host may unload the library once it returns.
   struct EndOfSession {
-    ~EndOfSession() { sessionRunning.store(false); }
+    ~EndOfSession() {
+      ui::Font::SettleDialog();
+      sessionRunning.store(false);
+    }
   } endOfSession;
   // The font is found while the camera is asked and the display opened;
   // ScopedLook waits for it.

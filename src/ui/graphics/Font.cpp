@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cctype>
 #include <cstdlib>
@@ -206,7 +207,8 @@ namespace {
 
 std::once_flag dialogStarted;
 std::unique_ptr<StartedOnThread<std::unique_ptr<Font>>>
-    dialogFont;  // set once, under dialogStarted
+    dialogFont;                           // set once, under dialogStarted
+std::atomic<bool> dialogPrepared{false};  // dialogFont is set
 
 }  // namespace
 
@@ -220,7 +222,12 @@ std::unique_ptr<Font> Font::OpenDialog() {
 void Font::PrepareDialog() {
   std::call_once(dialogStarted, [] {
     dialogFont = std::make_unique<StartedOnThread<std::unique_ptr<Font>>>(&Font::OpenDialog);
+    dialogPrepared.store(true, std::memory_order_release);
   });
+}
+
+void Font::SettleDialog() {
+  if (dialogPrepared.load(std::memory_order_acquire)) dialogFont->Settle(kDialogFontWait);
 }
 
 const Font& Font::Dialog() {

@@ -69,6 +69,10 @@ class Font final : public TextMetrics {
   // Does nothing once started.
   static void PrepareDialog();
   static constexpr std::chrono::milliseconds kDialogFontWait{1500};
+  // Waits at most kDialogFontWait for that thread to end, for a session that
+  // ends before it needed the font: afterwards nothing of the library runs,
+  // so that a host may unload it. The font, once made, stays for Dialog().
+  static void SettleDialog();
 
   bool IsEmbedded() const { return embedded_; }
 

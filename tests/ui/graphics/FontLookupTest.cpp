@@ -303,41 +303,72 @@ TEST_F(FontLookupTest, TheFontFoundTheSlowWayTouchesNoCacheFile) {
   EXPECT_FALSE(fs::exists(dir_ / "camsetui"));
 }
 
+// Values a worker makes, counted where the test still reads them after the
+// worker has gone: the worker holds the counts, not the test's stack.
+struct Counts {
+  std::atomic<int> made{0};
+  std::atomic<int> alive{0};
+};
+struct Counted {
+  explicit Counted(std::shared_ptr<Counts> c) : counts(std::move(c)) {
+    ++counts->made;
+    ++counts->alive;
+  }
+  ~Counted() { --counts->alive; }
+  std::shared_ptr<Counts> counts;
+};
+using CountedOnThread = StartedOnThread<std::unique_ptr<Counted>>;
+
 TEST(StartedOnThreadTest, TheCallerWaitsNoLongerThanItsLimitAndALateValueIsDropped) {
   using namespace std::chrono_literals;
-  struct Counted {
-    explicit Counted(std::atomic<int>& alive) : alive(&alive) { ++alive; }
-    Counted(Counted&& other) noexcept : alive(std::exchange(other.alive, nullptr)) {}
-    ~Counted() {
-      if (alive) --*alive;
-    }
-    std::atomic<int>* alive;
-  };
-  std::atomic<int> alive{0};
+  auto counts = std::make_shared<Counts>();
   {
-    StartedOnThread<std::unique_ptr<Counted>> quick(
-        [&] { return std::make_unique<Counted>(alive); });
+    CountedOnThread quick([counts] { return std::make_unique<Counted>(counts); });
     const auto value = quick.Take(10s);
     ASSERT_TRUE(value.has_value());
-    EXPECT_EQ(alive.load(), 1);
+    EXPECT_TRUE(quick.Settle(0s)) << "the thread is joined once its value is taken";
+    EXPECT_EQ(counts->alive.load(), 1);
     EXPECT_EQ(quick.Take(10s), std::nullopt) << "taken once";
   }
-  EXPECT_EQ(alive.load(), 0);
+  EXPECT_EQ(counts->alive.load(), 0);
 
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
-  {
-    StartedOnThread<std::unique_ptr<Counted>> held([&, released] {
-      released.wait();
-      return std::make_unique<Counted>(alive);
-    });
-    const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(held.Take(100ms), std::nullopt);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
-  }
+  CountedOnThread held([counts, released] {
+    released.wait();
+    return std::make_unique<Counted>(counts);
+  });
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(held.Take(100ms), std::nullopt);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+  EXPECT_FALSE(held.Settle(10ms)) << "still held up";
   release.set_value();
-  for (int i = 0; i < 500 && alive.load() != 0; ++i) std::this_thread::sleep_for(10ms);
-  EXPECT_EQ(alive.load(), 0) << "the late value is destroyed when it comes";
+  ASSERT_TRUE(held.Settle(60s));
+  EXPECT_EQ(counts->made.load(), 2) << "the late value was made";
+  EXPECT_EQ(counts->alive.load(), 0) << "and destroyed on its thread when it came";
+}
+
+// Destroying the object does not wait for a thread that is held up; the
+// thread's value is destroyed when it comes, and nothing the test owns is
+// touched afterwards.
+TEST(StartedOnThreadTest, AnObjectDestroyedWhileItsThreadIsHeldUpDoesNotWait) {
+  using namespace std::chrono_literals;
+  auto counts = std::make_shared<Counts>();
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  const auto started = std::chrono::steady_clock::now();
+  {
+    CountedOnThread held([counts, released] {
+      released.wait();
+      return std::make_unique<Counted>(counts);
+    });
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+  release.set_value();
+  for (int i = 0; i < 6000 && !(counts->made == 1 && counts->alive == 0); ++i)
+    std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(counts->made.load(), 1);
+  EXPECT_EQ(counts->alive.load(), 0);
 }
 
 // A glyph file for the dialog font in the cache folder, written field by
