@@ -160,6 +160,16 @@ void EventEmitter::ItemsChanged(const Node& node, Kind kind, const WindowChangeD
   }
 }
 
+void EventEmitter::Descendants(const Node& node, const char* first, const char* second, int state) {
+  for (const Node& child : ChildrenOf(node)) {
+    if (child.part != Node::Part::Window) continue;
+    const bool on = StatesOf(child).Has(state);
+    State(child, first, on);
+    if (second) State(child, second, on);
+    Descendants(child, first, second, state);
+  }
+}
+
 void EventEmitter::TopLevelShown(Window& top, bool shown) {
   const Node node = Node::Of(top.Handle());
   Emit(Node::Application(), kObject, "ChildrenChanged", shown ? "add" : "remove",
@@ -204,12 +214,14 @@ void EventEmitter::OnWindowChange(Window& w, WindowChange change, const WindowCh
       if (isTop) TopLevelShown(w, shown);
       State(node, "visible", shown);
       State(node, "showing", shown);
+      if (!isTop) Descendants(node, "showing", nullptr, state::Showing);
       break;
     }
     case WindowChange::Enabled:
     case WindowChange::Disabled:
       State(node, "enabled", change == WindowChange::Enabled);
       State(node, "sensitive", change == WindowChange::Enabled);
+      if (!isTop) Descendants(node, "enabled", "sensitive", state::Enabled);
       break;
     case WindowChange::Text:
       if (kind == Kind::Text) {
@@ -227,7 +239,11 @@ void EventEmitter::OnWindowChange(Window& w, WindowChange change, const WindowCh
       }
       break;
     case WindowChange::Style:
-      if (kind == Kind::Text) State(node, "editable", !static_cast<Edit&>(w).IsReadOnly());
+      if (kind == Kind::Text) {
+        const bool readOnly = static_cast<Edit&>(w).IsReadOnly();
+        State(node, "editable", !readOnly);
+        State(node, "read-only", readOnly);
+      }
       break;
     case WindowChange::Description:
       Emit(node, kObject, "PropertyChange", "accessible-description", 0, 0, DescriptionOf(node));

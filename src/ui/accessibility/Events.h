@@ -38,6 +38,9 @@ class EventEmitter final : public WindowObserver {
   void SelectionChanged(Window& w, const Node& node, int before);
   void ItemsChanged(const Node& node, Kind kind, const WindowChangeDetails& details);
   void TopLevelShown(Window& top, bool shown);
+  // The windows inside one whose visibility or enabled state changed: their
+  // own states follow it (clients that keep states hear of each).
+  void Descendants(const Node& node, const char* first, const char* second, int state);
 
   const ObjectServer& server_;
   Send send_;

@@ -712,9 +712,12 @@ StateSet StatesOf(const Node& node) {
       s.Add(state::Focusable);
     if (focused) s.Add(state::Focused);
   }
+  // Items are read afresh each time (clients keep nothing of a transient
+  // object): their showing follows the list's scrolling, which no event tells.
   auto item = [&](int chosen) {
     s.Add(state::Selectable);
     s.Add(state::Focusable);
+    s.Add(state::Transient);
     if (node.index == chosen) {
       s.Add(state::Selected);
       if (focused) s.Add(state::Focused);
@@ -757,6 +760,7 @@ StateSet StatesOf(const Node& node) {
       break;
     case Kind::ComboItem:
       s.Add(state::Selectable);
+      s.Add(state::Transient);
       if (node.index == static_cast<ComboBox*>(w)->Selection()) s.Add(state::Selected);
       break;
     case Kind::Table:

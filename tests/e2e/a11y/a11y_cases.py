@@ -439,6 +439,30 @@ def case_focus():
     close_and_wait(app, program)
 
 
+def case_cached():
+    """A client that keeps what it read (as a screen reader does while it runs
+    its main loop) stays right through the events alone."""
+    program = start_demo()
+    app = sr.application("camsetui-demo")
+    sr.Atspi.Accessible.set_cache_mask(sr.pyatspi.Registry.getDesktop(0), sr.Atspi.Cache.ALL)
+    events = sr.Events("object:state-changed", "object:property-change", "object:children-changed")
+    win = main_window(app)
+    for acc in sr.walk(win):  # everything read once, and kept
+        sr.states(acc), acc.name
+    owner, personal, apply_ = (sr.control(win, i) for i in (OWNER, PERSONAL, APPLY))
+    check("showing" in sr.states(owner) and "showing" not in sr.states(personal),
+          "the basic page is not the one shown")
+    sr.act(sr.by_name(win, "Detailed Settings", "page tab"), "switch")
+    sr.wait(lambda: "showing" in sr.states(personal) and "showing" not in sr.states(owner),
+            "the kept states to follow the tab change")
+    sr.act(sr.by_name(win, "Basic Settings", "page tab"), "switch")
+    sr.wait(lambda: "showing" in sr.states(owner), "the basic page showing again")
+    check(owner.queryEditableText().setTextContents("Kim"), "the name was refused")
+    sr.wait(lambda: "sensitive" in sr.states(apply_), "Apply enabled, as kept")
+    events.close()
+    close_and_wait(app, program)
+
+
 # ---- bad input --------------------------------------------------------------------
 
 def case_bad_input():

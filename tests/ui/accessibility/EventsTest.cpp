@@ -133,6 +133,22 @@ TEST_F(EventsTest, NamesAndStatesChangeWithTheControls) {
   });
 }
 
+// A page that hides takes its controls out of sight: each says so, for the
+// clients that keep states, and the page shown says its controls show.
+TEST_F(EventsTest, PagesShownAndHiddenTellTheirControls) {
+  InForm([&] {
+    signals.clear();
+    static_cast<TabControl*>(ControlWindow(kTabs))->SelectByUser(1);
+    auto told = [&](int id, int showing) {
+      return std::find(signals.begin(), signals.end(),
+                       Signal{P(id), "Object.StateChanged", "showing", showing, 0, ""}) !=
+             signals.end();
+    };
+    EXPECT_TRUE(told(kPageField, 0));
+    EXPECT_TRUE(told(kOtherPageBox, 1));
+  });
+}
+
 // Controls that come and go are children added and removed; a window not yet
 // on the screen says nothing until it shows, and then says it came.
 TEST_F(EventsTest, ChildrenAndWindowsComeAndGo) {
