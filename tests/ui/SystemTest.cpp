@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "ui/core/Faults.h"
@@ -222,6 +225,25 @@ TEST_F(RealFileSystemTest, HelpTargetsKeepTheContextOfTheTopic) {
   std::ifstream in(seen);
   std::string args((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(args, url + "CAMSETUI.chm#context-2|");
+
+  // A viewer that stays open is no child of ours and nothing of ours waits
+  // for it (a thread would run the library's code after a host unloaded it).
+  const std::string lasting = Path("lasting.sh");
+  const std::string started = Path("started");
+  std::ofstream(lasting) << "#!/bin/sh\n: > '" << started << "'\nsleep 2\n";
+  std::filesystem::permissions(lasting, std::filesystem::perms::owner_all);
+  auto threads = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                         std::filesystem::directory_iterator());
+  };
+  const auto threadsBefore = threads();
+  ASSERT_TRUE(ViewerHelpService(lasting).ShowTopic(target, 2));
+  EXPECT_EQ(threads(), threadsBefore);
+  errno = 0;
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+  for (int i = 0; i < 500 && !std::filesystem::exists(started); ++i) usleep(10000);
+  EXPECT_TRUE(std::filesystem::exists(started));
 }
 
 TEST_F(RealFileSystemTest, CurrentDirectoryCanBeSavedAndRestored) {

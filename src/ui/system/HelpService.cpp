@@ -1,14 +1,15 @@
 #include "ui/system/HelpService.h"
 
-#include <spawn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -58,6 +59,63 @@ std::string HelpFolder(const std::string& document) {
              : file;
 }
 
+// The program's path: itself when it names a folder, else the first
+// executable of that name in PATH; empty when there is none.
+std::string FindProgram(const std::string& name) {
+  if (name.find('/') != std::string::npos) return name;
+  const char* path = std::getenv("PATH");
+  std::string folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  for (std::size_t start = 0; start <= folders.size();) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    const std::string folder = end > start ? folders.substr(start, end - start) : ".";
+    const std::string candidate = folder + "/" + name;
+    struct stat st {};
+    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
+// Starts the viewer as a grandchild that the system reaps, so that no thread
+// or zombie of ours waits for it: the child it forks ends at once and is
+// reaped here, and the viewer, left without a parent, goes to init. No
+// shell: the address is passed as one argument, whatever it contains. 0, or
+// the errno value of the exec that failed (told through a pipe that the
+// exec's success closes).
+int StartDetached(const std::string& program, const std::string& name, const std::string& url) {
+  int status[2];
+  if (::pipe2(status, O_CLOEXEC) != 0) return errno;
+  std::vector<char*> argv{const_cast<char*>(name.c_str()), const_cast<char*>(url.c_str()), nullptr};
+  const pid_t child = ::fork();
+  if (child < 0) {
+    const int error = errno;
+    ::close(status[0]);
+    ::close(status[1]);
+    return error;
+  }
+  if (child == 0) {
+    // Only calls that are safe after a fork of a process with threads.
+    if (::fork() == 0) {
+      ::execve(program.c_str(), argv.data(), environ);
+      const int error = errno;
+      (void)!::write(status[1], &error, sizeof error);
+    }
+    ::_exit(0);
+  }
+  ::close(status[1]);
+  while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  int error = 0;
+  ssize_t n;
+  while ((n = ::read(status[0], &error, sizeof error)) < 0 && errno == EINTR) {
+  }
+  ::close(status[0]);
+  return n == sizeof error ? error : 0;
+}
+
 }  // namespace
 
 std::string ViewerHelpService::ResolveTopic(const std::string& document, uint32_t context) {
@@ -82,22 +140,12 @@ bool ViewerHelpService::ShowTopic(const std::string& document, uint32_t context)
                  static_cast<unsigned>(context), HelpFolder(document).c_str());
     return false;
   }
-  std::vector<char*> argv{viewer_.data(), url.data(), nullptr};
-  pid_t pid = 0;
-  // No shell: the document name is passed as one argument, whatever it contains.
-  if (const int error =
-          posix_spawnp(&pid, viewer_.c_str(), nullptr, nullptr, argv.data(), environ)) {
+  const std::string program = FindProgram(viewer_);
+  if (const int error = program.empty() ? ENOENT : StartDetached(program, viewer_, url)) {
     std::fprintf(stderr, "camsetui: cannot start %s to show the help: %s\n", viewer_.c_str(),
                  std::strerror(error));
     return false;
   }
-  // Reap the viewer when it ends, so that it never lingers as a zombie, without
-  // holding up the dialog that asked for help.
-  std::thread([pid] {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
   return true;
 }
 
