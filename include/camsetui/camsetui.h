@@ -268,7 +268,8 @@ CSU_API int CsuSetHostLoop(const CsuHostLoop* loop);
 
 /* A descriptor that is readable during Dispatch whenever the dialogs have work
  * waiting (input, a message, a timer that is due) and quiet while no dialog
- * runs; -1 when it cannot be made. The same descriptor for the whole process. */
+ * runs; -1 when it cannot be made. The same descriptor for as long as the
+ * library stays loaded. */
 CSU_API int CsuLoopDescriptor(void);
 
 /* The host's top-level X window (0: none). Dialogs that open afterwards are

@@ -1,6 +1,7 @@
 // The library's C interface. No exception crosses it.
 #include "camsetui/camsetui.h"
 #include "library/CamSetUI.h"
+#include "library/LibraryCall.h"
 #include "library/RunMainDialog.h"
 #include "ui/core/Messaging.h"
 
@@ -9,6 +10,8 @@ extern "C" {
 CSU_API uint32_t ShowCamSetUI(uint32_t cameraHandle, const CsuCameraFunction* functionTable,
                               CsuNotifyWindowCallback notifyCallback) {
   try {
+    const csu::LibraryCall call;
+    if (!call) return CSU_RESULT_NO_DISPLAY;
     return csu::RunCamSetUI(cameraHandle, functionTable, notifyCallback, csu::RunMainDialog);
   } catch (...) {
     return CSU_RESULT_NO_DISPLAY;
@@ -17,7 +20,8 @@ CSU_API uint32_t ShowCamSetUI(uint32_t cameraHandle, const CsuCameraFunction* fu
 
 CSU_API uint32_t CsuRegisterWindowMessage(const char* name) {
   try {
-    return name ? csu::ui::RegisterMessage(name) : 0;
+    const csu::LibraryCall call;
+    return call && name ? csu::ui::RegisterMessage(name) : 0;
   } catch (...) {
     return 0;
   }
@@ -25,7 +29,8 @@ CSU_API uint32_t CsuRegisterWindowMessage(const char* name) {
 
 CSU_API int CsuPostMessage(CsuWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   try {
-    return csu::ui::Post(window, csu::ui::Message{message, wParam, lParam}) ? 1 : 0;
+    const csu::LibraryCall call;
+    return call && csu::ui::Post(window, csu::ui::Message{message, wParam, lParam}) ? 1 : 0;
   } catch (...) {
     return 0;
   }

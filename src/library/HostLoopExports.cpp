@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "camsetui/camsetui.h"
+#include "library/LibraryCall.h"
 #include "ui/core/Backend.h"
 #include "ui/core/HostPump.h"
 
@@ -74,6 +75,8 @@ extern "C" {
 
 CSU_API int CsuSetHostLoop(const CsuHostLoop* loop) {
   try {
+    const csu::LibraryCall call;
+    if (!call) return 0;
     if (loop == nullptr) {
       csu::ui::InstallHostPump(nullptr);
       return 1;
@@ -87,15 +90,19 @@ CSU_API int CsuSetHostLoop(const CsuHostLoop* loop) {
 }
 
 CSU_API int CsuLoopDescriptor(void) {
-  return csu::ui::LoopDescriptor();
+  const csu::LibraryCall call;
+  return call ? csu::ui::LoopDescriptor() : -1;
 }
 
 CSU_API void CsuSetHostWindow(unsigned long xWindow) {
-  csu::ui::SetHostWindow(xWindow);
+  const csu::LibraryCall call;
+  if (call) csu::ui::SetHostWindow(xWindow);
 }
 
 CSU_API int CsuSetHostParent(const char* parent) {
   try {
+    const csu::LibraryCall call;
+    if (!call) return 0;
     const std::string_view text = parent != nullptr ? parent : "";
     if (text.empty()) {
       csu::ui::SetHostParent("");

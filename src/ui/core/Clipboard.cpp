@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ui/core/Backend.h"
+#include "ui/core/ProcessResources.h"
 
 namespace csu::ui {
 namespace {
@@ -25,7 +26,7 @@ Clipboard& ActiveClipboard() {
   if (Backend* b = InstalledBackend()) {
     if (Clipboard* system = b->SystemClipboard()) return *system;
   }
-  static LocalClipboard* local = new LocalClipboard();
+  static LocalClipboard* local = KeptForProcess<LocalClipboard>();
   return *local;
 }
 

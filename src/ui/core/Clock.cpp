@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "ui/core/EventLoop.h"
+#include "ui/core/ProcessResources.h"
 
 namespace csu::ui {
 
@@ -34,7 +35,7 @@ void VirtualClock::Set(Milliseconds to) {
 
 namespace {
 RealClock& TheRealClock() {
-  static RealClock* c = new RealClock();
+  static RealClock* c = KeptForProcess<RealClock>();
   return *c;
 }
 std::atomic<Clock*> installed{nullptr};

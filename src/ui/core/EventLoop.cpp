@@ -21,6 +21,7 @@
 #include "ui/core/HostPump.h"
 #include "ui/core/LoopSource.h"
 #include "ui/core/Messaging.h"
+#include "ui/core/ProcessResources.h"
 #include "ui/core/Timer.h"
 #include "ui/core/WindowTable.h"
 
@@ -32,7 +33,7 @@ std::atomic<Backend*> installedBackend{nullptr};
 // The host's window, "system:handle" (any thread).
 std::mutex hostParentMutex;
 std::string& HostParentText() {
-  static std::string* text = new std::string();
+  static std::string* text = KeptForProcess<std::string>();
   return *text;
 }
 std::atomic<bool> automation{false};
@@ -44,7 +45,7 @@ struct LoopState {
 };
 
 LoopState& Loops() {
-  static LoopState* s = new LoopState();
+  static LoopState* s = KeptForProcess<LoopState>();
   return *s;
 }
 
@@ -130,6 +131,10 @@ void WaitOn(std::optional<Milliseconds> timeout, std::span<pollfd> fds) {
 // their own loop.
 
 struct LoopDescriptorState {
+  ~LoopDescriptorState() {
+    if (epoll >= 0) close(epoll);
+    if (timer >= 0) close(timer);
+  }
   int epoll = -1;
   int timer = -1;
   int input = -1;  // the backend's descriptor now in the set
@@ -138,7 +143,7 @@ struct LoopDescriptorState {
 };
 
 LoopDescriptorState& LoopDescriptors() {
-  static LoopDescriptorState* s = new LoopDescriptorState();
+  static LoopDescriptorState* s = KeptForProcess<LoopDescriptorState>();
   static std::once_flag once;
   std::call_once(once, [] {
     s->epoll = epoll_create1(EPOLL_CLOEXEC);
@@ -247,7 +252,7 @@ struct SourceState {
 };
 
 SourceState& Sources() {
-  static SourceState* s = new SourceState();
+  static SourceState* s = KeptForProcess<SourceState>();
   return *s;
 }
 
@@ -321,7 +326,7 @@ struct HostState {
 };
 
 HostState& Host() {
-  static HostState* s = new HostState();
+  static HostState* s = KeptForProcess<HostState>();
   return *s;
 }
 

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "ui/core/ProcessResources.h"
+
 namespace csu::ui {
 
 namespace {
@@ -31,7 +33,7 @@ struct Faults {
 };
 
 Faults& TheFaults() {
-  static Faults* f = new Faults();
+  static Faults* f = KeptForProcess<Faults>();
   return *f;
 }
 

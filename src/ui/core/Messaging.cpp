@@ -9,6 +9,7 @@
 #include "ui/core/CoreState.h"
 #include "ui/core/EventLoop.h"
 #include "ui/core/Faults.h"
+#include "ui/core/ProcessResources.h"
 #include "ui/core/WindowTable.h"
 
 namespace csu::ui {
@@ -48,7 +49,7 @@ struct Registry {
 };
 
 Registry& TheRegistry() {
-  static Registry* r = new Registry();
+  static Registry* r = KeptForProcess<Registry>();
   return *r;
 }
 

@@ -1,11 +1,14 @@
 #include "ui/core/WindowTable.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cassert>
 
 #include "ui/core/CoreState.h"
 #include "ui/core/Faults.h"
 #include "ui/core/Messaging.h"
+#include "ui/core/ProcessResources.h"
 #include "ui/core/WindowObserver.h"
 
 namespace csu::ui {
@@ -13,7 +16,18 @@ namespace csu::ui {
 namespace detail {
 
 CoreState& State() {
-  static CoreState* state = new CoreState();  // lives for the process: posts may come late
+  // Posts may come from other threads at any time: the state lives until the
+  // process's resources are released, and then only if no window is left.
+  static CoreState* state = [] {
+    auto* made = new CoreState();
+    KeepUntilRelease(made, [](void* object) {
+      auto* s = static_cast<CoreState*>(object);
+      if (s->liveCount != 0) return;
+      if (s->wakeFd >= 0) close(s->wakeFd);
+      delete s;
+    });
+    return made;
+  }();
   return *state;
 }
 

@@ -12,13 +12,14 @@
 #include "ui/controls/TabControl.h"
 #include "ui/controls/Trackbar.h"
 #include "ui/controls/UpDown.h"
+#include "ui/core/ProcessResources.h"
 
 namespace csu::ui {
 
 namespace {
 
 std::map<std::string, ControlMaker, std::less<>>& Registry() {
-  static auto* r = new std::map<std::string, ControlMaker, std::less<>>();
+  static auto* r = KeptForProcess<std::map<std::string, ControlMaker, std::less<>>>();
   return *r;
 }
 

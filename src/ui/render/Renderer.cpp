@@ -1,6 +1,8 @@
 #include "ui/render/Renderer.h"
 
+#include <array>
 #include <cstdint>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -57,13 +59,22 @@ Kind FindKind(const Window& w) {
 }
 
 Kind KindOf(const Window& w) {
-  thread_local std::vector<std::pair<const std::type_info*, Kind>> known;
+  // The classes met so far on this thread. A table with nothing to destroy:
+  // a thread-local object with a destructor would keep the library from
+  // being unloaded while the host's thread lives.
+  struct Known {
+    const std::type_info* type;
+    Kind kind;
+  };
+  thread_local std::array<Known, 48> known{};
+  thread_local std::size_t count = 0;
+  static_assert(std::is_trivially_destructible_v<decltype(known)>);
   const std::type_info* type = &typeid(w);
-  for (const auto& [t, kind] : known) {
-    if (t == type) return kind;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (known[i].type == type) return known[i].kind;
   }
   const Kind kind = FindKind(w);
-  known.emplace_back(type, kind);
+  if (count < known.size()) known[count++] = {type, kind};
   return kind;
 }
 

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "ui/core/ProcessResources.h"
 #include "ui/system/FileSystem.h"
 #include "ui/system/HelpService.h"
 #include "ui/system/LocalTime.h"
@@ -16,13 +17,13 @@ namespace {
 ServiceSet& Installed() {
   // The real services live for the process; doubles are borrowed while installed.
   static ServiceSet* set = [] {
-    auto* s = new ServiceSet();
-    s->localTime = new SystemLocalTime();
-    s->locale = new SystemLocale();
-    s->files = new RealFileSystem();
-    s->help = new ViewerHelpService();
-    s->icons = new BuiltinStockIcons();
-    s->state = new UserStateStore();
+    auto* s = KeptForProcess<ServiceSet>();
+    s->localTime = KeptForProcess<SystemLocalTime>();
+    s->locale = KeptForProcess<SystemLocale>();
+    s->files = KeptForProcess<RealFileSystem>();
+    s->help = KeptForProcess<ViewerHelpService>();
+    s->icons = KeptForProcess<BuiltinStockIcons>();
+    s->state = KeptForProcess<UserStateStore>();
     return s;
   }();
   return *set;
