@@ -6,6 +6,7 @@
 
 #include "maindialogs/FormatJob.h"
 #include "ui/core/ProcessResources.h"
+#include "ui/graphics/StartedOnThread.h"
 
 namespace csu {
 
@@ -33,8 +34,10 @@ void EndLibrary() {
   if (ended.exchange(true)) return;
   using std::chrono::steady_clock;
   const auto giveUp = steady_clock::now() + std::chrono::seconds(1);
-  while (callsUnderWay.load() != 0 || FormatJob::WorkersInFlight() != 0) {
-    if (steady_clock::now() >= giveUp) return;  // still in use: kept, as for a program that never unloads
+  while (callsUnderWay.load() != 0 || FormatJob::WorkersInFlight() != 0 ||
+         ui::ThreadsStillAtWork() != 0) {
+    if (steady_clock::now() >= giveUp)
+      return;  // still in use: kept, as for a program that never unloads
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ui::ReleaseProcessResources();

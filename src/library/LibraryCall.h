@@ -20,8 +20,9 @@ class LibraryCall {
   bool entered_;
 };
 
-// Ends the library: refuses calls from now on and, once the calls under way
-// and the format workers have finished (it waits a second at most), releases
+// Ends the library: refuses calls from now on and, once the calls under way,
+// the format workers and the font's thread have finished (it waits a second
+// at most), releases
 // what the library kept for the process: the event loop's descriptors, the
 // window table, the services, the libraries it opened. With a session or a
 // worker still running nothing is released.

@@ -2,7 +2,23 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
+
 namespace csu::ui {
+
+namespace {
+
+constinit std::atomic<int> threadsAtWork{0};
+
+}  // namespace
+
+int ThreadsStillAtWork() {
+  return threadsAtWork.load();
+}
+
+void CountThreadAtWork(int change) {
+  threadsAtWork.fetch_add(change);
+}
 
 void* PinOwnLibrary() {
   Dl_info info{};

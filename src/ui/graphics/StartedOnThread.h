@@ -21,6 +21,13 @@ void* PinOwnLibrary();
 // holds it: the last reference never goes while its code runs.
 void UnpinOwnLibrary(void* pin);
 
+// How many of these threads are still at work: the library lets go of what
+// it kept for the process (ProcessResources.h) only once none is, for they
+// may use it.
+int ThreadsStillAtWork();
+// For StartedOnThread: a thread starts (+1) or has ended (-1).
+void CountThreadAtWork(int change);
+
 // A value made on a thread of its own while the caller goes on, then waited
 // for at most a limit: work that reads files (which may sit on a folder that
 // never answers) must not hold up the caller for good. A value that comes
@@ -29,12 +36,14 @@ void UnpinOwnLibrary(void* pin);
 // The thread is joined once its value was taken (Take) or it ended (Settle).
 // Until then it keeps the library loaded, so that a host unloading it can
 // never take the code from under it. At exit it may still run: what it
-// touches is its own state on the heap and statics that are never destroyed.
+// touches is its own state on the heap and what the process keeps, which is
+// not let go of while it runs.
 template <class T>
 class StartedOnThread {
  public:
   explicit StartedOnThread(std::function<T()> make) : state_(std::make_shared<State>()) {
     pin_ = PinOwnLibrary();
+    CountThreadAtWork(+1);
     try {
       thread_ = std::thread([state = state_, make = std::move(make)]() mutable {
         {
@@ -42,11 +51,15 @@ class StartedOnThread {
           std::lock_guard lock(state->mutex);
           if (!state->abandoned) state->value = std::move(value);
         }  // a value that came too late is destroyed here, on this thread
-        std::lock_guard lock(state->mutex);
-        state->ended = true;
-        state->changed.notify_all();
+        {
+          std::lock_guard lock(state->mutex);
+          state->ended = true;
+          state->changed.notify_all();
+        }
+        CountThreadAtWork(-1);
       });
     } catch (const std::system_error&) {
+      CountThreadAtWork(-1);
       deferred_ = std::move(make);  // no thread to spare: made when taken
       UnpinOwnLibrary(std::exchange(pin_, nullptr));
     }
