@@ -86,6 +86,8 @@ bool StartsWithFileScheme(std::string_view text) {
 
 FileDialogBox::FileDialogBox(FileDialog& owner, FileDialogOptions options)
     : owner_(owner), options_(std::move(options)) {
+  // Sizes and dates are looked up from the start, for a sort by them.
+  listing_.SetReadAhead(true);
   On(kOpen, Notification::Clicked, &FileDialogBox::Accept);
   On(kLookIn, Notification::SelectionChanged, &FileDialogBox::LookInChosen);
   On(kPlaces, Notification::SelectionChanged, &FileDialogBox::PlaceChosen);

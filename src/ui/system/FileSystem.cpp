@@ -260,16 +260,52 @@ bool RealFileSystem::ListDirectory(const std::string& path, std::vector<Director
   return true;
 }
 
-std::optional<FileStatus> RealFileSystem::Status(const std::string& path, int& error) const {
+namespace {
+
+// A path relative to `folder` (AT_FDCWD: as it stands).
+std::optional<FileStatus> StatusAt(int folder, const char* path, int& error) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
+  if (::fstatat(folder, path, &st, 0) != 0) {
     error = errno;
-    if (error == ENOENT && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    if (error == ENOENT && ::fstatat(folder, path, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(st.st_mode))
       return FileStatus{EntryKind::BrokenLink, 0, 0};
     return std::nullopt;
   }
   return FileStatus{KindOfMode(st.st_mode), static_cast<uint64_t>(st.st_size),
                     static_cast<int64_t>(st.st_mtim.tv_sec)};
+}
+
+// Names looked up in the folder opened once, without walking its path each time.
+class FolderEntryStatus final : public EntryStatus {
+ public:
+  explicit FolderEntryStatus(int fd) : fd_(fd) {}
+  ~FolderEntryStatus() override { ::close(fd_); }
+  FolderEntryStatus(const FolderEntryStatus&) = delete;
+  FolderEntryStatus& operator=(const FolderEntryStatus&) = delete;
+  std::optional<FileStatus> Of(const std::string& name, int& error) const override {
+    return StatusAt(fd_, name.c_str(), error);
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::shared_ptr<const EntryStatus> FileSystem::EntryStatusForAnyThread(const std::string&) const {
+  return nullptr;
+}
+
+std::optional<FileStatus> RealFileSystem::Status(const std::string& path, int& error) const {
+  return StatusAt(AT_FDCWD, path.c_str(), error);
+}
+
+std::shared_ptr<const EntryStatus> RealFileSystem::EntryStatusForAnyThread(
+    const std::string& folder) const {
+  const int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  return std::make_shared<FolderEntryStatus>(fd);
 }
 
 bool RealFileSystem::CreateFolder(const std::string& path, int& error) {

@@ -48,6 +48,14 @@ struct FileStatus {
   int64_t modified = 0;  // seconds since 1970, UTC
 };
 
+// The status of the entries of one folder, by name, links followed (see
+// FileSystem::Status).
+class EntryStatus {
+ public:
+  virtual ~EntryStatus() = default;
+  virtual std::optional<FileStatus> Of(const std::string& name, int& error) const = 0;
+};
+
 // Files and the process's current directory.
 class FileSystem {
  public:
@@ -91,6 +99,12 @@ class FileSystem {
   // The status of a path; a link whose target is missing gives kind BrokenLink.
   // Empty with the errno value in `error` (ENOENT, EACCES, ENAMETOOLONG, ...).
   virtual std::optional<FileStatus> Status(const std::string& path, int& error) const;
+  // Status of a folder's entries by their names, for looking up a large
+  // folder on threads of their own: any thread may ask at once, also after
+  // this object is gone. Null when there is none (the base class) or the
+  // folder cannot be opened.
+  virtual std::shared_ptr<const EntryStatus> EntryStatusForAnyThread(
+      const std::string& folder) const;
   // Creates a folder. False with the errno value (EEXIST, EACCES, ENOENT, ...);
   // the base class creates nothing (ENOSYS).
   virtual bool CreateFolder(const std::string& path, int& error);
@@ -116,6 +130,8 @@ class RealFileSystem final : public FileSystem {
   bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>& entries,
                      int& error) const override;
   std::optional<FileStatus> Status(const std::string& path, int& error) const override;
+  std::shared_ptr<const EntryStatus> EntryStatusForAnyThread(
+      const std::string& folder) const override;
   bool CreateFolder(const std::string& path, int& error) override;
   bool CanWriteIn(const std::string& folder, int& error) const override;
 };

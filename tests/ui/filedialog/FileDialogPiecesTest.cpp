@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -461,6 +462,75 @@ TEST_F(DirectoryListingTest, EntriesComeWithTheirKindsAndLinksAreFollowed) {
   EXPECT_EQ(error, ENOENT);
   EXPECT_FALSE(fs_.Status(Path("file.wbd/inside"), error));
   EXPECT_EQ(error, ENOTDIR);
+
+  // The folder's entries by name, as any thread asks for them, say the same.
+  const std::shared_ptr<const EntryStatus> byName = fs_.EntryStatusForAnyThread(dir_.string());
+  ASSERT_TRUE(byName);
+  for (const char* name :
+       {"to file", "to folder", "broken", "pipe", "missing", "file.wbd/inside"}) {
+    int pathError = 0;
+    int nameError = 0;
+    const auto byPath = fs_.Status(Path(name), pathError);
+    const auto got = byName->Of(name, nameError);
+    ASSERT_EQ(got.has_value(), byPath.has_value()) << name;
+    if (got) {
+      EXPECT_EQ(got->kind, byPath->kind) << name;
+      EXPECT_EQ(got->size, byPath->size) << name;
+      EXPECT_EQ(got->modified, byPath->modified) << name;
+    } else {
+      EXPECT_EQ(nameError, pathError) << name;
+    }
+  }
+  EXPECT_FALSE(fs_.EntryStatusForAnyThread(Path("missing")));
+  EXPECT_FALSE(MemoryFileSystem().EntryStatusForAnyThread("/")) << "a double has none";
+}
+
+// A large folder read ahead: the readers and a sort at once look every row
+// up once, and a listing left or dropped while they read is safe (this is
+// what the thread sanitizer run checks).
+TEST_F(DirectoryListingTest, ALargeFolderReadAheadSortsBySizeAtOnce) {
+  const std::filesystem::path big = dir_ / "big";
+  std::filesystem::create_directories(big);
+  constexpr int kFiles = 5000;
+  std::map<std::string, uint64_t> sizes;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = "shot " + std::to_string(i) + ".cps";
+    const uint64_t size = static_cast<uint64_t>(i * 7919 % 3001);
+    std::ofstream(big / name).close();
+    std::filesystem::resize_file(big / name, size);
+    sizes[name] = size;
+  }
+  for (bool ascending : {true, false}) {
+    FolderListing listing;
+    listing.SetReadAhead(true);
+    int error = 0;
+    ASSERT_TRUE(listing.Load(fs_, big.string(), error));
+    listing.Sort(FolderListing::kSize, ascending);
+    ASSERT_EQ(listing.Count(), kFiles);
+    for (int row = 0; row < kFiles; ++row) {
+      const FolderListing::Row& r = listing.At(row);
+      ASSERT_TRUE(r.known) << r.name;
+      ASSERT_EQ(r.size, sizes[r.name]) << r.name;
+      if (row == 0) continue;
+      const FolderListing::Row& before = listing.At(row - 1);
+      ASSERT_TRUE(ascending ? before.size <= r.size : before.size >= r.size) << r.name;
+      // Rows of one size keep their names' order.
+      if (before.size == r.size) {
+        ASSERT_TRUE(NaturalLess(before.name, r.name)) << r.name;
+      }
+    }
+  }
+  {
+    FolderListing left;
+    left.SetReadAhead(true);
+    int error = 0;
+    ASSERT_TRUE(left.Load(fs_, big.string(), error));
+    ASSERT_TRUE(left.Load(fs_, dir_.string(), error)) << "another folder while the first is read";
+    EXPECT_EQ(left.CellText(left.Find("file.wbd"), FolderListing::kSize), "1 KB");
+    FolderListing dropped;
+    dropped.SetReadAhead(true);
+    ASSERT_TRUE(dropped.Load(fs_, big.string(), error));
+  }
 }
 
 }  // namespace
