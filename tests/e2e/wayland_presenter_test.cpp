@@ -3,10 +3,12 @@
 // and pointer as a user would.
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -24,6 +26,8 @@
 #include "ui/dialog/Dialog.h"
 #include "ui/dialog/DialogTemplate.h"
 #include "ui/display/wayland/WaylandPresenter.h"
+#include "ui/filedialog/FileDialog.h"
+#include "ui/filedialog/FileDialogIds.h"
 
 namespace csu::ui {
 namespace {
@@ -99,13 +103,17 @@ class WaylandPresenterTest : public ::testing::Test {
   // watchdog ends every loop after 15 s.
   LResult RunScripted(Dialog& dialog, const std::string& title,
                       const std::function<void()>& script) {
+    return RunScripted(dialog, ScreenTemplate(title), script);
+  }
+  LResult RunScripted(Dialog& dialog, const DialogTemplate& t,
+                      const std::function<void()>& script) {
     std::thread driver(script);
     std::atomic<bool> finished{false};
     std::thread watchdog([&] {
       for (int i = 0; i < 300 && !finished; ++i) std::this_thread::sleep_for(50ms);
       if (!finished) EventLoop::EndAll();
     });
-    const LResult result = dialog.RunModal(ScreenTemplate(title));
+    const LResult result = dialog.RunModal(t);
     finished = true;
     driver.join();
     watchdog.join();
@@ -199,6 +207,109 @@ TEST_F(WaylandPresenterTest, BadHostHandleAndMissingCursorThemeAreNamed) {
   EXPECT_NE(said.find("the cursor theme \"camsetui-no-such-theme\" is not installed"),
             std::string::npos)
       << said;
+}
+
+// The file list's size when the dialog opened and when it closed.
+class MeasuredFileDialog : public FileDialog {
+ public:
+  using FileDialog::FileDialog;
+  Size opened, closed;
+
+ protected:
+  void OnOpened(Window& w) override {
+    opened = w.ChildById(filedialogids::kFileList)->Bounds().Extent();
+  }
+  void OnClosing(Window& w) override {
+    closed = w.ChildById(filedialogids::kFileList)->Bounds().Extent();
+  }
+};
+
+// A dialog whose only button opens a file dialog (as the dialogs' own Open
+// buttons do), so that the file dialog has an owner.
+class FileOwnerDialog : public Dialog {
+ public:
+  explicit FileOwnerDialog(std::string folder) : folder_(std::move(folder)) {
+    On(20, Notification::Clicked, &FileOwnerDialog::Open);
+  }
+  std::vector<Size> opened, closed;
+
+ private:
+  void Open() {
+    MeasuredFileDialog files({.mode = FileDialogMode::Open,
+                              .defaultExtension = "wbd",
+                              .initialFolder = folder_,
+                              .filter = "WBD Files (*.wbd)|*.wbd||"});
+    files.Run(GetWindow()->Handle());
+    opened.push_back(files.opened);
+    closed.push_back(files.closed);
+  }
+  std::string folder_;
+};
+
+Size WindowSize(const nlohmann::json& view) {
+  return {view["window_rect"]["width"].get<int>(), view["window_rect"]["height"].get<int>()};
+}
+
+// Waits until sway shows the view at another size than this; the size it shows last.
+Size WaitForNewSize(const std::string& title, Size old) {
+  Size shown = old;
+  for (int i = 0; i < 150 && shown == old; ++i) {
+    std::this_thread::sleep_for(20ms);
+    if (auto v = e2e::FindView(e2e::SwayTree(), title)) shown = WindowSize(*v);
+  }
+  return shown;
+}
+
+// The file dialog resized through the compositor (sway's resize of a
+// floating window, as a drag of its border does): its list grows with it,
+// and the next one opens at the size the last one had.
+TEST_F(WaylandPresenterTest, FileDialogResizedThroughTheCompositorGrowsAndKeepsItsSize) {
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("csu_wayland_files_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  FileOwnerDialog owner(folder.string());
+  Size first, grown, reopened;
+  const DialogTemplate t{
+      .id = 1,
+      .title = "Owns Files",
+      .rect = {0, 0, 100, 40},
+      .style = style::Caption | style::CloseBox,
+      .controls = {
+          {ControlClass::Button, 20, "Open", {10, 10, 50, 14}, style::Visible | style::TabStop}}};
+  std::string type;
+  const LResult result = RunScripted(owner, t, [&] {
+    testing::WaylandInput input;
+    if (!WaitForView("Owns Files")) return;
+    input.Tap(XKB_KEY_space);
+    const auto view = WaitForView("Open");
+    if (!view) return;
+    type = view->value("type", "");
+    first = WindowSize(*view);
+    // sway's size is the window's with its border (and title bar).
+    const nlohmann::json& outer = (*view)["rect"];
+    e2e::SwayCommand("[title=\"Open\"] resize set " +
+                     std::to_string(outer["width"].get<int>() + 200) + " " +
+                     std::to_string(outer["height"].get<int>() + 120));
+    grown = WaitForNewSize("Open", first);
+    input.Tap(XKB_KEY_Escape);
+    if (!e2e::WaitForViewGone("Open", 3s)) return;
+    input.Tap(XKB_KEY_space);
+    if (const auto again = WaitForView("Open")) reopened = WindowSize(*again);
+    input.Tap(XKB_KEY_Escape);
+    e2e::WaitForViewGone("Open", 3s);
+    input.Tap(XKB_KEY_Escape);
+  });
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(result, 2);
+  EXPECT_EQ(type, "floating_con") << "a dialog's child floats";
+  ASSERT_EQ(owner.closed.size(), 2u) << "the file dialog opened twice";
+  EXPECT_EQ(grown.width, first.width + 200) << "the size sway gave it";
+  EXPECT_GT(grown.height, first.height + 60);
+  EXPECT_EQ(owner.closed[0].width - owner.opened[0].width, grown.width - first.width)
+      << "the list grew with the window";
+  EXPECT_EQ(owner.closed[0].height - owner.opened[0].height, grown.height - first.height);
+  EXPECT_EQ(reopened, grown) << "the next one opens at the size remembered";
+  EXPECT_EQ(owner.opened[1], owner.closed[0]);
 }
 
 }  // namespace

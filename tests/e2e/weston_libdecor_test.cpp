@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -99,19 +100,65 @@ std::optional<Rect> FindFace(const Bitmap& shot, Size size, Color face) {
   return std::nullopt;
 }
 
-TEST(WestonLibdecor, DrawsTheTitleBarAndItsCloseButtonCloses) {
+// Runs the dialog on a weston nested in sway while `user` acts on the
+// screen from a thread of its own; a watchdog ends it after 10 s.
+struct WestonRun {
+  LResult result = -1;
+  wayland::WaylandFacts facts;
+};
+WestonRun RunOnWeston(Dialog& dialog, const DialogTemplate& t,
+                      const std::function<void(testing::WaylandInput&)>& user) {
+  WestonRun run;
   // The virtual devices first: weston's seat takes sway's devices when it starts.
   testing::WaylandInput input;
-  ASSERT_TRUE(input.Ok()) << "run through run-wayland.sh";
+  if (!input.Ok()) {
+    ADD_FAILURE() << "run through run-wayland.sh";
+    return run;
+  }
   NestedWeston weston;
-  ASSERT_TRUE(weston.Ready()) << "weston did not start";
+  if (!weston.Ready()) {
+    ADD_FAILURE() << "weston did not start";
+    return run;
+  }
   const std::string sway = std::getenv("WAYLAND_DISPLAY");
   setenv("WAYLAND_DISPLAY", kSocket, 1);
   std::unique_ptr<WaylandPresenter> presenter = WaylandPresenter::Open();
   setenv("WAYLAND_DISPLAY", sway.c_str(), 1);
-  ASSERT_NE(presenter, nullptr);
+  if (!presenter) {
+    ADD_FAILURE() << "no connection to weston";
+    return run;
+  }
   Backend* previous = InstallBackend(presenter.get());
+  std::atomic<bool> finished{false};
+  std::thread script([&] { user(input); });
+  std::thread watchdog([&] {
+    for (int i = 0; i < 200 && !finished; ++i) std::this_thread::sleep_for(50ms);
+    if (!finished) EventLoop::EndAll();
+  });
+  run.result = dialog.RunModal(t);
+  finished = true;
+  script.join();
+  watchdog.join();
+  EventLoop::ClearEndAll();
+  EventLoop::RunUntilIdle();
+  InstallBackend(previous);
+  run.facts = presenter->Facts();
+  return run;
+}
 
+// Waits until the screen shows a client area of the size in the face colour.
+std::optional<Rect> WaitForFace(Size size, Bitmap& shot) {
+  for (int i = 0; i < 50; ++i) {
+    std::this_thread::sleep_for(100ms);
+    if (auto s = e2e::Grab({0, 0, 1280, 960})) {
+      shot = *s;
+      if (auto found = FindFace(shot, size, SystemColorValue(SystemColor::Face))) return found;
+    }
+  }
+  return std::nullopt;
+}
+
+TEST(WestonLibdecor, DrawsTheTitleBarAndItsCloseButtonCloses) {
   const DialogTemplate t{.id = 1,
                          .title = "Decorated",
                          .rect = {0, 0, 160, 80},
@@ -120,37 +167,15 @@ TEST(WestonLibdecor, DrawsTheTitleBarAndItsCloseButtonCloses) {
   const Size size = DialogUnits().ToPixels(t.rect).Extent();
   std::optional<Rect> client;
   Bitmap shot;
-  std::atomic<bool> finished{false};
-  std::thread user([&] {
-    for (int i = 0; i < 50 && !client; ++i) {
-      std::this_thread::sleep_for(100ms);
-      if (auto s = e2e::Grab({0, 0, 1280, 960})) {
-        shot = *s;
-        client = FindFace(shot, size, SystemColorValue(SystemColor::Face));
-      }
-    }
-    if (client) {
-      // libdecor's close button is at the right end of its title bar.
-      input.Click(client->Right() - 12, client->y - 12);
-    }
-  });
-  std::thread watchdog([&] {
-    for (int i = 0; i < 200 && !finished; ++i) std::this_thread::sleep_for(50ms);
-    if (!finished) EventLoop::EndAll();
-  });
   DecoratedDialog dialog;
-  const LResult result = dialog.RunModal(t);
-  finished = true;
-  user.join();
-  watchdog.join();
-  EventLoop::ClearEndAll();
-  EventLoop::RunUntilIdle();
-  InstallBackend(previous);
-  const wayland::WaylandFacts facts = presenter->Facts();
-  presenter.reset();
+  const WestonRun run = RunOnWeston(dialog, t, [&](testing::WaylandInput& input) {
+    client = WaitForFace(size, shot);
+    // libdecor's close button is at the right end of its title bar.
+    if (client) input.Click(client->Right() - 12, client->y - 12);
+  });
 
-  EXPECT_TRUE(facts.clientDecorations) << "weston draws no title bars: libdecor does";
-  EXPECT_FALSE(facts.serverDecorations);
+  EXPECT_TRUE(run.facts.clientDecorations) << "weston draws no title bars: libdecor does";
+  EXPECT_FALSE(run.facts.serverDecorations);
   ASSERT_TRUE(client.has_value()) << "the dialog is on weston's screen";
   // The title bar: the rows above the client area, of one main colour with
   // the title's and the buttons' pixels on it, none of them the face colour.
@@ -166,7 +191,54 @@ TEST(WestonLibdecor, DrawsTheTitleBarAndItsCloseButtonCloses) {
   EXPECT_GE(colours.size(), 3u) << "a bar with a title and buttons on it";
   EXPECT_GT(most, size.width * 20 / 2) << "a bar of one main colour";
   EXPECT_EQ(colours.count(0xD4D0C8), 0u) << "not the dialog's own face";
-  EXPECT_EQ(result, 3) << "libdecor's close button is the close command";
+  EXPECT_EQ(run.result, 3) << "libdecor's close button is the close command";
+}
+
+// The size the dialog was given last (UI thread), for the user's thread.
+class SizedDialog : public DecoratedDialog {
+ public:
+  std::atomic<int> width{0}, height{0};
+
+ protected:
+  void OnSize(Size client) override {
+    width = client.width;
+    height = client.height;
+  }
+};
+
+// A sizable dialog's frame drawn by libdecor: dragging its corner resizes
+// the dialog, and the screen shows it at its new size.
+TEST(WestonLibdecor, DraggingTheFrameOfASizableDialogResizesIt) {
+  const DialogTemplate t{.id = 1,
+                         .title = "Sizable",
+                         .rect = {0, 0, 120, 60},
+                         .style = style::Caption | style::CloseBox | style::Sizable,
+                         .controls = {}};
+  const Size size = DialogUnits().ToPixels(t.rect).Extent();
+  std::optional<Rect> before, after;
+  Size grown;
+  SizedDialog dialog;
+  const WestonRun run = RunOnWeston(dialog, t, [&](testing::WaylandInput& input) {
+    Bitmap shot;
+    before = WaitForFace(size, shot);
+    if (!before) return;
+    // The bottom right corner of libdecor's frame, just outside the client area.
+    const Point corner{before->Right() + 3, before->Bottom() + 3};
+    input.MoveTo(corner.x, corner.y);
+    input.Press(true);
+    for (int step = 1; step <= 4; ++step) input.MoveTo(corner.x + step * 30, corner.y + step * 20);
+    input.Press(false);
+    for (int i = 0; i < 50 && dialog.width == 0; ++i) std::this_thread::sleep_for(50ms);
+    grown = {dialog.width, dialog.height};
+    if (grown.width > 0) after = WaitForFace(grown, shot);
+    if (after) input.Click(after->Right() - 12, after->y - 12);
+  });
+
+  ASSERT_TRUE(before.has_value()) << "the dialog is on weston's screen";
+  EXPECT_GT(grown.width, size.width + 60) << "the drag made it wider";
+  EXPECT_GT(grown.height, size.height + 40) << "and taller";
+  EXPECT_TRUE(after.has_value()) << "the screen shows it at its new size";
+  EXPECT_EQ(run.result, 3) << "its close button, where the bar now ends, closes it";
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ const Libdecor* LoadLibdecor() {
            FindRuntimeFunction(l, d.frameMap, "libdecor_frame_map") &&
            FindRuntimeFunction(l, d.frameGetXdgSurface, "libdecor_frame_get_xdg_surface") &&
            FindRuntimeFunction(l, d.frameCommit, "libdecor_frame_commit") &&
+           FindRuntimeFunction(l, d.configurationGetContentSize,
+                               "libdecor_configuration_get_content_size") &&
            FindRuntimeFunction(l, d.stateNew, "libdecor_state_new") &&
            FindRuntimeFunction(l, d.stateFree, "libdecor_state_free");
   });

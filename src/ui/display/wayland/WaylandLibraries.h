@@ -26,6 +26,8 @@ struct Libdecor {
   xdg_surface* (*frameGetXdgSurface)(struct libdecor_frame*);
   void (*frameCommit)(struct libdecor_frame*, struct libdecor_state*,
                       struct libdecor_configuration*);
+  bool (*configurationGetContentSize)(struct libdecor_configuration*, struct libdecor_frame*, int*,
+                                      int*);
   struct libdecor_state* (*stateNew)(int, int);
   void (*stateFree)(struct libdecor_state*);
 };

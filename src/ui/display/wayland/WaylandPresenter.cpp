@@ -201,6 +201,10 @@ class Frames {
     pending = DamageRegion();
     return true;
   }
+  // The size of the frame the last Commit attached.
+  Size CommittedSize() const {
+    return latest_ != nullptr ? Size{latest_->width, latest_->height} : Size{};
+  }
   void Released() {
     if (starved_ && onBufferFree) {
       starved_ = false;
@@ -299,7 +303,8 @@ class Surface {
   void Present();
 
   static void OnConfigure(void* data, xdg_surface* surface, uint32_t serial);
-  static void OnToplevelConfigure(void*, xdg_toplevel*, int32_t, int32_t, wl_array*) {}
+  static void OnToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height,
+                                  wl_array*);
   static void OnToplevelClose(void* data, xdg_toplevel*);
   static void OnFrameDone(void* data, wl_callback* callback, uint32_t);
   static void OnDecorationConfigure(void*, zxdg_toplevel_decoration_v1*, uint32_t) {}
@@ -313,6 +318,10 @@ class Surface {
  private:
   void Close();
   Size SizeOf(const Window& w) const { return w.ClientRect().Extent(); }
+  // A size the compositor chose (logical units; 0 leaves it to us) becomes
+  // the UI layer's resize, as a window manager's does on X.
+  void TakeConfiguredSize(int width, int height);
+  void CommitDecorState(Size pixels, struct libdecor_configuration* configuration);
 
   WaylandPresenter& p_;
   WindowHandle handle_;
@@ -325,6 +334,9 @@ class Surface {
   struct libdecor_frame* decorFrame_ = nullptr;
   wl_callback* frameCallback_ = nullptr;
   bool configured_ = false;
+  bool sizable_ = false;                            // style::Sizable: the user may make it larger
+  int configuredWidth_ = 0, configuredHeight_ = 0;  // of the last xdg_toplevel.configure
+  Size scaledFor_;                                  // the size the surface's scale was last set for
   Frames frames_;
 };
 
@@ -346,8 +358,16 @@ void Surface::Map(Window& w) {
   wl_surface_set_user_data(surface_, this);
   const Size size = SizeOf(w);
   p_.ApplyScale(surface_, viewport_, size);
-  const int width = Logical(size.width, p_.scale_);
-  const int height = Logical(size.height, p_.scale_);
+  scaledFor_ = size;
+  // A fixed size is the least and the most (tiling compositors float it); a
+  // sizable window has its template's size as the least and no most.
+  sizable_ = w.HasStyle(style::Sizable);
+  const Size least = sizable_ ? w.MinimumSize() : size;
+  const int minWidth = least.width > 0 ? Logical(least.width, p_.scale_) : 0;
+  const int minHeight = least.height > 0 ? Logical(least.height, p_.scale_) : 0;
+  const int maxWidth = sizable_ ? 0 : Logical(size.width, p_.scale_);
+  const int maxHeight = sizable_ ? 0 : Logical(size.height, p_.scale_);
+  configuredWidth_ = configuredHeight_ = 0;
   Surface* owner = nullptr;
   if (Window* o = w.Parent(); o != nullptr) owner = p_.SurfaceOf(o->TopLevel()->Handle());
 
@@ -365,11 +385,12 @@ void Surface::Map(Window& w) {
     const Libdecor& d = *decor;
     d.frameSetTitle(decorFrame_, w.Text().c_str());
     d.frameSetAppId(decorFrame_, kAppId);
-    d.frameSetMinContentSize(decorFrame_, width, height);
-    d.frameSetMaxContentSize(decorFrame_, width, height);
-    d.frameUnsetCapabilities(decorFrame_, static_cast<libdecor_capabilities>(
-                                              LIBDECOR_ACTION_RESIZE | LIBDECOR_ACTION_FULLSCREEN |
-                                              LIBDECOR_ACTION_MINIMIZE));
+    d.frameSetMinContentSize(decorFrame_, minWidth, minHeight);
+    d.frameSetMaxContentSize(decorFrame_, maxWidth, maxHeight);
+    d.frameUnsetCapabilities(
+        decorFrame_,
+        static_cast<libdecor_capabilities>((sizable_ ? 0 : LIBDECOR_ACTION_RESIZE) |
+                                           LIBDECOR_ACTION_FULLSCREEN | LIBDECOR_ACTION_MINIMIZE));
     if (!w.HasStyle(style::CloseBox)) d.frameUnsetCapabilities(decorFrame_, LIBDECOR_ACTION_CLOSE);
     if (owner != nullptr && owner->decorFrame_ != nullptr)
       d.frameSetParent(decorFrame_, owner->decorFrame_);
@@ -382,8 +403,8 @@ void Surface::Map(Window& w) {
     xdg_toplevel_add_listener(toplevel_, &kToplevelListener, this);
     xdg_toplevel_set_title(toplevel_, w.Text().c_str());
     xdg_toplevel_set_app_id(toplevel_, kAppId);
-    xdg_toplevel_set_min_size(toplevel_, width, height);
-    xdg_toplevel_set_max_size(toplevel_, width, height);
+    xdg_toplevel_set_min_size(toplevel_, minWidth, minHeight);
+    xdg_toplevel_set_max_size(toplevel_, maxWidth, maxHeight);
     if (owner != nullptr && owner->toplevel_ != nullptr)
       xdg_toplevel_set_parent(toplevel_, owner->toplevel_);
     if (p_.decorations_ != nullptr) {
@@ -460,6 +481,13 @@ void Surface::Paint(Window& w, const DamageRegion& damage) {
 void Surface::Present() {
   if (surface_ == nullptr || !configured_ || frames_.waiting || frames_.pending.IsEmpty()) return;
   if (!frames_.Commit(p_.shm_, surface_, p_.reportedBuffers_)) return;
+  // A frame of a new size: the scale (and libdecor's frame around it) with
+  // the same commit, never before the buffer they fit.
+  if (const Size shown = frames_.CommittedSize(); shown != scaledFor_) {
+    p_.ApplyScale(surface_, viewport_, shown);
+    scaledFor_ = shown;
+    if (decorFrame_ != nullptr) CommitDecorState(shown, nullptr);
+  }
   frameCallback_ = wl_surface_frame(surface_);
   wl_callback_add_listener(frameCallback_, &kFrameListener, this);
   frames_.waiting = true;
@@ -467,26 +495,55 @@ void Surface::Present() {
   if (p_.frameObserver_) p_.frameObserver_(handle_);
 }
 
+void Surface::OnToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height,
+                                  wl_array*) {
+  auto* self = static_cast<Surface*>(data);
+  self->configuredWidth_ = width;
+  self->configuredHeight_ = height;
+}
+
 void Surface::OnConfigure(void* data, xdg_surface* surface, uint32_t serial) {
   auto* self = static_cast<Surface*>(data);
   xdg_surface_ack_configure(surface, serial);
+  self->TakeConfiguredSize(self->configuredWidth_, self->configuredHeight_);
   if (!self->configured_) {
     self->configured_ = true;
     self->Present();
   }
 }
 
+void Surface::TakeConfiguredSize(int width, int height) {
+  if (!sizable_ || width <= 0 || height <= 0) return;
+  Window* w = FromHandle(handle_);
+  if (w == nullptr) return;
+  const Size size = SizeOf(*w);
+  if (Logical(size.width, p_.scale_) == width && Logical(size.height, p_.scale_) == height) return;
+  InputEvent input;
+  input.kind = InputKind::Resize;
+  input.window = handle_;
+  input.size = {static_cast<int>(std::lround(width * p_.scale_)),
+                static_cast<int>(std::lround(height * p_.scale_))};
+  QueueInput(input);
+}
+
+void Surface::CommitDecorState(Size pixels, struct libdecor_configuration* configuration) {
+  const Libdecor& d = *p_.libdecor_;
+  struct libdecor_state* state =
+      d.stateNew(Logical(pixels.width, p_.scale_), Logical(pixels.height, p_.scale_));
+  d.frameCommit(decorFrame_, state, configuration);
+  d.stateFree(state);
+}
+
 void Surface::OnDecorConfigure(struct libdecor_frame* frame,
                                struct libdecor_configuration* configuration, void* data) {
   auto* self = static_cast<Surface*>(data);
   const Libdecor& d = *self->p_.libdecor_;
-  Window* w = FromHandle(self->handle_);
-  if (w == nullptr) return;
-  const Size size = self->SizeOf(*w);
-  struct libdecor_state* state =
-      d.stateNew(Logical(size.width, self->p_.scale_), Logical(size.height, self->p_.scale_));
-  d.frameCommit(frame, state, configuration);
-  d.stateFree(state);
+  if (FromHandle(self->handle_) == nullptr) return;
+  int width = 0, height = 0;
+  if (self->sizable_ && d.configurationGetContentSize(configuration, frame, &width, &height))
+    self->TakeConfiguredSize(width, height);
+  // The frame is drawn around the size shown; a new size follows with its buffer.
+  self->CommitDecorState(self->scaledFor_, configuration);
   if (!self->configured_) {
     self->configured_ = true;
     self->Present();
@@ -1276,8 +1333,10 @@ void WaylandPresenter::ApplyScale(wl_surface* surface, wp_viewport*& viewport, S
   const int whole = static_cast<int>(scale_);
   if (scale_ == whole && pixels.width % whole == 0 && pixels.height % whole == 0) {
     wl_surface_set_buffer_scale(surface, whole);
+    if (viewport != nullptr) wp_viewport_set_destination(viewport, -1, -1);
   } else if (viewporter_ != nullptr) {
-    viewport = wp_viewporter_get_viewport(viewporter_, surface);
+    wl_surface_set_buffer_scale(surface, 1);
+    if (viewport == nullptr) viewport = wp_viewporter_get_viewport(viewporter_, surface);
     wp_viewport_set_destination(viewport, Logical(pixels.width, scale_),
                                 Logical(pixels.height, scale_));
   }
@@ -1366,10 +1425,12 @@ void WaylandPresenter::OnWindowEvent(WindowHandle topLevel, WindowEvent event) {
       Flush();
       break;
     case WindowEvent::Moved:
+      // Positions are the compositor's; a new size is repainted whole and
+      // shown with its frame's commit.
     case WindowEvent::Enabled:
     case WindowEvent::Disabled:
     case WindowEvent::Activated:
-      // Positions and the keyboard focus are the compositor's to choose.
+      // The keyboard focus is the compositor's to choose.
       break;
   }
 }
