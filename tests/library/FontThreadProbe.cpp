@@ -10,8 +10,6 @@
 //   camsetui-font-thread-probe LIBRARY exit     the held-up thread ends while the
 //                                               process exits
 // Exit status 0: the library behaved; a crash is what it guards against.
-#include <dirent.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,35 +22,10 @@
 #include <string>
 #include <thread>
 
-#include "camsetui/camsetui.h"
+#include "LoadedLibrary.h"
 #include "sim/VirtualCamera.h"
 
 namespace {
-
-using ShowFunction = uint32_t (*)(uint32_t, const CsuCameraFunction*, CsuNotifyWindowCallback);
-using RegisterFunction = uint32_t (*)(const char*);
-using PostFunction = int (*)(CsuWindow, uint32_t, uintptr_t, intptr_t);
-
-RegisterFunction registerMessage = nullptr;
-PostFunction postMessage = nullptr;
-
-bool IsMapped(const std::string& library) {
-  const std::string name = library.substr(library.rfind('/') + 1);
-  std::ifstream maps("/proc/self/maps");
-  for (std::string line; std::getline(maps, line);) {
-    if (line.find(name) != std::string::npos) return true;
-  }
-  return false;
-}
-
-int ThreadCount() {
-  int count = 0;
-  if (DIR* tasks = opendir("/proc/self/task")) {
-    while (dirent* e = readdir(tasks)) count += e->d_name[0] != '.';
-    closedir(tasks);
-  }
-  return count;
-}
 
 // Lets fontconfig read its configuration from the FIFO, which it opened and
 // waits on.
@@ -66,14 +39,6 @@ bool Release(const std::string& fifo) {
 }
 
 }  // namespace
-
-extern "C" uint32_t CsuRegisterWindowMessage(const char* name) {
-  return registerMessage ? registerMessage(name) : 0;
-}
-extern "C" int CsuPostMessage(CsuWindow window, uint32_t message, uintptr_t wParam,
-                              intptr_t lParam) {
-  return postMessage ? postMessage(window, message, wParam, lParam) : 0;
-}
 
 int main(int argc, char** argv) {
   const std::string mode = argc == 3 ? argv[2] : "";
@@ -97,23 +62,14 @@ int main(int argc, char** argv) {
     setenv("FONTCONFIG_FILE", fifo.c_str(), 1);
   }
 
-  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    std::fprintf(stderr, "cannot load %s: %s\n", library.c_str(), dlerror());
-    return 2;
-  }
-  auto show = reinterpret_cast<ShowFunction>(dlsym(handle, "ShowCamSetUI"));
-  registerMessage = reinterpret_cast<RegisterFunction>(dlsym(handle, "CsuRegisterWindowMessage"));
-  postMessage = reinterpret_cast<PostFunction>(dlsym(handle, "CsuPostMessage"));
-  if (!show || !registerMessage || !postMessage) return 2;
+  csu::probe::LoadedLibrary loaded(library);
+  if (!loaded.IsOpen()) return 2;
   uint32_t result = 99;
   {
     csu::sim::VirtualCamera camera;
     if (!camera.Load(csu::sim::VirtualCamera::BuiltInProfile("alpha"))) return 2;
-    result = show(camera.Handle(), camera.Table(), camera.NotifyCallback());
+    result = loaded.Show(camera.Handle(), camera.Table(), camera.NotifyCallback());
   }
-  registerMessage = nullptr;
-  postMessage = nullptr;
   if (result != CSU_RESULT_NO_DISPLAY) {
     std::fprintf(stderr, "ShowCamSetUI returned %u, not %u\n", result, CSU_RESULT_NO_DISPLAY);
     return 1;
@@ -126,22 +82,22 @@ int main(int argc, char** argv) {
     fs::remove_all(dir);
     return 0;
   }
-  if (dlclose(handle) != 0) return 1;
+  if (!loaded.Close()) return 1;
   if (mode == "quick") {
-    if (IsMapped(library)) {
+    if (csu::probe::IsMapped(library)) {
       std::fprintf(stderr, "%s is still mapped after dlclose\n", library.c_str());
       status = 1;
     }
   } else {
-    if (!IsMapped(library)) {
+    if (!csu::probe::IsMapped(library)) {
       std::fprintf(stderr, "%s was unmapped while its thread was held up\n", library.c_str());
       status = 1;
     }
     if (!Release(fifo)) return 2;
     // The thread ends in the code that stayed mapped.
-    for (int i = 0; i < 3000 && ThreadCount() > 1; ++i)
+    for (int i = 0; i < 3000 && csu::probe::ThreadCount() > 1; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (ThreadCount() > 1) {
+    if (csu::probe::ThreadCount() > 1) {
       std::fprintf(stderr, "the font thread did not end\n");
       status = 1;
     }

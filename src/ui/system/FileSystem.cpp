@@ -324,32 +324,18 @@ bool RealFileSystem::CanWriteIn(const std::string& folder, int& error) const {
 
 std::string ReadFailureReason(int error) {
   switch (error) {
-    case 0:
-      return {};
     case ENOENT:
       return "it does not exist";
-    case EACCES:
-    case EPERM:
-      return "permission denied";
     case ELOOP:
       return "its path loops through symbolic links";
-    case ENAMETOOLONG:
-      return "the name is too long";
-    case ENOTDIR:
-      return "a part of the path is not a folder";
     case EISDIR:
     case EINVAL:
       return "it is not a regular file";
     case EWOULDBLOCK:
       return "another program holds it locked";
-    case EIO:
-      return "an input/output error occurred";
     default:
-      break;
+      return WriteFailureReason(error);  // the same words: permission denied, ...
   }
-  std::string text = std::strerror(error);
-  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-  return text;
 }
 
 }  // namespace csu::ui
