@@ -32,8 +32,8 @@ LoadedLibrary::LoadedLibrary(const std::string& path) {
     return;
   }
   show_ = reinterpret_cast<decltype(show_)>(dlsym(handle_, "ShowCamSetUI"));
-  registerMessage = reinterpret_cast<decltype(registerMessage)>(
-      dlsym(handle_, "CsuRegisterWindowMessage"));
+  registerMessage =
+      reinterpret_cast<decltype(registerMessage)>(dlsym(handle_, "CsuRegisterWindowMessage"));
   postMessage = reinterpret_cast<decltype(postMessage)>(dlsym(handle_, "CsuPostMessage"));
   if (!show_ || !registerMessage || !postMessage) {
     std::fprintf(stderr, "%s lacks its interface\n", path.c_str());

@@ -40,6 +40,9 @@ struct ScrollBarGeometry {
   Rect forwardArrow;  // bottom or right
   Rect track;
   Rect thumb;  // empty when nothing can scroll, the bar is disabled or the track is too short
+  // There is more than fits and the bar is enabled. A bar that cannot scroll
+  // shows its arrows greyed, and they do nothing.
+  bool scrolls = false;
 
   // The bar in r showing `visible` of `total` from `first` on.
   static ScrollBarGeometry Vertical(const Rect& r, int first, int visible, int total, bool enabled,
@@ -56,6 +59,7 @@ struct ScrollBarGeometry {
   int ThumbStart() const { return horizontal ? thumb.x : thumb.y; }
 
   ScrollBarPart PartAt(Point p) const {
+    if (!scrolls) return ScrollBarPart::None;
     if (backArrow.Contains(p)) return ScrollBarPart::BackArrow;
     if (forwardArrow.Contains(p)) return ScrollBarPart::ForwardArrow;
     if (!track.Contains(p) || thumb.IsEmpty()) return ScrollBarPart::None;
@@ -92,6 +96,7 @@ struct ScrollBarGeometry {
     g.backArrow = span(start, button);
     g.forwardArrow = span(start + length - button, button);
     g.track = span(start + button, trackLength);
+    g.scrolls = enabled && total > visible;
     const int minThumb = 8 * scale;
     if (!enabled || total <= visible || trackLength < minThumb) return g;
     const int thumbLength = std::max(

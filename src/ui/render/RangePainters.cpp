@@ -21,10 +21,11 @@ void ArrowButton(Painter& p, const Rect& r, Arrow arrow, bool pressed, bool disa
 void PaintScrollBar(Painter& p, const ScrollBarGeometry& g, bool disabled, int s,
                     ScrollBarPart pressed) {
   if (g.backArrow.IsEmpty() && g.track.IsEmpty()) return;
+  const bool greyArrows = disabled || !g.scrolls;
   ArrowButton(p, g.backArrow, g.horizontal ? Arrow::Left : Arrow::Up,
-              pressed == ScrollBarPart::BackArrow, disabled, s);
+              pressed == ScrollBarPart::BackArrow, greyArrows, s);
   ArrowButton(p, g.forwardArrow, g.horizontal ? Arrow::Right : Arrow::Down,
-              pressed == ScrollBarPart::ForwardArrow, disabled, s);
+              pressed == ScrollBarPart::ForwardArrow, greyArrows, s);
   // The track is a fine checkerboard of the face and light colours.
   const Painter::State saved = p.Save();
   p.ClipTo(g.track);

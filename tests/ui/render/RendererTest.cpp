@@ -290,6 +290,33 @@ TEST_F(RendererTest, OpenListWithMoreItemsThanItShowsHasTheScrollBarLook) {
   combo->ShowDropDown(false);
 }
 
+TEST_F(RendererTest, AScrollBarThatCannotScrollShowsGreyArrowsThatDoNothing) {
+  auto* list = dialog_.ControlAs<ListBox>(kList);
+  list->ModifyStyle(0, VerticalScroll);  // the bar shows whether or not the items fit
+  const Color black = SystemColorValue(SystemColor::WindowText);
+  const Color grey = SystemColorValue(SystemColor::GrayText);
+  struct Case {
+    int items;
+    bool scrolls;
+  } cases[] = {{5, true}, {2, false}};
+  for (const Case& c : cases) {
+    list->Clear();
+    for (int i = 0; i < c.items; ++i) list->AddItem("Set" + std::to_string(i + 1));
+    const ScrollBarGeometry g = list->ScrollBar();
+    ASSERT_EQ(g.scrolls, c.scrolls) << c.items << " items";
+    const Bitmap frame = Paint();
+    const Rect at = RectOf(kList);
+    for (const Rect& arrow : {g.backArrow, g.forwardArrow}) {
+      // The face inside the button's edges holds the arrow alone.
+      const Rect face{at.x + arrow.x + 2, at.y + arrow.y + 2, arrow.width - 4, arrow.height - 4};
+      EXPECT_EQ(CountColor(frame, face, black) > 0, c.scrolls) << c.items << " items";
+      EXPECT_EQ(CountColor(frame, face, grey) > 0, !c.scrolls) << c.items << " items";
+    }
+    EXPECT_EQ(g.PartAt({g.forwardArrow.x + 1, g.forwardArrow.y + 1}),
+              c.scrolls ? ScrollBarPart::ForwardArrow : ScrollBarPart::None);
+  }
+}
+
 TEST_F(RendererTest, ScaleTwoLayoutPaintsTwiceAsLargeWithDoubleEdges) {
   const Bitmap one = Paint(1);
   TearDown();
