@@ -38,6 +38,7 @@ if [[ $(id -u) -eq 0 ]]; then
 fi
 cat >"$work/sway.config" <<CONFIG
 xwayland disable
+focus_on_window_activation smart
 output HEADLESS-1 resolution 1280x960 scale ${CAMSETUI_E2E_OUTPUT_SCALE:-1}
 seat seat0 fallback true
 CONFIG

@@ -312,5 +312,66 @@ TEST_F(WaylandPresenterTest, FileDialogResizedThroughTheCompositorGrowsAndKeepsI
   EXPECT_EQ(owner.opened[1], owner.closed[0]);
 }
 
+// A dialog whose only button runs a small modal dialog over it.
+class ModalOwnerDialog : public Dialog {
+ public:
+  ModalOwnerDialog() { On(20, Notification::Clicked, &ModalOwnerDialog::Open); }
+  LResult childResult = -1;
+
+ private:
+  void Open() {
+    Dialog child;
+    childResult = child.RunModal(DialogTemplate{.id = 2,
+                                                .title = "Modal Child",
+                                                .rect = {0, 0, 80, 30},
+                                                .style = style::Caption | style::CloseBox,
+                                                .controls = {{ControlClass::Button,
+                                                              20,
+                                                              "Press",
+                                                              {10, 8, 50, 14},
+                                                              style::Visible | style::TabStop}}});
+  }
+};
+
+// A click on the disabled owner of a modal dialog activates the modal one
+// through xdg-activation (sway, told to focus what asks to be activated,
+// does), so the keyboard goes on to it.
+TEST_F(WaylandPresenterTest, ClickOnTheOwnerOfAModalDialogActivatesTheModalDialog) {
+  ModalOwnerDialog owner;
+  bool childGotItBack = false;
+  const DialogTemplate t{
+      .id = 1,
+      .title = "Modal Owner",
+      .rect = {0, 0, 300, 200},
+      .style = style::Caption | style::CloseBox,
+      .controls = {
+          {ControlClass::Button, 20, "Open", {10, 10, 50, 14}, style::Visible | style::TabStop}}};
+  auto focused = [](const std::string& title) {
+    const auto v = e2e::FindView(e2e::SwayTree(), title);
+    return v && v->value("focused", false);
+  };
+  const LResult result = RunScripted(owner, t, [&] {
+    testing::WaylandInput input;
+    const auto view = WaitForView("Modal Owner");
+    if (!view) return;
+    input.Tap(XKB_KEY_space);
+    if (!WaitForView("Modal Child")) return;
+    // The owner's bottom left corner, which the small child does not cover.
+    const Rect area = ClientArea(*view);
+    input.Click(area.x + 10, area.Bottom() - 10);
+    for (int i = 0; i < 100 && !childGotItBack; ++i) {
+      childGotItBack = focused("Modal Child");
+      if (!childGotItBack) std::this_thread::sleep_for(20ms);
+    }
+    input.Tap(XKB_KEY_Escape);  // to the child, which has the keyboard
+    e2e::WaitForViewGone("Modal Child", 3s);
+    e2e::SwayCommand("[title=\"Modal Owner\"] focus");
+    input.Tap(XKB_KEY_Escape);
+  });
+  EXPECT_TRUE(childGotItBack) << "sway focuses the modal dialog after the click on its owner";
+  EXPECT_EQ(owner.childResult, 2) << "Escape reached the modal dialog";
+  EXPECT_EQ(result, 2);
+}
+
 }  // namespace
 }  // namespace csu::ui

@@ -61,6 +61,7 @@ bool LoadClientLibrary();
 #include <text-input-unstable-v3-client-protocol.h>
 #include <viewporter-client-protocol.h>
 #include <wayland-client-protocol.h>
+#include <xdg-activation-v1-client-protocol.h>
 #include <xdg-decoration-unstable-v1-client-protocol.h>
 #include <xdg-foreign-unstable-v2-client-protocol.h>
 #include <xdg-output-unstable-v1-client-protocol.h>

@@ -710,6 +710,8 @@ struct WaylandPresenter::Handlers {
       if (version >= 2)
         p.xdgOutputs_ =
             static_cast<zxdg_output_manager_v1*>(bind(&zxdg_output_manager_v1_interface, 3));
+    } else if (i == xdg_activation_v1_interface.name) {
+      p.activation_ = static_cast<xdg_activation_v1*>(bind(&xdg_activation_v1_interface, 1));
     } else if (i == wp_viewporter_interface.name) {
       p.viewporter_ = static_cast<wp_viewporter*>(bind(&wp_viewporter_interface, 1));
     } else if (i == wl_seat_interface.name) {
@@ -850,7 +852,10 @@ struct WaylandPresenter::Handlers {
       default:
         return;
     }
-    if (!p.AcceptsInput(handle)) return;
+    if (!p.AcceptsInput(handle)) {
+      if (press) p.ActivateModalDialog(handle, serial);
+      return;
+    }
     InputEvent input;
     input.kind = press ? InputKind::MouseDown : InputKind::MouseUp;
     input.window = handle;
@@ -1069,6 +1074,16 @@ struct WaylandPresenter::Handlers {
     input.window = p.popup_->owner;
     QueueInput(input);
   }
+  // Activation.
+  static void ActivationDone(void* data, xdg_activation_token_v1* token, const char* text) {
+    WaylandPresenter& p = *self(data);
+    xdg_activation_token_v1_destroy(token);
+    p.activationToken_ = nullptr;
+    Surface* target = p.SurfaceOf(std::exchange(p.activationTarget_, 0));
+    if (target != nullptr && target->IsMapped() && text != nullptr)
+      xdg_activation_v1_activate(p.activation_, text, target->WlSurface());
+  }
+
   static void PopupFrameDone(void* data, wl_callback* callback, uint32_t) {
     WaylandPresenter& p = *self(data);
     wl_callback_destroy(callback);
@@ -1193,6 +1208,8 @@ WaylandPresenter::~WaylandPresenter() {
     if (xdgOutputs_) zxdg_output_manager_v1_destroy(xdgOutputs_);
     for (wl_output* o : outputs_) wl_output_destroy(o);
     if (seatProxy_) wl_seat_destroy(seatProxy_);
+    if (activationToken_) xdg_activation_token_v1_destroy(activationToken_);
+    if (activation_) xdg_activation_v1_destroy(activation_);
     if (viewporter_) wp_viewporter_destroy(viewporter_);
     if (dataDeviceManager_) wl_data_device_manager_destroy(dataDeviceManager_);
     if (textInputManager_) zwp_text_input_manager_v3_destroy(textInputManager_);
@@ -1365,6 +1382,28 @@ bool WaylandPresenter::AcceptsInput(WindowHandle handle) {
   return w != nullptr && w->IsEnabled();
 }
 
+void WaylandPresenter::ActivateModalDialog(WindowHandle pressed, uint32_t serial) {
+  // The running modal dialog is the active window; a compositor without
+  // xdg-activation leaves the focus where the user put it.
+  Window* active = ActiveWindow();
+  Surface* from = SurfaceOf(pressed);
+  if (activation_ == nullptr || seatProxy_ == nullptr || active == nullptr || from == nullptr ||
+      active->Handle() == pressed)
+    return;
+  Surface* to = SurfaceOf(active->Handle());
+  if (to == nullptr || !to->IsMapped()) return;
+  if (activationToken_ != nullptr) xdg_activation_token_v1_destroy(activationToken_);
+  activationToken_ = xdg_activation_v1_get_activation_token(activation_);
+  activationTarget_ = active->Handle();
+  static const xdg_activation_token_v1_listener listener = {.done = Handlers::ActivationDone};
+  xdg_activation_token_v1_add_listener(activationToken_, &listener, this);
+  // The press that asks for it, on the surface that has the focus now.
+  xdg_activation_token_v1_set_serial(activationToken_, serial, seatProxy_);
+  if (from->IsMapped()) xdg_activation_token_v1_set_surface(activationToken_, from->WlSurface());
+  xdg_activation_token_v1_commit(activationToken_);
+  Flush();
+}
+
 void WaylandPresenter::RefuseCreation(Window& w) {
   // As on X: the window fails to exist, destroyed from its creation message.
   if (w.HasMessageHook()) return;
@@ -1533,6 +1572,7 @@ void WaylandPresenter::DeliverKey(uint32_t key, bool press, bool repeated) {
   Surface* s = SurfaceOf(seat_->keyboardOn);
   if (s == nullptr || !AcceptsInput(s->Handle())) {
     if (!repeated) keyboard_.Key(key, press);  // a compose sequence still sees it
+    if (s != nullptr && press && !repeated) ActivateModalDialog(s->Handle(), lastSerial_);
     return;
   }
   const KeyResult r = keyboard_.Key(key, press);

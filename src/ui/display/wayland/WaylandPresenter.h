@@ -98,6 +98,10 @@ class WaylandPresenter final : public Presenter {
   void ShowWindow(WindowHandle handle);
   void HideWindow(WindowHandle handle);
   bool AcceptsInput(WindowHandle handle);
+  // A press on a disabled window (the owner of a running modal dialog) asks
+  // the compositor to activate the modal dialog, as a click on its owner
+  // brings it forward on X.
+  void ActivateModalDialog(WindowHandle pressed, uint32_t serial);
   // A pointer position of a surface in the window's client pixels.
   Point ToPixels(wl_fixed_t x, wl_fixed_t y, Point offset) const;
   void QueueMove();
@@ -133,6 +137,11 @@ class WaylandPresenter final : public Presenter {
   zwp_text_input_manager_v3* textInputManager_ = nullptr;
   wl_data_device_manager* dataDeviceManager_ = nullptr;
   wp_viewporter* viewporter_ = nullptr;
+  xdg_activation_v1* activation_ = nullptr;
+  // The activation asked for: the token the compositor is making, and the
+  // window it is for.
+  xdg_activation_token_v1* activationToken_ = nullptr;
+  WindowHandle activationTarget_ = 0;
   wl_seat* seatProxy_ = nullptr;
   std::vector<wl_output*> outputs_;
   struct OutputScale {
