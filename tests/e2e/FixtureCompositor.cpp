@@ -52,6 +52,7 @@ struct FixtureCompositor::State {
 
   // Compositor-thread state.
   std::vector<wl_resource*> keyboards;
+  std::vector<wl_resource*> dataDevices;
   // Buffers kept from the client, each let go when the client destroys it.
   struct Held {
     wl_listener gone;
@@ -187,6 +188,9 @@ struct FixtureCompositor::State {
       st.lastToplevel = nullptr;
     }
     for (wl_resource* callback : s->frames) wl_resource_destroy(callback);
+    // A client that goes away takes its objects in any order.
+    if (s->toplevel != nullptr) wl_resource_set_user_data(s->toplevel, nullptr);
+    if (s->xdgSurface != nullptr) wl_resource_set_user_data(s->xdgSurface, nullptr);
     delete s;
   }
 
@@ -339,6 +343,44 @@ struct FixtureCompositor::State {
     wl_seat_send_capabilities(r, WL_SEAT_CAPABILITY_KEYBOARD);
   }
 
+  // ---- wl_data_device_manager: sources and offers that carry nothing
+  static void Receive(wl_client*, wl_resource*, const char*, int32_t fd) { close(fd); }
+  static constexpr struct wl_data_offer_interface kOffer = {
+      .accept = Ignore<uint32_t, const char*>,
+      .receive = Receive,
+      .destroy = Destroy,
+      .finish = Ignore<>,
+      .set_actions = Ignore<uint32_t, uint32_t>};
+  static constexpr struct wl_data_source_interface kSource = {
+      .offer = Ignore<const char*>, .destroy = Destroy, .set_actions = Ignore<uint32_t>};
+  static void CreateSource(wl_client* client, wl_resource* manager, uint32_t id) {
+    wl_resource* r =
+        wl_resource_create(client, &wl_data_source_interface, wl_resource_get_version(manager), id);
+    wl_resource_set_implementation(r, &kSource, nullptr, nullptr);
+  }
+  static constexpr struct wl_data_device_interface kDevice = {
+      .start_drag = Ignore<wl_resource*, wl_resource*, wl_resource*, uint32_t>,
+      .set_selection = Ignore<wl_resource*, uint32_t>,
+      .release = Destroy};
+  static void DeviceGone(wl_resource* r) {
+    auto* st = static_cast<State*>(wl_resource_get_user_data(r));
+    std::erase(st->dataDevices, r);
+  }
+  static void GetDevice(wl_client* client, wl_resource* manager, uint32_t id, wl_resource*) {
+    auto* st = static_cast<State*>(wl_resource_get_user_data(manager));
+    wl_resource* r =
+        wl_resource_create(client, &wl_data_device_interface, wl_resource_get_version(manager), id);
+    wl_resource_set_implementation(r, &kDevice, st, DeviceGone);
+    st->dataDevices.push_back(r);
+  }
+  static constexpr struct wl_data_device_manager_interface kDataDevices = {
+      .create_data_source = CreateSource, .get_data_device = GetDevice};
+  static void BindDataDevices(wl_client* client, void* data, uint32_t version, uint32_t id) {
+    wl_resource* r =
+        wl_resource_create(client, &wl_data_device_manager_interface, std::min(version, 3u), id);
+    wl_resource_set_implementation(r, &kDataDevices, data, nullptr);
+  }
+
   void SendKeymap(wl_resource* keyboard) {
     if (options.keymap.empty()) return;
     // The text ends with its NUL, but for a size of the test's choosing.
@@ -374,6 +416,7 @@ FixtureCompositor::FixtureCompositor(Options options) : state_(std::make_unique<
   wl_global_create(s.display, &wl_compositor_interface, 4, &s, State::BindCompositor);
   wl_global_create(s.display, &xdg_wm_base_interface, 2, &s, State::BindWmBase);
   wl_global_create(s.display, &wl_seat_interface, 5, &s, State::BindSeat);
+  wl_global_create(s.display, &wl_data_device_manager_interface, 3, &s, State::BindDataDevices);
   if (s.options.decorations)
     wl_global_create(s.display, &zxdg_decoration_manager_v1_interface, 1, &s,
                      State::BindDecorations);
@@ -466,6 +509,23 @@ void FixtureCompositor::ReleaseBuffers() {
       delete h;
     }
     s.heldBuffers.clear();
+  });
+}
+
+void FixtureCompositor::OfferAndLeave() {
+  State& s = *state_;
+  s.Post([&s] {
+    if (s.client == nullptr) return;
+    for (wl_resource* device : s.dataDevices) {
+      wl_resource* offer = wl_resource_create(s.client, &wl_data_offer_interface,
+                                              wl_resource_get_version(device), 0);
+      wl_resource_set_implementation(offer, &State::kOffer, nullptr, nullptr);
+      wl_data_device_send_data_offer(device, offer);
+      wl_data_offer_send_offer(offer, "text/plain;charset=utf-8");
+    }
+    wl_client_flush(s.client);
+    wl_client_destroy(s.client);
+    s.client = nullptr;
   });
 }
 

@@ -2,10 +2,11 @@
 
 // A compositor of the tests' own, on libwayland-server, for what a real one
 // never does: a keyboard map that does not compile (or is shorter than it
-// says), buffers that never come back, no title bars at all. It serves one
-// client, connected through WAYLAND_SOCKET, on a thread of its own, and
-// offers wl_compositor, wl_shm, xdg_wm_base, a seat with a keyboard and, when
-// asked, xdg-decoration.
+// says), buffers that never come back, no title bars at all, a connection
+// closed in the middle of telling the clipboard. It serves one client,
+// connected through WAYLAND_SOCKET, on a thread of its own, and offers
+// wl_compositor, wl_shm, xdg_wm_base, a seat with a keyboard, a data device
+// and, when asked, xdg-decoration.
 
 #include <chrono>
 #include <cstdint>
@@ -44,6 +45,9 @@ class FixtureCompositor {
   void Key(uint32_t evdevCode);  // a press and its release
   void Close();                  // xdg_toplevel.close
   void ReleaseBuffers();         // every buffer the client attached comes back
+  // Announces another client's clipboard text (an offer, its type) and closes
+  // the connection before saying it is the selection.
+  void OfferAndLeave();
 
   // A US keyboard map in the text format, compiled by xkbcommon.
   static std::string UsKeymap();

@@ -160,6 +160,23 @@ TEST(WaylandFixture, BuffersThatNeverComeBackStopThePaintingNotTheDialog) {
       << said;
 }
 
+// The compositor goes away between announcing a clipboard offer and saying
+// what it is for: the dialog ends as with any lost compositor, and the
+// offer is freed with the rest (LeakSanitizer, in the sanitizer run, would
+// find it otherwise).
+TEST(WaylandFixture, AnOfferPendingWhenTheCompositorGoesAwayIsFreed) {
+  FixtureCompositor compositor({.keymap = FixtureCompositor::UsKeymap()});
+  std::string said;
+  RunOn(
+      compositor,
+      [&] {
+        if (Mapped(compositor)) compositor.OfferAndLeave();
+      },
+      said);
+  EXPECT_NE(said.find("the connection to the Wayland compositor is lost"), std::string::npos)
+      << said;
+}
+
 // Run with libdecor made impossible to load (a broken libdecor-0.so.0 first
 // in LD_LIBRARY_PATH: see tests/e2e/CMakeLists.txt).
 TEST(WaylandFixture, NoTitleBarsAndNoLibdecorLeaveTheDialogsUsable) {

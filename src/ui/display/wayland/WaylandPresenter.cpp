@@ -992,12 +992,13 @@ struct WaylandPresenter::Handlers {
   // Clipboard.
   static void DataOffer(void* data, wl_data_device*, wl_data_offer* offer) {
     WaylandPresenter& p = *self(data);
-    auto* o = new Offer();
+    auto o = std::make_unique<Offer>();
     o->offer = offer;
     static const wl_data_offer_listener listener = {
         .offer = OfferMime, .source_actions = OfferActions, .action = OfferAction};
-    wl_data_offer_add_listener(offer, &listener, o);
-    (void)p;
+    wl_data_offer_add_listener(offer, &listener, o.get());
+    // Kept until the compositor says what it is for (or goes away).
+    p.offers_.push_back(std::move(o));
   }
   static void OfferMime(void* data, wl_data_offer*, const char* mime) {
     auto* o = static_cast<Offer*>(data);
@@ -1009,19 +1010,22 @@ struct WaylandPresenter::Handlers {
   }
   static void OfferActions(void*, wl_data_offer*, uint32_t) {}
   static void OfferAction(void*, wl_data_offer*, uint32_t) {}
-  static void DragEnter(void*, wl_data_device*, uint32_t, wl_surface*, wl_fixed_t, wl_fixed_t,
+  static void DragEnter(void* data, wl_data_device*, uint32_t, wl_surface*, wl_fixed_t, wl_fixed_t,
                         wl_data_offer* offer) {
     // Nothing is dropped on the dialogs.
-    if (offer != nullptr) delete static_cast<Offer*>(wl_data_offer_get_user_data(offer));
+    if (offer != nullptr)
+      self(data)->DropOffer(static_cast<Offer*>(wl_data_offer_get_user_data(offer)));
   }
   static void DragLeave(void*, wl_data_device*) {}
   static void DragMotion(void*, wl_data_device*, uint32_t, wl_fixed_t, wl_fixed_t) {}
   static void Drop(void*, wl_data_device*) {}
   static void Selection(void* data, wl_data_device*, wl_data_offer* offer) {
     WaylandPresenter& p = *self(data);
-    delete p.selection_;
+    // The new selection's offer came just before; every other one is stale.
     p.selection_ =
         offer != nullptr ? static_cast<Offer*>(wl_data_offer_get_user_data(offer)) : nullptr;
+    std::erase_if(p.offers_,
+                  [&](const std::unique_ptr<Offer>& o) { return o.get() != p.selection_; });
   }
   static void SourceTarget(void*, wl_data_source*, const char*) {}
   static void SourceSend(void* data, wl_data_source*, const char*, int32_t fd) {
@@ -1191,7 +1195,8 @@ WaylandPresenter::~WaylandPresenter() {
   surfaces_.clear();
   paste_.reset();
   if (display_ != nullptr) {
-    delete selection_;
+    selection_ = nullptr;
+    offers_.clear();
     if (source_) wl_data_source_destroy(source_);
     if (seat_) {
       if (seat_->textInput) zwp_text_input_v3_destroy(seat_->textInput);
@@ -1250,6 +1255,8 @@ void WaylandPresenter::OnLost() {
   surfaces_.clear();
   paste_.reset();
   FinishPaste(std::nullopt);
+  selection_ = nullptr;
+  offers_.clear();
   ReportDisplayLost();
 }
 
@@ -1711,6 +1718,10 @@ void WaylandPresenter::SetCursor(uint32_t serial) {
 }
 
 // ---- Clipboard ------------------------------------------------------------------------
+
+void WaylandPresenter::DropOffer(const Offer* offer) {
+  std::erase_if(offers_, [&](const std::unique_ptr<Offer>& o) { return o.get() == offer; });
+}
 
 void WaylandPresenter::DataClipboard::Offer(std::string utf8) {
   WaylandPresenter& p = p_;

@@ -170,7 +170,11 @@ class WaylandPresenter final : public Presenter {
   std::unique_ptr<PendingPaste> paste_;
   std::string offered_;  // our own clipboard text while our source is the selection
   wl_data_source* source_ = nullptr;
+  // The offers the compositor announced and not yet withdrew: the
+  // clipboard's (selection_) and any whose use it has not told yet.
+  std::vector<std::unique_ptr<Offer>> offers_;
   Offer* selection_ = nullptr;  // the clipboard's offer from another client
+  void DropOffer(const Offer* offer);
 
   WaylandKeyboard keyboard_;
   ClickCounter clicks_;
