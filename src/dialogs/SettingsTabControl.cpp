@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "resources/DialogTemplates.h"
+#include "ui/controls/ControlMetrics.h"
 #include "ui/controls/TabControl.h"
 #include "ui/core/WindowTable.h"
 #include "ui/dialog/Dialog.h"
@@ -29,10 +30,12 @@ ui::TabControl* SettingsTabControl::Control() const {
   return ui::FromHandleAs<ui::TabControl>(control_);
 }
 
+// The margins of 2 and 4 pixels around the pages are the control's frame at
+// scale 1; they grow with the frame, so that no page covers a line of it.
 ui::Point SettingsTabControl::PageOrigin() const {
   const int rows = Control()->RowCount();
   const int bottom = Control()->ItemRect(0).Bottom();
-  return {2, bottom * rows + 2};
+  return {ui::ScaledPixels(2), bottom * rows + ui::ScaledPixels(2)};
 }
 
 bool SettingsTabControl::CreatePage(ui::Dialog& page, int templateId) {
@@ -49,9 +52,10 @@ void SettingsTabControl::PlacePage(ui::Dialog& page) {
 
 void SettingsTabControl::GrowToFit(int width, int height) {
   const ui::Rect bounds = Control()->Bounds();
-  const int above = Control()->ItemRect(0).Bottom() * Control()->RowCount() + 4;
+  const int margin = ui::ScaledPixels(4);
+  const int above = Control()->ItemRect(0).Bottom() * Control()->RowCount() + margin;
   ui::Size size = bounds.Extent();
-  if (bounds.width - 4 < width) size.width = width + 4;
+  if (bounds.width - margin < width) size.width = width + margin;
   if (bounds.height - above < height) size.height = above + height;
   if (size != bounds.Extent()) Control()->Resize(size);
 }

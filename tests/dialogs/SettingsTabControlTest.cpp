@@ -7,6 +7,7 @@
 #include "dialogs/SettingsTabControl.h"
 #include "resources/DialogTemplates.h"
 #include "ui/controls/TabControl.h"
+#include "ui/core/DisplayScale.h"
 #include "ui/core/Style.h"
 #include "ui/dialog/Dialog.h"
 #include "ui/dialog/DialogUnits.h"
@@ -105,6 +106,21 @@ TEST(SettingsTabControlTest, GrowsToTheLargestPageAndPlacesEveryPageBelowTheTabs
         << "the index is clamped to the start";
     EXPECT_EQ(control.Selection(), 0);
   });
+}
+
+// At scale 2 the frame's lines are two pixels wide, and so the margins
+// around the pages double: the largest page leaves the frame whole.
+TEST(SettingsTabControlTest, AtScaleTwoThePagesKeepOffTheFrame) {
+  ui::SetDisplayScale(2);
+  RunWithTabs({7, 7, 100, 100}, [](SettingsTabControl& tabs, ui::TabControl& control) {
+    PlainPage page;
+    ASSERT_TRUE(tabs.AddPage("Basic", page, kTallPage));
+    const Size tall = PageSize(236, 222);
+    EXPECT_EQ(page.GetWindow()->Bounds().Origin(), (ui::Point{4, Above(control) + 4}));
+    EXPECT_EQ(control.Bounds().width, tall.width + 8);
+    EXPECT_EQ(control.Bounds().height, Above(control) + 8 + tall.height);
+  });
+  ui::SetDisplayScale(1);
 }
 
 // Tabs that wrap into a second row: each page sits below both rows, and the
