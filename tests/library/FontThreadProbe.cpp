@@ -12,8 +12,10 @@
 // Exit status 0: the library behaved; a crash is what it guards against.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +51,22 @@ int main(int argc, char** argv) {
   const std::string library = argv[1];
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("csu-font-thread-" + std::to_string(getpid()));
+  if (mode == "exit") {
+    // The probe's process exits with the thread at work: a child of this
+    // one, which waits for it and tells how it ended.
+    const pid_t child = fork();
+    if (child < 0) return 2;
+    if (child > 0) {
+      int status = 0;
+      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+      std::error_code ignored;
+      fs::remove_all(dir, ignored);
+      if (!WIFEXITED(status))
+        std::fprintf(stderr, "the process did not exit, but ended by a signal\n");
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    }
+  }
   fs::remove_all(dir);
   fs::create_directories(dir / "cache");
   // A cache folder of its own, empty, so that fontconfig is asked; no display.
@@ -77,10 +95,9 @@ int main(int argc, char** argv) {
 
   int status = 0;
   if (mode == "exit") {
-    // The thread goes on while the process exits.
-    if (!Release(fifo)) return 2;
-    fs::remove_all(dir);
-    return 0;
+    // The thread goes on while the process exits; it may still write its
+    // cache files, so the parent removes the folder once the process is gone.
+    return Release(fifo) ? 0 : 2;
   }
   if (!loaded.Close()) return 1;
   if (mode == "quick") {
