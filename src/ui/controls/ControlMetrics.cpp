@@ -11,6 +11,9 @@ int ScaledPixels(int pixelsAtScale1) {
 int MeasureText(std::string_view text) {
   return ActiveTextMetrics().TextWidth(text, DisplayScale());
 }
+std::optional<LineLayout> LayOutText(std::string_view line) {
+  return ActiveTextMetrics().LayOutLine(line, DisplayScale());
+}
 int TextLineHeight() {
   return ActiveTextMetrics().LineHeight(DisplayScale());
 }

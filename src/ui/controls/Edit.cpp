@@ -69,6 +69,16 @@ std::size_t LineEnd(const std::string& t, std::size_t at) {
   return (p > 0 && t[p - 1] == '\r') ? p - 1 : p;
 }
 
+// Where a view scrolled at least `least` pixels into a laid-out line starts:
+// at the left edge of a character.
+int FirstCharacterFrom(const LineLayout& layout, int least) {
+  int best = layout.width;
+  for (const LineLayout::Span& s : layout.spans) {
+    if (s.left >= least) best = std::min(best, s.left);
+  }
+  return std::max(best, least);
+}
+
 }  // namespace
 
 UpDown* Edit::BuddyUpDown() const {
@@ -249,6 +259,8 @@ int Edit::MaxHorizontalOffset() const {
   }
   const int beyond = width + ScaledPixels(1) - TextRect().width;
   if (beyond <= 0) return 0;
+  if (const std::optional<LineLayout> layout = LayOutText(widest))
+    return FirstCharacterFrom(*layout, beyond);
   // Scrolled to its end, that line starts on a whole character: the widths
   // of its first characters add up until they pass what lies beyond.
   std::size_t i = 0;
@@ -410,6 +422,47 @@ void Edit::PasteClipboard() {
   });
 }
 
+Edit::LineSpan Edit::LineAround(std::size_t at) const {
+  const std::string& t = Text();
+  if (!IsMultiLine()) return {0, t.size()};
+  return {LineStart(t, at), LineEnd(t, at)};
+}
+
+std::optional<LineLayout> Edit::LayOutLine(LineSpan line) const {
+  return LayOutText(std::string_view(Text()).substr(line.start, line.end - line.start));
+}
+
+// Text laid out character by character moves by one in the text; a line with
+// right-to-left runs moves by what stands next on the screen, and from its
+// visual end to the line before or after.
+std::size_t Edit::Step(std::size_t caret, bool right) const {
+  const std::string& t = Text();
+  const LineSpan line = LineAround(caret);
+  if (const std::optional<LineLayout> layout = LayOutLine(line)) {
+    const std::size_t to = line.start + layout->Step(caret - line.start, right);
+    if (to != caret) return to;
+    if (right) return line.end < t.size() ? NextCharacter(t, line.end) : caret;
+    return line.start > 0 ? PreviousCharacter(t, line.start) : caret;
+  }
+  return right ? NextCharacter(t, caret) : PreviousCharacter(t, caret);
+}
+
+// The selection's end further right (or left): on the screen when both lie
+// on one laid-out line, else in the text.
+std::size_t Edit::SelectionEnd(bool right) const {
+  const std::size_t lo = std::min(selection_.start, selection_.end);
+  const std::size_t hi = std::max(selection_.start, selection_.end);
+  const LineSpan line = LineAround(lo);
+  if (hi <= line.end) {
+    if (const std::optional<LineLayout> layout = LayOutLine(line)) {
+      const int a = layout->CaretX(lo - line.start);
+      const int b = layout->CaretX(hi - line.start);
+      if (a != b) return (b > a) == right ? hi : lo;
+    }
+  }
+  return right ? hi : lo;
+}
+
 void Edit::HandleKey(Key key, Modifiers mods) {
   const std::string& t = Text();
   bool extend = HasModifier(mods, Modifiers::Shift);
@@ -420,16 +473,13 @@ void Edit::HandleKey(Key key, Modifiers mods) {
     ScrollToCaret();
   };
   switch (key) {
-    case Key::Left: {
-      std::size_t lo = std::min(selection_.start, selection_.end);
-      moveTo(!extend && selection_.start != selection_.end ? lo : PreviousCharacter(t, caret));
+    case Key::Left:
+    case Key::Right:
+      // A selection gives way to the end the arrow points at; otherwise the
+      // caret moves one character on the screen.
+      moveTo(!extend && selection_.start != selection_.end ? SelectionEnd(key == Key::Right)
+                                                           : Step(caret, key == Key::Right));
       break;
-    }
-    case Key::Right: {
-      std::size_t hi = std::max(selection_.start, selection_.end);
-      moveTo(!extend && selection_.start != selection_.end ? hi : NextCharacter(t, caret));
-      break;
-    }
     case Key::Home:
       moveTo(IsMultiLine() ? LineStart(t, caret) : 0);
       break;
@@ -506,11 +556,22 @@ void Edit::KeepCaretInView() {
     return;
   }
   const std::size_t caret = std::min(selection_.end, t.size());
-  const std::size_t start = IsMultiLine() ? LineStart(t, caret) : 0;
+  const LineSpan span = LineAround(caret);
+  const std::size_t start = span.start;
+  int offset = HorizontalOffset();
+  if (const std::optional<LineLayout> layout = LayOutLine(span)) {
+    const int caretX = layout->CaretX(caret - start);
+    if (caretX < offset) {
+      offset = caretX;
+    } else if (caretX - offset > room) {
+      offset = FirstCharacterFrom(*layout, caretX - room);
+    }
+    SetHorizontalOffset(offset);
+    return;
+  }
   const std::string_view line = std::string_view(t).substr(start, caret - start);
   auto x = [&line](std::size_t to) { return MeasureText(line.substr(0, to)); };
   const int caretX = x(line.size());
-  int offset = HorizontalOffset();
   if (caretX < offset) {
     offset = caretX;
   } else if (caretX - offset > room) {
@@ -544,6 +605,8 @@ std::size_t Edit::OffsetAt(Point p) const {
   int x = p.x - area.x + HorizontalOffset();
   if (IsRightAligned()) x -= area.width - ScaledPixels(1) - width;
   if (IsCentered()) x -= (area.width - width) / 2;
+  if (const std::optional<LineLayout> layout = LayOutLine({start, end}))
+    return start + layout->OffsetAt(x);
   std::size_t best = start;
   for (std::size_t i = start; i <= end; i = NextCharacter(t, i)) {
     int w = MeasureText(std::string_view(t).substr(start, i - start));

@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "ui/controls/ScrollBarGeometry.h"
 #include "ui/controls/ScrollBarPress.h"
 #include "ui/core/Window.h"
+#include "ui/graphics/LineLayout.h"
 
 namespace csu::ui {
 
@@ -162,6 +164,17 @@ class Edit : public Window {
   void TypeCharacter(char32_t c);
   void HandleKey(Key key, Modifiers mods);
   std::size_t OffsetAt(Point p) const;
+  // The line that holds an offset (the whole text of a single-line edit).
+  struct LineSpan {
+    std::size_t start;
+    std::size_t end;  // before the line break
+  };
+  LineSpan LineAround(std::size_t at) const;
+  // Its layout when it is laid out as a whole (right-to-left or shaped runs).
+  std::optional<LineLayout> LayOutLine(LineSpan line) const;
+  // Where an arrow key moves the caret, and a selection's end on that side.
+  std::size_t Step(std::size_t caret, bool right) const;
+  std::size_t SelectionEnd(bool right) const;
   bool ScrollsSideways() const {
     return !IsRightAligned() && !IsCentered() &&
            (!IsMultiLine() || HasStyle(style::EditAutoHScroll) || HasHorizontalScrollBar());

@@ -118,6 +118,47 @@ inline Color BlendPacked(Color dstColor, uint32_t src, uint32_t a) {
   return std::bit_cast<Color>(out);
 }
 
+// The caret's spans of a laid-out text from its clusters' boxes (26.6
+// pixels; kNone for a character that is not the first of its cluster). A
+// cluster of several characters (a ligature) is shared out evenly between
+// them, the marks and joiners going with the character before them.
+void LayOutClusters(const std::vector<char32_t>& chars, const std::vector<std::size_t>& byteOf,
+                    const std::vector<uint8_t>& levels,
+                    const std::vector<std::pair<int64_t, int64_t>>& box, LineLayout& layout) {
+  constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
+  const auto pixels = [](int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>((v + 32) >> 6, -(1 << 24), 1 << 24));
+  };
+  std::vector<std::size_t> units;
+  for (std::size_t first = 0; first < chars.size();) {
+    std::size_t end = first + 1;
+    while (end < chars.size() && box[end].first == kNone) ++end;
+    const int64_t left = box[first].first == kNone ? 0 : box[first].first;
+    const int64_t right = box[first].first == kNone ? 0 : box[first].second;
+    units.clear();
+    for (std::size_t i = first; i < end; ++i) {
+      if (i == first || !(ExtendsPrevious(chars[i]) || IsDefaultIgnorable(chars[i])))
+        units.push_back(i);
+    }
+    const bool rtl = levels[first] % 2 == 1;
+    const auto count = static_cast<int64_t>(units.size());
+    for (int64_t u = 0; u < count; ++u) {
+      const std::size_t from = units[static_cast<std::size_t>(u)];
+      const std::size_t to = u + 1 < count ? units[static_cast<std::size_t>(u + 1)] : end;
+      const int64_t near = (right - left) * u / count;
+      const int64_t far = (right - left) * (u + 1) / count;
+      LineLayout::Span span;
+      span.from = byteOf[from];
+      span.to = byteOf[to];
+      span.left = pixels(rtl ? right - far : left + near);
+      span.right = pixels(rtl ? right - near : left + far);
+      span.rightToLeft = rtl;
+      layout.spans.push_back(span);
+    }
+    first = end;
+  }
+}
+
 }  // namespace
 
 Font::Font(std::unique_ptr<Face> face, bool embedded, std::string file)
@@ -383,9 +424,18 @@ Font::ShapedLine Font::Shape(std::string_view text, int scale) const {
   ShapedLine line;
   line.text = std::string(text);
   line.scale = scale;
+  line.layout.length = text.size();
   std::vector<char32_t> chars;
+  std::vector<std::size_t> byteOf;  // where each character starts, and the end
   Utf8Decoder decoder(text);
-  for (char32_t c; decoder.Next(c);) chars.push_back(std::min<char32_t>(c, 0x10FFFF));
+  for (;;) {
+    const std::size_t at = decoder.Offset();
+    char32_t c = 0;
+    if (!decoder.Next(c)) break;
+    chars.push_back(std::min<char32_t>(c, 0x10FFFF));
+    byteOf.push_back(at);
+  }
+  byteOf.push_back(text.size());
   if (chars.empty()) return line;
 
   constexpr int kNoFace = -2;  // nothing draws it (a box of this font)
@@ -426,10 +476,12 @@ Font::ShapedLine Font::Shape(std::string_view text, int scale) const {
     }
   }
 
-  // Each run's glyphs, left to right, with their advances in 26.6 pixels.
+  // Each run's glyphs, left to right, with their advances in 26.6 pixels and
+  // the first character of the cluster each belongs to.
   struct Piece {
     const Glyph* glyph;
     int32_t advance, xOffset, yOffset;
+    uint32_t cluster;
   };
   std::vector<std::vector<Piece>> pieces(runs.size());
   for (std::size_t r = 0; r < runs.size(); ++r) {
@@ -442,13 +494,13 @@ Font::ShapedLine Font::Shape(std::string_view text, int scale) const {
       for (const ShapedGlyph& g : shaper->Shape(chars, run.start, run.end - run.start, rtl)) {
         const Glyph& image = face < 0 ? GlyphByIndex(g.index, scale)
                                       : Fallbacks().GlyphByIndex(face, g.index, scale);
-        out.push_back({&image, g.advance, g.xOffset, g.yOffset});
+        out.push_back({&image, g.advance, g.xOffset, g.yOffset, g.cluster});
       }
     } else {
       // Without HarfBuzz: letter by letter, turned round for right to left.
       for (std::size_t i = run.start; i < run.end; ++i) {
         const Glyph& image = FindGlyph(chars[i], scale);
-        out.push_back({&image, image.advance * 64, 0, 0});
+        out.push_back({&image, image.advance * 64, 0, 0, static_cast<uint32_t>(i)});
       }
       if (rtl) std::reverse(out.begin(), out.end());
     }
@@ -456,15 +508,30 @@ Font::ShapedLine Font::Shape(std::string_view text, int scale) const {
 
   std::vector<uint8_t> runLevels;
   for (const Run& run : runs) runLevels.push_back(run.level);
+  // Where each cluster's glyphs go, from its first character.
+  constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
+  std::vector<std::pair<int64_t, int64_t>> box(chars.size(), {kNone, 0});
   int64_t pen = 0;
   for (std::size_t r : VisualOrder(runLevels)) {
     for (const Piece& p : pieces[r]) {
       line.glyphs.push_back({p.glyph, static_cast<int>((pen + p.xOffset + 32) >> 6),
                              static_cast<int>(-((p.yOffset + 32) >> 6))});
+      if (p.cluster < box.size()) {
+        auto& [left, right] = box[p.cluster];
+        if (left == kNone) {
+          left = std::min(pen, pen + p.advance);
+          right = std::max(pen, pen + p.advance);
+        } else {
+          left = std::min({left, pen, pen + p.advance});
+          right = std::max({right, pen, pen + p.advance});
+        }
+      }
       pen += p.advance;
     }
   }
   line.width = static_cast<int>(std::clamp<int64_t>((pen + 32) >> 6, 0, 1 << 24));
+  LayOutClusters(chars, byteOf, levels, box, line.layout);
+  line.layout.width = line.width;
   return line;
 }
 
@@ -544,6 +611,21 @@ int Font::TextWidth(std::string_view text, int scale) const {
   return static_cast<int>(std::min<int64_t>(width, std::numeric_limits<int>::max()));
 }
 
+bool Font::HasShapedCharacter(std::string_view text) {
+  Utf8Decoder scan(text);
+  for (char32_t c; scan.Next(c);) {
+    if (NeedsShaping(c)) return true;
+  }
+  return false;
+}
+
+std::optional<LineLayout> Font::LayOutLine(std::string_view text, int scale) const {
+  if (!IsLaidOutAsWhole(text)) return std::nullopt;
+  scale = ClampScale(scale);
+  std::lock_guard lock(mutex_);
+  return Shaped(text, scale).layout;
+}
+
 int Font::LineHeight(int scale) const {
   scale = ClampScale(scale);
   std::lock_guard lock(mutex_);
@@ -611,18 +693,13 @@ Rect Font::Draw(Bitmap& target, const Rect& clipIn, int x, int y, std::string_vi
       }
     }
   };
-  if (MayNeedShaping(text)) {
-    bool shaped = false;
-    Utf8Decoder scan(text);
-    for (char32_t ch; !shaped && scan.Next(ch);) shaped = NeedsShaping(ch);
-    if (shaped) {
-      for (const PlacedGlyph& p : Shaped(text, scale).glyphs) {
-        const int gx = x + p.x + p.glyph->left;
-        if (gx >= clipRight) continue;
-        blit(*p.glyph, gx, baseline + p.y - p.glyph->top);
-      }
-      return touched;
+  if (IsLaidOutAsWhole(text)) {
+    for (const PlacedGlyph& p : Shaped(text, scale).glyphs) {
+      const int gx = x + p.x + p.glyph->left;
+      if (gx >= clipRight) continue;
+      blit(*p.glyph, gx, baseline + p.y - p.glyph->top);
     }
+    return touched;
   }
   Utf8Decoder decoder(text);
   for (char32_t ch; decoder.Next(ch);) {

@@ -14,6 +14,7 @@
 
 #include "ui/core/Types.h"
 #include "ui/graphics/Bitmap.h"
+#include "ui/graphics/CharacterClasses.h"
 #include "ui/graphics/Color.h"
 #include "ui/graphics/GlyphFile.h"
 #include "ui/graphics/TextMetrics.h"
@@ -89,6 +90,7 @@ class Font final : public TextMetrics {
   int TextWidth(std::string_view text, int scale) const override;
   int LineHeight(int scale) const override;
   int Ascent(int scale) const override;
+  std::optional<LineLayout> LayOutLine(std::string_view text, int scale) const override;
 
   // Draws one line of text with its top-left corner at (x, y) into target,
   // blending the glyphs' coverage with c, inside clip (bitmap coordinates).
@@ -115,6 +117,7 @@ class Font final : public TextMetrics {
     int scale = 0;
     int width = 0;
     std::vector<PlacedGlyph> glyphs;
+    LineLayout layout;  // where its characters lie, for a caret
   };
   // The ink mixed into one background colour at every coverage.
   struct Mixes {
@@ -149,6 +152,12 @@ class Font final : public TextMetrics {
   // scripts, kept for the last few texts.
   const ShapedLine& Shaped(std::string_view text, int scale) const;
   ShapedLine Shape(std::string_view text, int scale) const;
+  // Whether a text is laid out as a whole (it has a character that needs
+  // it); a scan of the bytes for all other text.
+  static bool IsLaidOutAsWhole(std::string_view text) {
+    return MayNeedShaping(text) && HasShapedCharacter(text);
+  }
+  static bool HasShapedCharacter(std::string_view text);
   // A glyph of this font by its index (shaped text); caller holds mutex_.
   const Glyph& GlyphByIndex(uint32_t index, int scale) const;
   // HarfBuzz's font over a face (-1: this font's own) at a scale.

@@ -31,6 +31,10 @@ std::atomic<const TextMetrics*> g_installed{nullptr};
 
 }  // namespace
 
+std::optional<LineLayout> TextMetrics::LayOutLine(std::string_view, int) const {
+  return std::nullopt;
+}
+
 int ApproximateTextMetrics::TextWidth(std::string_view text, int scale) const {
   // Scale 2 has widths of its own; other scales multiply those of scale 1.
   const bool two = scale == 2;

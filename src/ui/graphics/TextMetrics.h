@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
+
+#include "ui/graphics/LineLayout.h"
 
 namespace csu::ui {
 
@@ -16,6 +19,10 @@ class TextMetrics {
   virtual int LineHeight(int scale) const = 0;
   // Distance in pixels from a line's top to its baseline.
   virtual int Ascent(int scale) const = 0;
+  // The layout of a line that is laid out as a whole (right-to-left or shaped
+  // runs); nothing for every other text, whose characters follow one another
+  // so that each ends where the width of the text up to it ends.
+  virtual std::optional<LineLayout> LayOutLine(std::string_view text, int scale) const;
 };
 
 // A font-free stand-in: the advance widths of the dialog font's printable

@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/controls/Edit.h"
 #include "ui/controls/Static.h"
@@ -117,8 +120,12 @@ void PaintEdit(const Edit& c, Painter& p, const PaintContext& ctx, const Control
     const LineSpan line = lines[i];
     const std::string_view content =
         std::string_view(text).substr(line.start, line.end - line.start);
+    // A line with right-to-left or shaped runs puts its caret and selection
+    // where its characters lie; every other line has them one after another.
+    const std::optional<LineLayout> layout = ctx.font.LayOutLine(content, s);
     auto xOf = [&](std::size_t offset) {
-      return ctx.font.TextWidth(content.substr(0, std::min(offset, line.end) - line.start), s);
+      const std::size_t in = std::min(offset, line.end) - line.start;
+      return layout ? layout->CaretX(in) : ctx.font.TextWidth(content.substr(0, in), s);
     };
     const int width = ctx.font.TextWidth(content, s);
     int x = area.x;
@@ -131,14 +138,21 @@ void PaintEdit(const Edit& c, Painter& p, const PaintContext& ctx, const Control
     if (hasSelection) {
       const std::size_t a = std::max(selFrom, line.start);
       const std::size_t b = std::min(selTo, line.end);
-      const int xa = x + xOf(a);
-      const int xb = x + xOf(b);
+      std::vector<std::pair<int, int>> ranges;
+      if (layout) {
+        ranges = layout->Ranges(a - line.start, b - line.start);
+      } else {
+        ranges.emplace_back(xOf(a), xOf(b));
+      }
       p.DrawTextLine(ctx.font, x, y, content, ink);
-      const Painter::State inner = p.Save();
-      p.ClipTo({xa, y, xb - xa, lineHeight});
-      p.Fill({xa, y, xb - xa, lineHeight}, Sys(SystemColor::Selection));
-      p.DrawTextLine(ctx.font, x, y, content, Sys(SystemColor::SelectionText));
-      p.Restore(inner);
+      for (const auto& [from, to] : ranges) {
+        const Rect selected{x + from, y, to - from, lineHeight};
+        const Painter::State inner = p.Save();
+        p.ClipTo(selected);
+        p.Fill(selected, Sys(SystemColor::Selection));
+        p.DrawTextLine(ctx.font, x, y, content, Sys(SystemColor::SelectionText));
+        p.Restore(inner);
+      }
     } else {
       p.DrawTextLine(ctx.font, x, y, content, ink);
     }

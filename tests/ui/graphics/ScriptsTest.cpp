@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/graphics/Bitmap.h"
@@ -131,6 +133,53 @@ TEST(ScriptsTest, JoiningScriptsAreShaped) {
     EXPECT_GT(InkedColumns(Drawn(font, ain + ain + ain, scale)), 0);
     EXPECT_GT(font.TextWidth(ka + i, scale), 0);
   }
+}
+
+// The caret's places on a line laid out as a whole: each character (with the
+// marks on it, or its share of a ligature) is one step of the caret, from the
+// line's left end to its right end, wherever the text puts it.
+TEST(ScriptsTest, TheCaretStepsOverEachCharacterOfALaidOutLineOnce) {
+  const Font& font = Font::Dialog();
+  const std::string shalom = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";
+  const std::string lamAlef = "\xD9\x84\xD8\xA7";    // one glyph for two letters
+  const std::string meemFatha = "\xD9\x85\xD9\x8E";  // a letter and its mark
+  const std::string phoTo = "\xE0\xA4\xAB\xE0\xA5\x8B\xE0\xA4\x9F\xE0\xA5\x8B";  // फोटो
+  struct Case {
+    std::string text;
+    std::size_t steps;  // characters, less marks; a ligature's letters count
+  };
+  const Case cases[] = {
+      {"ab " + shalom + " cd", 10},
+      {shalom + " 123 " + shalom, 13},
+      {"ab " + lamAlef + " " + meemFatha + meemFatha + " cd", 11},
+      {phoTo + ".wbd", 6},
+  };
+  for (const Case& c : cases) {
+    for (int scale : {1, 2}) {
+      SCOPED_TRACE(c.text + " at scale " + std::to_string(scale));
+      const std::optional<LineLayout> layout = font.LayOutLine(c.text, scale);
+      ASSERT_TRUE(layout);
+      EXPECT_EQ(layout->width, font.TextWidth(c.text, scale));
+      EXPECT_EQ(layout->CaretX(0), 0);
+      EXPECT_EQ(layout->CaretX(c.text.size()), layout->width);
+      std::vector<std::size_t> rightward{0};
+      for (std::size_t at = 0, next; (next = layout->Step(at, true)) != at; at = next) {
+        EXPECT_GT(layout->CaretX(next), layout->CaretX(at)) << next;
+        rightward.push_back(next);
+      }
+      EXPECT_EQ(rightward.size(), c.steps + 1);
+      EXPECT_EQ(rightward.back(), c.text.size());
+      std::vector<std::size_t> leftward{c.text.size()};
+      for (std::size_t at = c.text.size(), next; (next = layout->Step(at, false)) != at; at = next)
+        leftward.push_back(next);
+      EXPECT_EQ(leftward, std::vector<std::size_t>(rightward.rbegin(), rightward.rend()));
+      for (std::size_t stop : rightward) EXPECT_EQ(layout->OffsetAt(layout->CaretX(stop)), stop);
+      EXPECT_EQ(layout->Ranges(0, c.text.size()),
+                (std::vector<std::pair<int, int>>{{0, layout->width}}));
+    }
+  }
+  EXPECT_FALSE(font.LayOutLine("Camera \xCE\xA6 \xE5\x86\x99", 1))
+      << "characters that follow one another need no layout";
 }
 
 bool IsMapped(const std::string& library) {
