@@ -32,7 +32,7 @@ constexpr int kWide = 11;
 constexpr int kNarrow = 12;
 constexpr int kLines = 13;
 
-const std::string kShalom = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";          // שלום
+const std::string kShalom = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";           // שלום
 const std::string kMarhaba = "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7";  // مرحبا
 
 class FieldsDialog : public Dialog {
