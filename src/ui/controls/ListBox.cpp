@@ -66,11 +66,7 @@ void ListBox::SetTopIndex(int index) {
 }
 
 void ListBox::EnsureVisible(int index) {
-  if (index < top_) {
-    SetTopIndex(index);
-  } else if (index >= top_ + VisibleCount()) {
-    SetTopIndex(index - VisibleCount() + 1);
-  }
+  EnsureRowVisible(*this, index);
 }
 
 int ListBox::Border() const {

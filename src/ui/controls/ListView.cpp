@@ -205,11 +205,7 @@ void ListView::SetTopIndex(int row) {
 }
 
 void ListView::EnsureVisible(int row) {
-  if (row < top_) {
-    SetTopIndex(row);
-  } else if (row >= top_ + VisibleCount()) {
-    SetTopIndex(row - VisibleCount() + 1);
-  }
+  EnsureRowVisible(*this, row);
 }
 
 Rect ListView::VerticalScrollBarRect() const {

@@ -14,6 +14,17 @@ namespace csu::ui {
 // scrolls three rows. The list gives its bar as it stands and scrolls
 // through its own SetTopIndex, so every list behaves alike.
 
+// Scrolls as little as shows the row: to put it on top when it lies above
+// the rows shown, at the bottom when below them.
+template <typename List>
+void EnsureRowVisible(List& list, int row) {
+  if (row < list.TopIndex()) {
+    list.SetTopIndex(row);
+  } else if (row >= list.TopIndex() + list.VisibleCount()) {
+    list.SetTopIndex(row - list.VisibleCount() + 1);
+  }
+}
+
 // A press at p: false when p misses the bar.
 template <typename List>
 bool PressRowScrollBar(List& list, ScrollBarPress& press, Point p) {
