@@ -407,11 +407,15 @@ FontAnswer AskFontconfig(std::string_view family) {
   return answer;
 }
 
-std::string FindFontFile(std::string_view family) {
+std::string FindFontFile(std::string_view family, FontInput* memoState) {
   const std::string memo = FontMemoPath(family);
-  if (std::optional<std::string> file = ReadFontMemo(memo, family)) return *file;
+  if (memoState) *memoState = FontInput{};
+  if (std::optional<std::string> file = ReadFontMemo(memo, family)) {
+    if (memoState) *memoState = StateOf(memo);
+    return *file;
+  }
   const FontAnswer answer = AskFontconfig(family);
-  WriteFontMemo(memo, family, answer);
+  if (WriteFontMemo(memo, family, answer) && memoState) *memoState = StateOf(memo);
   return answer.file;
 }
 

@@ -67,7 +67,9 @@ std::span<const char* const> FontMemoEnvironment();
 // Asks fontconfig (a configuration of its own, destroyed afterwards).
 FontAnswer AskFontconfig(std::string_view family);
 
-// The memo's answer, else fontconfig's (which is then kept).
-std::string FindFontFile(std::string_view family);
+// The memo's answer, else fontconfig's (which is then kept). With memoState:
+// the memo's state when it holds the answer given (it was read, or written
+// just now); one that does not exist otherwise.
+std::string FindFontFile(std::string_view family, FontInput* memoState = nullptr);
 
 }  // namespace csu::ui
