@@ -183,12 +183,16 @@ std::unique_ptr<Font> Font::OpenEmbedded() {
 }
 
 std::unique_ptr<Font> Font::Open(std::string_view family) {
-  const std::string path = FindFontFile(family);
+  FontInput memo;
+  const std::string path = FindFontFile(family, &memo);
   if (path.empty()) return OpenEmbedded();
   const std::string glyphFile = GlyphFilePath(path);
   std::optional<std::string> bytes;
   if (!glyphFile.empty()) bytes = ReadSmallFile(glyphFile, kGlyphFileLimit);
-  return OpenFile(path, bytes ? std::move(*bytes) : std::string());
+  auto font = OpenFile(path, bytes ? std::move(*bytes) : std::string());
+  // The fonts that stand in for it are remembered while the memo holds.
+  if (!font->file_.empty()) font->fontMemo_ = std::move(memo);
+  return font;
 }
 
 std::unique_ptr<Font> Font::OpenFile(const std::string& fontFile, std::string glyphFile) {
@@ -315,8 +319,20 @@ FontFallback& Font::Fallbacks() const {
   if (!fallback_) {
     fallback_ =
         std::make_unique<FontFallback>([family = family_] { return SortedFallbackFonts(family); });
+    if (!file_.empty() && !cacheless_) fallback_->KeepInCaches(family_, file_, fontMemo_);
   }
   return *fallback_;
+}
+
+bool Font::AskedForFallbackFonts() const {
+  std::lock_guard lock(mutex_);
+  return fallback_ && fallback_->FoundCandidates();
+}
+
+int Font::RememberedFallbackFor(char32_t c) const {
+  if (c > 0x10FFFF) return -1;
+  const std::optional<int> face = Fallbacks().RememberedFaceFor(c);
+  return face ? *face : -1;
 }
 
 bool Font::Has(char32_t c) const {
@@ -338,8 +354,11 @@ const Font::Glyph& Font::FindGlyph(char32_t c, int scale) const {
   } else if (auto m = missing_.find(key); m != missing_.end()) {
     found = &m->second.glyph;
   } else {
-    const bool own = c <= 0x10FFFF && Has(c);
-    const int fallback = own || c > 0x10FFFF || IsDefaultIgnorable(c) ? -1 : Fallbacks().FaceFor(c);
+    const int remembered = RememberedFallbackFor(c);
+    const bool own = remembered < 0 && c <= 0x10FFFF && Has(c);
+    const int fallback = remembered >= 0                                    ? remembered
+                         : own || c > 0x10FFFF || IsDefaultIgnorable(c) ? -1
+                                                                        : Fallbacks().FaceFor(c);
     if (!own && c <= 0x10FFFF && IsDefaultIgnorable(c)) {
       // Drawn as nothing, not as a box.
       RenderedGlyph& r = missing_[key];
@@ -444,6 +463,8 @@ Font::ShapedLine Font::Shape(std::string_view text, int scale) const {
     const char32_t c = chars[i];
     if (i > 0 && (ExtendsPrevious(c) || IsDefaultIgnorable(c))) {
       faces[i] = faces[i - 1];
+    } else if (const int remembered = RememberedFallbackFor(c); remembered >= 0) {
+      faces[i] = remembered;
     } else if (Has(c)) {
       faces[i] = -1;
     } else {
@@ -570,6 +591,7 @@ bool Font::UseKeptGlyphs(std::string bytes) {
 
 void Font::KeepGlyphs() const {
   std::lock_guard lock(mutex_);
+  if (fallback_) fallback_->Keep();
   if (!keepable_ || file_.empty() || !face_ || cacheless_ || !Extent()) return;
   const std::string& freeTypeFile = face_->ft->file;
   const std::string key = GlyphFileKey(file_, freeTypeFile);
@@ -593,7 +615,8 @@ bool Font::Covers(std::string_view text) const {
   std::lock_guard lock(mutex_);
   Utf8Decoder decoder(text);
   for (char32_t c; decoder.Next(c);) {
-    if (c > 0x10FFFF || (!IsDefaultIgnorable(c) && !Has(c) && Fallbacks().FaceFor(c) < 0))
+    if (c > 0x10FFFF || (!IsDefaultIgnorable(c) && RememberedFallbackFor(c) < 0 && !Has(c) &&
+                         Fallbacks().FaceFor(c) < 0))
       return false;
   }
   return true;

@@ -16,6 +16,7 @@
 #include "ui/graphics/Bitmap.h"
 #include "ui/graphics/CharacterClasses.h"
 #include "ui/graphics/Color.h"
+#include "ui/graphics/FontLookup.h"
 #include "ui/graphics/GlyphFile.h"
 #include "ui/graphics/TextMetrics.h"
 
@@ -34,7 +35,8 @@ class ShapingFont;
 //
 // A character the font lacks is drawn by the first of fontconfig's fonts for
 // the font's pattern that has it (found once per character; each such face
-// keeps its own glyphs); only one no installed font has is a box. A text with
+// keeps its own glyphs, and which face that is is kept for the next run
+// beside the glyph file); only one no installed font has is a box. A text with
 // right-to-left or joining scripts is laid out as a whole: its runs placed by
 // the bidirectional algorithm (FriBidi) and shaped by HarfBuzz, both opened
 // when such a text first comes; other text is drawn character by character.
@@ -78,10 +80,14 @@ class Font final : public TextMetrics {
   bool IsEmbedded() const { return embedded_; }
 
   // Writes the glyphs rendered so far to the glyph file, when any was
-  // rendered since it was read. Nothing for the compiled-in copy.
+  // rendered since it was read, and which fonts draw the characters this one
+  // lacks, when any was found since. Nothing for the compiled-in copy.
   void KeepGlyphs() const;
   // Whether FreeType was started (a glyph or size was missing from the glyph file).
   bool RendersGlyphs() const;
+  // Whether fontconfig was asked for the fonts that stand in for this one
+  // (a character it lacks was not remembered).
+  bool AskedForFallbackFonts() const;
 
   // Whether every character of the text is drawn by a font (this one or one
   // that stands in for it) or drawn as nothing: no box.
@@ -148,6 +154,9 @@ class Font final : public TextMetrics {
   // Caller holds mutex_. Whether this font has the character (starts FreeType).
   bool Has(char32_t c) const;
   FontFallback& Fallbacks() const;
+  // Caller holds mutex_. The fallback face remembered from an earlier run for
+  // a character this font lacks, without opening this font; -1 when none is.
+  int RememberedFallbackFor(char32_t c) const;
   // Caller holds mutex_. The layout of a text with right-to-left or joining
   // scripts, kept for the last few texts.
   const ShapedLine& Shaped(std::string_view text, int scale) const;
@@ -204,6 +213,7 @@ class Font final : public TextMetrics {
   mutable std::unordered_map<uint32_t, RenderedGlyph> missing_;
   mutable std::unordered_map<uint32_t, RenderedGlyph> byIndex_;  // shaped glyphs of this font
   std::string family_{kDialogFamily};
+  FontInput fontMemo_;  // the font memo, when it held the answer file_ came from
   mutable std::unique_ptr<FontFallback> fallback_;
   struct Shaping {
     int face = -1;

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ui/graphics/RuntimeLibrary.h"
@@ -119,44 +120,118 @@ FontFallback::~FontFallback() {
   if (library_) ft_->Done_FreeType(library_);
 }
 
-bool FontFallback::Start() {
-  if (started_) return library_ != nullptr;
-  started_ = true;
+void FontFallback::KeepInCaches(std::string family, std::string fontFile, FontInput fontMemo) {
+  if (fontFile.empty() || !fontMemo.exists) return;
+  caching_ = true;
+  family_ = std::move(family);
+  fontFile_ = std::move(fontFile);
+  fontMemo_ = std::move(fontMemo);
+}
+
+bool FontFallback::StartFreeType() {
+  if (freeTypeTried_) return library_ != nullptr;
+  freeTypeTried_ = true;
   ft_ = FreeType();
   if (!ft_ || ft_->Init_FreeType(&library_) != 0) {
     library_ = nullptr;
+    // Without FreeType nothing is found: no answer is worth keeping.
+    caching_ = false;
     return false;
   }
-  candidates_ = find_ ? find_() : std::vector<FallbackCandidate>();
-  faces_.resize(candidates_.size());
   return true;
+}
+
+int FontFallback::SlotOf(const FallbackFace& name) {
+  const auto [it, added] =
+      slots_.emplace(std::pair(name.file, name.index), static_cast<int>(faces_.size()));
+  if (added) faces_.emplace_back().name = name;
+  return it->second;
+}
+
+void FontFallback::Sort() {
+  if (sorted_) return;
+  sorted_ = true;
+  for (FallbackCandidate& c : find_ ? find_() : std::vector<FallbackCandidate>()) {
+    const int slot = SlotOf({std::move(c.file), c.index});
+    Face& f = faces_[static_cast<std::size_t>(slot)];
+    if (std::find(order_.begin(), order_.end(), slot) != order_.end()) continue;
+    f.has = std::move(c.has);
+    order_.push_back(slot);
+  }
+}
+
+void FontFallback::ReadMemo() {
+  if (memoRead_ || !caching_) return;
+  memoRead_ = true;
+  const std::string path = FallbackMemoPath(family_);
+  const std::optional<std::string> text =
+      path.empty() ? std::nullopt : ReadSmallFile(path, kFallbackMemoLimit);
+  std::optional<FallbackMemo> memo =
+      text ? ReadFallbackMemoText(*text, family_, fontFile_, fontMemo_) : std::nullopt;
+  if (!memo) return;  // written anew once an answer is found
+  std::vector<int> slot;
+  for (const FallbackFace& face : memo->faces) slot.push_back(SlotOf(face));
+  for (const auto& [c, face] : memo->faceOf)
+    remembered_.emplace(c, face < 0 ? -1 : slot[static_cast<std::size_t>(face)]);
 }
 
 FT_Face FontFallback::Open(int face) {
   Face& f = faces_[static_cast<std::size_t>(face)];
-  if (!f.tried) {
+  if (!f.tried && StartFreeType()) {
     f.tried = true;
-    const FallbackCandidate& c = candidates_[static_cast<std::size_t>(face)];
-    f.face = OpenScalableFace(*ft_, library_, c.file, c.index);
+    f.face = OpenScalableFace(*ft_, library_, f.name.file, f.name.index);
   }
   return f.face;
 }
 
+std::optional<int> FontFallback::RememberedFaceFor(char32_t c) {
+  ReadMemo();
+  const auto it = remembered_.find(c);
+  if (it == remembered_.end()) return std::nullopt;
+  const int face = it->second;
+  // Believed only as far as the face bears it out: one that no longer
+  // opens, or lacks the character, is asked about again.
+  if (face >= 0) {
+    FT_Face ft = Open(face);
+    if (!ft || ft_->Get_Char_Index(ft, c) == 0) {
+      remembered_.erase(it);
+      return std::nullopt;
+    }
+  }
+  return face;
+}
+
 int FontFallback::FaceFor(char32_t c) {
   if (const auto it = faceOf_.find(c); it != faceOf_.end()) return it->second;
+  if (const std::optional<int> remembered = RememberedFaceFor(c)) {
+    faceOf_.emplace(c, *remembered);
+    return *remembered;
+  }
   int found = -1;
-  if (Start()) {
-    for (std::size_t i = 0; i < candidates_.size() && found < 0; ++i) {
-      const FallbackCandidate& candidate = candidates_[i];
-      if (candidate.has && !candidate.has(c)) continue;
-      FT_Face face = Open(static_cast<int>(i));
+  if (StartFreeType()) {
+    Sort();
+    for (std::size_t i = 0; i < order_.size() && found < 0; ++i) {
+      const Face& f = faces_[static_cast<std::size_t>(order_[i])];
+      if (f.has && !f.has(c)) continue;
+      FT_Face face = Open(order_[i]);
       // Without a charset the font's own map says; with one it is believed,
       // as long as the font opens and agrees.
-      if (face && ft_->Get_Char_Index(face, c) != 0) found = static_cast<int>(i);
+      if (face && ft_->Get_Char_Index(face, c) != 0) found = order_[i];
     }
   }
   faceOf_.emplace(c, found);
+  answersAdded_ = true;
   return found;
+}
+
+void FontFallback::Keep() {
+  if (!caching_ || !answersAdded_) return;
+  FallbackMemo memo;
+  for (const Face& f : faces_) memo.faces.push_back(f.name);
+  memo.faceOf.insert(remembered_.begin(), remembered_.end());
+  for (const auto& [c, face] : faceOf_) memo.faceOf.insert_or_assign(c, face);
+  const std::string text = FallbackMemoText(family_, fontFile_, fontMemo_, memo);
+  if (!text.empty() && WriteCacheFile(FallbackMemoPath(family_), text)) answersAdded_ = false;
 }
 
 FT_Face FontFallback::SizedFace(int face, int scale) {

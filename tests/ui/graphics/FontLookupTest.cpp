@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "ui/graphics/FallbackMemo.h"
 #include "ui/graphics/Font.h"
 #include "ui/graphics/FontLookup.h"
 #include "ui/graphics/GlyphFile.h"
@@ -505,6 +506,80 @@ TEST_F(FontLookupTest, EveryGlyphTheFontRendersIsKept) {
   const auto font = Font::Open();
   drawAll(*font);
   EXPECT_FALSE(font->RendersGlyphs());
+}
+
+// Which fonts draw the characters the dialog font lacks is kept beside the
+// glyph file: the next run draws them alike without asking fontconfig. A
+// kept file that does not read whole and true, or is no regular file of
+// sane size, is passed over without blocking and written anew.
+TEST_F(FontLookupTest, TheFontsThatStandInAreRememberedAndABadMemoOfThemIsRebuilt) {
+  ScopedEnv cache("XDG_CACHE_HOME", dir_.string());
+  // A kanji and a character no installed font has (a box).
+  const std::string text = "\xE5\x86\x99 \xF4\x8F\xBF\xBD";
+  Bitmap first;
+  {
+    const auto font = Font::Open();
+    ASSERT_FALSE(font->IsEmbedded());
+    first = Sample(*font, text);
+    EXPECT_TRUE(font->AskedForFallbackFonts());
+    font->KeepGlyphs();
+  }
+  const std::string memo = FallbackMemoPath(Font::kDialogFamily);
+  ASSERT_TRUE(fs::is_regular_file(memo));
+  const std::string good = ReadAll(memo);
+  {
+    const auto font = Font::Open();
+    EXPECT_TRUE(Sample(*font, text) == first);
+    EXPECT_FALSE(font->AskedForFallbackFonts()) << "the kept answers drew it";
+  }
+  {
+    const auto font = Font::Open();
+    Sample(*font, "\xE5\x86\x99");
+    EXPECT_FALSE(font->RendersGlyphs()) << "nor was the dialog font opened to ask";
+  }
+  auto replaced = [&good](std::string_view from, std::string_view to) {
+    std::string s = good;
+    const std::size_t at = s.find(from);
+    if (at == std::string::npos) ADD_FAILURE() << "no " << from << " in " << good;
+    return at == std::string::npos ? s : s.replace(at, from.size(), to);
+  };
+  const std::size_t fontLine = good.find("\nfont\t") + 6;
+  const std::size_t faceLine = good.find('\t', good.find("\nface\t") + 6) + 1;
+  const std::pair<const char*, std::string> bad[] = {
+      {"garbage", "\x01\x02 not a memo \xFF\n"},
+      {"empty", ""},
+      {"cut short", good.substr(0, good.size() - 3)},
+      {"without its end", replaced("end\n", "")},
+      {"a line after its end", good + "char\t41\t-\n"},
+      {"an unknown line", replaced("end\n", "more\n1\nend\n")},
+      {"a face out of range", replaced("char\t5199\t0\n", "char\t5199\t9\n")},
+      {"a character twice", replaced("char\t5199\t0\n", "char\t5199\t0\nchar\t5199\t-\n")},
+      {"a character past the last", replaced("char\t5199\t0\n", "char\t5199\t0\nchar\t110000\t-\n")},
+      {"a number with junk", replaced("char\t5199\t0\n", "char\t5199\t0x\n")},
+      {"another family", replaced("family\tDejaVu", "family\tOther")},
+      {"the dialog font changed", good.substr(0, fontLine) + "1" + good.substr(fontLine)},
+      {"a face changed", good.substr(0, faceLine) + "1" + good.substr(faceLine)},
+      {"a face that lacks it", replaced("char\t10fffd\t-\n", "char\t10fffd\t0\n")},
+      {"too large", good + std::string(kFallbackMemoLimit, 'x')},
+  };
+  auto checkRebuilt = [&](const char* what) {
+    SCOPED_TRACE(what);
+    {
+      const auto font = WithoutBlocking({memo}, [] { return Font::Open(); });
+      EXPECT_TRUE(Sample(*font, text) == first);
+      EXPECT_TRUE(font->AskedForFallbackFonts());
+      font->KeepGlyphs();
+    }
+    EXPECT_TRUE(fs::is_regular_file(memo));
+    EXPECT_FALSE(Font::Open()->AskedForFallbackFonts()) << "written anew";
+  };
+  for (const auto& [what, bytes] : bad) {
+    std::ofstream(memo, std::ios::binary | std::ios::trunc) << bytes;
+    checkRebuilt(what);
+  }
+  fs::remove(memo);
+  ASSERT_EQ(mkfifo(memo.c_str(), 0600), 0);
+  checkRebuilt("a FIFO");
 }
 
 }  // namespace
