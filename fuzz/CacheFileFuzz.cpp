@@ -1,7 +1,9 @@
 // The cache files a session reads from the user's cache folder, where anyone
 // may have put anything: the glyph file (first byte 0: the rest follows a
-// header that names the font as it is) and the font memo (any other first
-// byte). A glyph file that is taken must hold only what the font can give,
+// header that names the font as it is), the memo of the fonts that stand in
+// for the dialog font (first byte 2: the rest follows the lines that name
+// the font file and one face as they are) and the font memo (any other
+// first byte). A glyph file that is taken must hold only what the font can give,
 // write back as it was read, and draw its glyphs.
 #include <sys/stat.h>
 
@@ -12,6 +14,7 @@
 #include "CacheSamples.h"
 #include "FuzzCheck.h"
 #include "ui/graphics/Bitmap.h"
+#include "ui/graphics/FallbackMemo.h"
 #include "ui/graphics/Font.h"
 #include "ui/graphics/GlyphFile.h"
 #include "ui/graphics/Utf8.h"
@@ -85,6 +88,35 @@ void Memo(const std::string& text) {
   FUZZ_CHECK((*file)[0] == '/' && stat(file->c_str(), &st) == 0 && S_ISREG(st.st_mode));
 }
 
+// Its answers name only regular files and faces in range, and write back as
+// they were read.
+void FallbackMemoFile(const std::string& answers) {
+  const std::string& fontFile = csu::fuzzing::CacheFuzzFontFile();
+  const FontInput& fontMemo = csu::fuzzing::CacheFuzzFontMemo();
+  static const std::string head = csu::fuzzing::CacheFuzzFallbackMemo().first;
+  const std::string text = head + answers;
+  const auto memo = ReadFallbackMemoText(text, Font::kDialogFamily, fontFile, fontMemo);
+  if (!memo) return;
+  FUZZ_CHECK(memo->faceOf.size() <= kFallbackMemoAnswers);
+  for (const FallbackFace& face : memo->faces) {
+    struct stat st {};
+    FUZZ_CHECK(face.index >= 0 && face.file[0] == '/' && stat(face.file.c_str(), &st) == 0 &&
+               S_ISREG(st.st_mode));
+  }
+  for (const auto& [c, face] : memo->faceOf)
+    FUZZ_CHECK(c <= 0x10FFFF && face >= -1 && face < static_cast<int>(memo->faces.size()));
+  const std::string again = FallbackMemoText(Font::kDialogFamily, fontFile, fontMemo, *memo);
+  const auto reread = ReadFallbackMemoText(again, Font::kDialogFamily, fontFile, fontMemo);
+  FUZZ_CHECK(reread && reread->faceOf.size() == memo->faceOf.size());
+  for (const auto& [c, face] : memo->faceOf) {
+    const auto it = reread->faceOf.find(c);
+    FUZZ_CHECK(it != reread->faceOf.end() && (it->second < 0) == (face < 0));
+    if (face >= 0)
+      FUZZ_CHECK(reread->faces[static_cast<std::size_t>(it->second)] ==
+                 memo->faces[static_cast<std::size_t>(face)]);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -97,6 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   if (data[0] == 0) {
     GlyphFile(rest);
+  } else if (data[0] == 2) {
+    FallbackMemoFile(rest);
   } else {
     Memo(rest);
   }

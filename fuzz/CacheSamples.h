@@ -3,11 +3,15 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "ui/graphics/EmbeddedFont.h"
+#include "ui/graphics/FallbackMemo.h"
+#include "ui/graphics/Font.h"
 #include "ui/graphics/FontLookup.h"
 
 namespace csu::fuzzing {
@@ -30,6 +34,24 @@ inline const std::string& CacheFuzzFontFile() {
     return file;
   }();
   return path;
+}
+
+// The memo of the fonts that stand in for the dialog font, of one face (the
+// font file above) and a few answers, read against a made-up state of the
+// font memo; split where its answers start. What comes before names the font
+// file as it is in this run, so the target puts it before what it is fed.
+inline const ui::FontInput& CacheFuzzFontMemo() {
+  static const ui::FontInput memo{"", true, 1, 2, 3};
+  return memo;
+}
+inline std::pair<std::string, std::string> CacheFuzzFallbackMemo() {
+  ui::FallbackMemo memo;
+  memo.faces.push_back({CacheFuzzFontFile(), 0});
+  memo.faceOf = {{0xD8, 0}, {0x5199, -1}};
+  const std::string text =
+      ui::FallbackMemoText(ui::Font::kDialogFamily, CacheFuzzFontFile(), CacheFuzzFontMemo(), memo);
+  const std::size_t answers = std::min(text.find("\nchar\t") + 1, text.size());
+  return {text.substr(0, answers), text.substr(answers)};
 }
 
 // The memo compares the environment: the same one in every run.

@@ -142,6 +142,12 @@ int main(int argc, char** argv) {
       seed.insert(seed.end(), std::istreambuf_iterator<char>(memoIn), {});
       Write(root / "caches", "memo.bin", seed);
     }
+    {
+      const std::string answers = fuzzing::CacheFuzzFallbackMemo().second;
+      std::vector<uint8_t> seed = {2};
+      seed.insert(seed.end(), answers.begin(), answers.end());
+      Write(root / "caches", "fallbacks.bin", seed);
+    }
     fs::remove_all(cache);
   }
 

@@ -125,8 +125,7 @@ std::string FallbackMemoText(std::string_view family, const std::string& fontFil
   const FontInput font = StateOf(fontFile);
   if (!font.exists) return {};
   std::string out = std::string(kHeader) + "\nfamily\t" + std::string(family) + "\nmemo\t" +
-                    StateFields(fontMemo) + "\nfont\t" + StateFields(font) + "\t" + fontFile +
-                    "\n";
+                    StateFields(fontMemo) + "\nfont\t" + StateFields(font) + "\t" + fontFile + "\n";
   // Only the faces the answers name, numbered afresh.
   std::vector<int> number(memo.faces.size(), -2);
   std::string answers;
@@ -143,15 +142,16 @@ std::string FallbackMemoText(std::string_view family, const std::string& fontFil
         number[static_cast<std::size_t>(face)] = -3;  // left out, and its answers
       } else {
         number[static_cast<std::size_t>(face)] = faces++;
-        out += "face\t" + std::to_string(f.index) + "\t" + StateFields(state) + "\t" + f.file + "\n";
+        out +=
+            "face\t" + std::to_string(f.index) + "\t" + StateFields(state) + "\t" + f.file + "\n";
       }
     }
     if (face >= 0 && number[static_cast<std::size_t>(face)] < 0) continue;
     const auto [end, error] = std::to_chars(hex, hex + sizeof hex, static_cast<uint32_t>(c), 16);
-    answers += "char\t" + std::string(hex, end) + "\t" +
-               (face < 0 ? std::string("-")
-                         : std::to_string(number[static_cast<std::size_t>(face)])) +
-               "\n";
+    answers +=
+        "char\t" + std::string(hex, end) + "\t" +
+        (face < 0 ? std::string("-") : std::to_string(number[static_cast<std::size_t>(face)])) +
+        "\n";
     ++count;
   }
   return out + answers + "end\n";

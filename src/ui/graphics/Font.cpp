@@ -356,7 +356,7 @@ const Font::Glyph& Font::FindGlyph(char32_t c, int scale) const {
   } else {
     const int remembered = RememberedFallbackFor(c);
     const bool own = remembered < 0 && c <= 0x10FFFF && Has(c);
-    const int fallback = remembered >= 0                                    ? remembered
+    const int fallback = remembered >= 0                                ? remembered
                          : own || c > 0x10FFFF || IsDefaultIgnorable(c) ? -1
                                                                         : Fallbacks().FaceFor(c);
     if (!own && c <= 0x10FFFF && IsDefaultIgnorable(c)) {

@@ -94,10 +94,10 @@ class FontFallback {
   // glyphs lent out point into them.
   std::deque<Face> faces_;
   std::map<std::pair<std::string, int>, int> slots_;  // faces_ by file and index
-  std::vector<int> order_;  // the candidates as faces, best first
-  std::unordered_map<char32_t, int> faceOf_;       // found in this run
-  std::unordered_map<char32_t, int> remembered_;  // the kept answers
-  Rendered nothing_;  // for a face that cannot give a glyph
+  std::vector<int> order_;                            // the candidates as faces, best first
+  std::unordered_map<char32_t, int> faceOf_;          // found in this run
+  std::unordered_map<char32_t, int> remembered_;      // the kept answers
+  Rendered nothing_;                                  // for a face that cannot give a glyph
   // The kept answers, with KeepInCaches.
   bool caching_ = false;
   std::string family_;
