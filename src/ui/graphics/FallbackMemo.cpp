@@ -100,7 +100,8 @@ std::optional<FallbackMemo> ReadFallbackMemoText(std::string_view text, std::str
     } else if (f[0] == "face" && f.size() == 6) {
       FallbackFace face{std::string(f[5]), 0};
       const auto index = Number<int>(f[1]);
-      if (!index || *index < 0 || !IsRegularFile(face.file) || !StateHolds(f, 2, face.file))
+      if (!index || *index < 0 || memo.faces.size() >= kFallbackMemoAnswers ||
+          !IsRegularFile(face.file) || !StateHolds(f, 2, face.file))
         return std::nullopt;
       face.index = *index;
       memo.faces.push_back(std::move(face));
@@ -138,7 +139,7 @@ std::string FallbackMemoText(std::string_view family, const std::string& fontFil
     if (face >= 0 && number[static_cast<std::size_t>(face)] == -2) {
       const FallbackFace& f = memo.faces[static_cast<std::size_t>(face)];
       const FontInput state = StateOf(f.file);
-      if (!Writable(f.file) || !state.exists || f.index < 0) {
+      if (!Writable(f.file) || f.file[0] != '/' || !state.exists || f.index < 0) {
         number[static_cast<std::size_t>(face)] = -3;  // left out, and its answers
       } else {
         number[static_cast<std::size_t>(face)] = faces++;

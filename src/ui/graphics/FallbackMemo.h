@@ -42,9 +42,9 @@ std::string FallbackMemoPath(std::string_view family);
 
 // The memo's answers when its text is whole and holds now: written for this
 // family and dialog font file, with the font memo in the state `fontMemo`
-// (which the caller has found valid), every face a regular file as it was,
-// every character at most once and every face number in range. Nothing
-// otherwise.
+// (which the caller has found valid), every face a regular file as it was
+// (no more faces than answers), every character at most once and every face
+// number in range. Nothing otherwise.
 std::optional<FallbackMemo> ReadFallbackMemoText(std::string_view text, std::string_view family,
                                                  const std::string& fontFile,
                                                  const FontInput& fontMemo);

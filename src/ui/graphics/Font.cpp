@@ -190,8 +190,12 @@ std::unique_ptr<Font> Font::Open(std::string_view family) {
   std::optional<std::string> bytes;
   if (!glyphFile.empty()) bytes = ReadSmallFile(glyphFile, kGlyphFileLimit);
   auto font = OpenFile(path, bytes ? std::move(*bytes) : std::string());
-  // The fonts that stand in for it are remembered while the memo holds.
-  if (!font->file_.empty()) font->fontMemo_ = std::move(memo);
+  // The fonts that stand in for it are remembered while the memo holds;
+  // their answers are read here, off the caller's thread with the rest.
+  if (!font->file_.empty()) {
+    font->fallback_ = font->NewFallbacks();
+    font->fallback_->KeepInCaches(font->family_, font->file_, std::move(memo));
+  }
   return font;
 }
 
@@ -315,12 +319,12 @@ void Font::UseFallbackFonts(std::vector<FallbackCandidate> candidates) {
       std::make_unique<FontFallback>([candidates = std::move(candidates)] { return candidates; });
 }
 
+std::unique_ptr<FontFallback> Font::NewFallbacks() const {
+  return std::make_unique<FontFallback>([family = family_] { return SortedFallbackFonts(family); });
+}
+
 FontFallback& Font::Fallbacks() const {
-  if (!fallback_) {
-    fallback_ =
-        std::make_unique<FontFallback>([family = family_] { return SortedFallbackFonts(family); });
-    if (!file_.empty() && !cacheless_) fallback_->KeepInCaches(family_, file_, fontMemo_);
-  }
+  if (!fallback_) fallback_ = NewFallbacks();
   return *fallback_;
 }
 

@@ -16,7 +16,6 @@
 #include "ui/graphics/Bitmap.h"
 #include "ui/graphics/CharacterClasses.h"
 #include "ui/graphics/Color.h"
-#include "ui/graphics/FontLookup.h"
 #include "ui/graphics/GlyphFile.h"
 #include "ui/graphics/TextMetrics.h"
 
@@ -154,6 +153,7 @@ class Font final : public TextMetrics {
   // Caller holds mutex_. Whether this font has the character (starts FreeType).
   bool Has(char32_t c) const;
   FontFallback& Fallbacks() const;
+  std::unique_ptr<FontFallback> NewFallbacks() const;  // from fontconfig's sort
   // Caller holds mutex_. The fallback face remembered from an earlier run for
   // a character this font lacks, without opening this font; -1 when none is.
   int RememberedFallbackFor(char32_t c) const;
@@ -213,7 +213,6 @@ class Font final : public TextMetrics {
   mutable std::unordered_map<uint32_t, RenderedGlyph> missing_;
   mutable std::unordered_map<uint32_t, RenderedGlyph> byIndex_;  // shaped glyphs of this font
   std::string family_{kDialogFamily};
-  FontInput fontMemo_;  // the font memo, when it held the answer file_ came from
   mutable std::unique_ptr<FontFallback> fallback_;
   struct Shaping {
     int face = -1;

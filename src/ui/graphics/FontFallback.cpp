@@ -126,6 +126,7 @@ void FontFallback::KeepInCaches(std::string family, std::string fontFile, FontIn
   family_ = std::move(family);
   fontFile_ = std::move(fontFile);
   fontMemo_ = std::move(fontMemo);
+  ReadMemo();
 }
 
 bool FontFallback::StartFreeType() {
@@ -161,8 +162,6 @@ void FontFallback::Sort() {
 }
 
 void FontFallback::ReadMemo() {
-  if (memoRead_ || !caching_) return;
-  memoRead_ = true;
   const std::string path = FallbackMemoPath(family_);
   const std::optional<std::string> text =
       path.empty() ? std::nullopt : ReadSmallFile(path, kFallbackMemoLimit);
@@ -185,7 +184,6 @@ FT_Face FontFallback::Open(int face) {
 }
 
 std::optional<int> FontFallback::RememberedFaceFor(char32_t c) {
-  ReadMemo();
   const auto it = remembered_.find(c);
   if (it == remembered_.end()) return std::nullopt;
   const int face = it->second;

@@ -40,8 +40,8 @@ class FontFallback {
   FontFallback(const FontFallback&) = delete;
   FontFallback& operator=(const FontFallback&) = delete;
 
-  // Reads and keeps the answers of the dialog font of this family and file,
-  // with the font memo in the state `fontMemo` (which holds).
+  // Reads the answers kept for the dialog font of this family and file, with
+  // the font memo in the state `fontMemo` (which holds), and keeps them.
   void KeepInCaches(std::string family, std::string fontFile, FontInput fontMemo);
   // The face the kept answers give for a character the dialog font lacks,
   // once it opens; nothing when they give none (or no face), and then the
@@ -78,7 +78,7 @@ class FontFallback {
   bool StartFreeType();
   // The candidates, in their order, as faces (found once).
   void Sort();
-  // The kept answers, read once.
+  // Takes the kept answers, when they read and hold.
   void ReadMemo();
   // The face of that file and index, added when new.
   int SlotOf(const FallbackFace& name);
@@ -103,7 +103,6 @@ class FontFallback {
   std::string family_;
   std::string fontFile_;
   FontInput fontMemo_;
-  bool memoRead_ = false;
   bool answersAdded_ = false;
 };
 
