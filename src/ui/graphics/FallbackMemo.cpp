@@ -15,14 +15,6 @@ bool Writable(std::string_view s) {
          s.find('\n') == std::string_view::npos;
 }
 
-void Split(std::string_view line, std::vector<std::string_view>& fields) {
-  fields.clear();
-  std::size_t start = 0;
-  for (std::size_t tab; (tab = line.find('\t', start)) != std::string_view::npos; start = tab + 1)
-    fields.push_back(line.substr(start, tab - start));
-  fields.push_back(line.substr(start));
-}
-
 // The whole field as a number of that type in that base; nothing otherwise.
 template <class T>
 std::optional<T> Number(std::string_view field, int base = 10) {
@@ -80,7 +72,7 @@ std::optional<FallbackMemo> ReadFallbackMemoText(std::string_view text, std::str
       continue;
     }
     if (ended) return std::nullopt;  // nothing after the end
-    Split(line, f);
+    SplitFields(line, f);
     if (f[0] == "end" && f.size() == 1) {
       ended = true;
     } else if (f[0] == "family" && f.size() == 2 && !familySeen) {

@@ -53,15 +53,6 @@ bool Writable(std::string_view s) {
   return s.find('\t') == std::string_view::npos && s.find('\n') == std::string_view::npos;
 }
 
-// The fields of a line, as views into it, into fields (its room reused).
-void Split(std::string_view line, std::vector<std::string_view>& fields) {
-  fields.clear();
-  std::size_t start = 0;
-  for (std::size_t tab; (tab = line.find('\t', start)) != std::string_view::npos; start = tab + 1)
-    fields.push_back(line.substr(start, tab - start));
-  fields.push_back(line.substr(start));
-}
-
 // The number a field starts with; 0 when it starts with none.
 template <class T>
 T Number(std::string_view field) {
@@ -138,6 +129,14 @@ void Collect(const Fontconfig& fc, FcStrList* list, std::vector<std::string>& ou
 }
 
 }  // namespace
+
+void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
+  fields.clear();
+  std::size_t start = 0;
+  for (std::size_t tab; (tab = line.find('\t', start)) != std::string_view::npos; start = tab + 1)
+    fields.push_back(line.substr(start, tab - start));
+  fields.push_back(line.substr(start));
+}
 
 FontInput StateOf(const std::string& path) {
   FontInput in;
@@ -282,7 +281,7 @@ std::optional<std::string> ReadFontMemoText(std::string_view text, std::string_v
   bool ended = false;
   std::vector<std::string_view> f;
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    Split(lines[i], f);
+    SplitFields(lines[i], f);
     if (f[0] == "end" && f.size() == 1) {
       ended = true;
       break;

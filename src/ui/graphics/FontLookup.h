@@ -30,6 +30,10 @@ struct FontInput {
 };
 FontInput StateOf(const std::string& path);
 
+// The tab-separated fields of a line of a memo, as views into it, into
+// fields (its room reused).
+void SplitFields(std::string_view line, std::vector<std::string_view>& fields);
+
 // fontconfig's answer for a family: the file (empty: no font of that family)
 // and every path it depends on.
 struct FontAnswer {
