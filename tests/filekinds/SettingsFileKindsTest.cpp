@@ -22,7 +22,9 @@ TEST(SettingsFileKinds, EveryRowAgreesWithItsCodec) {
     const std::optional<std::vector<uint8_t>> image = row.encode(contents);
     ASSERT_TRUE(image.has_value());
     EXPECT_GE(image->size(), row.minimumSize);
-    if (row.maximumSize == 0) EXPECT_EQ(image->size(), row.minimumSize);
+    if (row.maximumSize == 0) {
+      EXPECT_EQ(image->size(), row.minimumSize);
+    }
     if (row.signature) {
       EXPECT_EQ(bytes::LoadU32BE(*image, 0), (*row.signature)[0]);
       EXPECT_EQ(bytes::LoadU32BE(*image, 4), (*row.signature)[1]);

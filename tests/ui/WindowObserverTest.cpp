@@ -92,7 +92,9 @@ TEST_F(WindowObserverTest, WindowsReportTheirLifeStateAndTextOnlyWhenTheyChange)
                                        WindowChange::Description, WindowChange::Enabled,
                                        WindowChange::Check, WindowChange::Destroying}));
   for (const Report& r : observer_.reports) {
-    if (r.window == h && r.change == WindowChange::Text) EXPECT_EQ(r.text, "Flash");  // after it
+    if (r.window == h && r.change == WindowChange::Text) {
+      EXPECT_EQ(r.text, "Flash");  // after it
+    }
   }
 }
 
