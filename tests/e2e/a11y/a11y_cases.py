@@ -524,16 +524,24 @@ def case_bad_input():
     # up without end, and once it goes on the dialogs are read as before.
     daemon = bus.process_of("org.freedesktop.DBus")
     check(daemon, "no accessibility bus process")
+    # What is counted is the program's private memory, where queued events
+    # would be: fonts and libraries paged in, and the frames shared with the
+    # display server, are not theirs. It is read once the program has handled
+    # every key.
     keys = sr.Keyboard()
-    before = rss_mib(program.process.pid)
+    pid = program.process.pid
+    settle(pid)
+    before = memory_mib(pid)
     os.kill(daemon, signal.SIGSTOP)
     try:
         keys.press_many("Tab", 5000)  # three events for each move of the focus
-        time.sleep(1)
-        grown = rss_mib(program.process.pid) - before
+        settle(pid)
+        after = memory_mib(pid)
     finally:
         os.kill(daemon, signal.SIGCONT)
-    check(grown < 3, "the events for a stopped bus took %.1f MiB" % grown)
+    grown = after["RssAnon"] - before["RssAnon"]
+    check(grown < 3, "the events for a stopped bus took %.1f MiB (before %s, after %s)" %
+          (grown, before, after))
     check(program.alive(), "the host died with the bus stopped")
     owner = sr.control(main_window(sr.application("camsetui-demo")), OWNER)
     check(owner.queryText().getText(0, -1) == "Jane Photographer",
@@ -653,12 +661,35 @@ def wake_ups(pid, seconds):
     return (count() - before) / seconds
 
 
-def rss_mib(pid):
+def memory_mib(pid):
+    """The process's resident memory by kind (VmRSS, RssAnon, RssFile, RssShmem), in MiB."""
+    out = {}
     with open("/proc/%d/status" % pid) as f:
         for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) / 1024.0
-    return 0.0
+            name, _, value = line.partition(":")
+            if name in ("VmRSS", "RssAnon", "RssFile", "RssShmem"):
+                out[name] = round(int(value.split()[0]) / 1024.0, 1)
+    return out
+
+
+def cpu_ticks(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime + stime
+
+
+def settle(pid, quiet=0.5, timeout=30):
+    """Waits until the process has used no processor time for a while: it has
+    handled what it was sent."""
+    deadline = time.monotonic() + timeout
+    last, since = cpu_ticks(pid), time.monotonic()
+    while time.monotonic() < deadline:
+        time.sleep(0.1)
+        now = cpu_ticks(pid)
+        if now != last:
+            last, since = now, time.monotonic()
+        elif time.monotonic() - since >= quiet:
+            return
 
 
 def peak_mib(pid):
