@@ -528,8 +528,11 @@ def case_bad_input():
     # would be: fonts and libraries paged in, and the frames shared with the
     # display server, are not theirs. It is read once the program has handled
     # every key.
+    # The same keys first go to a bus that takes them, so that what the
+    # dialogs keep of their own for the focus moves is there before counting.
     keys = sr.Keyboard()
     pid = program.process.pid
+    keys.press_many("Tab", 5000)
     settle(pid)
     before = memory_mib(pid)
     os.kill(daemon, signal.SIGSTOP)
