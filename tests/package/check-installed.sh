@@ -7,7 +7,8 @@
 # server as well.
 #   check-installed.sh PREFIX WORK_DIR [RUN_E2E CLIENT PROFILE]
 # PREFIX is an install prefix (cmake --install --prefix) or the usr folder of
-# unpacked packages (dpkg-deb -x).
+# unpacked packages (dpkg-deb -x). CAMSETUI_HOST_FLAGS, when set, are added to
+# the hosts' compiler flags (a sanitized install needs sanitized hosts).
 set -uo pipefail
 prefix=$(cd "$1" && pwd) work=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -30,8 +31,8 @@ unset LD_LIBRARY_PATH PKG_CONFIG_PATH CMAKE_PREFIX_PATH
 # pkg-config finds the package from its own place, so an unpacked root works.
 if flags=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags --libs camsetui); then
   # shellcheck disable=SC2086
-  run "a C host builds with pkg-config" cc -std=c99 -Wall -Werror "$here/host/host.c" $flags \
-    -o "$work/pc-host"
+  run "a C host builds with pkg-config" cc -std=c99 -Wall -Werror ${CAMSETUI_HOST_FLAGS:-} \
+    "$here/host/host.c" $flags -o "$work/pc-host"
   run "the pkg-config host runs on the installed library" \
     env LD_LIBRARY_PATH="$libdir" "$work/pc-host"
 else
@@ -40,7 +41,8 @@ fi
 
 # find_package(camsetui COMPONENTS sim): camsetui::camsetui and camsetui::sim.
 run "hosts configure with find_package(camsetui COMPONENTS sim)" \
-  cmake -S "$here/host" -B "$work/cmake-hosts" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release
+  cmake -S "$here/host" -B "$work/cmake-hosts" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_C_FLAGS="${CAMSETUI_HOST_FLAGS:-}" -DCMAKE_CXX_FLAGS="${CAMSETUI_HOST_FLAGS:-}"
 run "the C and virtual-camera hosts build" cmake --build "$work/cmake-hosts" -j 4
 run "the CMake C host runs" env LD_LIBRARY_PATH="$libdir" "$work/cmake-hosts/host"
 run "the virtual-camera host runs the dialogs headless" \

@@ -543,8 +543,11 @@ def case_bad_input():
     finally:
         os.kill(daemon, signal.SIGCONT)
     grown = after["RssAnon"] - before["RssAnon"]
-    check(grown < 3, "the events for a stopped bus took %.1f MiB (before %s, after %s)" %
-          (grown, before, after))
+    if os.environ.get("CAMSETUI_SANITIZED"):
+        print("memory not checked in a sanitized build (grew %.1f MiB)" % grown)
+    else:
+        check(grown < 3, "the events for a stopped bus took %.1f MiB (before %s, after %s)" %
+              (grown, before, after))
     check(program.alive(), "the host died with the bus stopped")
     owner = sr.control(main_window(sr.application("camsetui-demo")), OWNER)
     check(owner.queryText().getText(0, -1) == "Jane Photographer",
