@@ -17,6 +17,11 @@ namespace {
 
 // Evdev key codes are the keymap's codes less 8.
 constexpr uint32_t kEvdevOffset = 8;
+// The real modifiers come first in every keymap, in the core protocol's
+// order: Shift, Lock, Control, Mod1 (Alt), ... Mod5.
+constexpr uint32_t kShiftMask = 1u << 0;
+constexpr uint32_t kControlMask = 1u << 2;
+constexpr uint32_t kAltMask = 1u << 3;
 
 struct Xkb {
   xkb_context* (*contextNew)(xkb_context_flags);
@@ -32,7 +37,6 @@ struct Xkb {
                                          xkb_layout_index_t);
   xkb_keysym_t (*stateKeyGetOneSym)(xkb_state*, xkb_keycode_t);
   uint32_t (*stateKeyGetUtf32)(xkb_state*, xkb_keycode_t);
-  int (*stateModNameIsActive)(xkb_state*, const char*, xkb_state_component);
   xkb_compose_table* (*composeTableNewFromLocale)(xkb_context*, const char*,
                                                   xkb_compose_compile_flags);
   void (*composeTableUnref)(xkb_compose_table*);
@@ -57,7 +61,6 @@ const Xkb* Library() {
            FindRuntimeFunction(l, x.stateUpdateMask, "xkb_state_update_mask") &&
            FindRuntimeFunction(l, x.stateKeyGetOneSym, "xkb_state_key_get_one_sym") &&
            FindRuntimeFunction(l, x.stateKeyGetUtf32, "xkb_state_key_get_utf32") &&
-           FindRuntimeFunction(l, x.stateModNameIsActive, "xkb_state_mod_name_is_active") &&
            FindRuntimeFunction(l, x.composeTableNewFromLocale,
                                "xkb_compose_table_new_from_locale") &&
            FindRuntimeFunction(l, x.composeTableUnref, "xkb_compose_table_unref") &&
@@ -167,15 +170,15 @@ void WaylandKeyboard::SetModifiers(uint32_t depressed, uint32_t latched, uint32_
 }
 
 Modifiers WaylandKeyboard::HeldModifiers() const {
+  // Shift, Control and Alt (Mod1) are real modifiers, whose places in the
+  // masks every keymap shares: read from the masks, a pointer's click needs
+  // no keymap compiled.
   const State& s = *state_;
+  const uint32_t effective = s.mods[0] | s.mods[1] | s.mods[2];
   Modifiers m{};
-  if (!Ready()) return m;
-  auto active = [&](const char* name) {
-    return s.xkb->stateModNameIsActive(s.state, name, XKB_STATE_MODS_EFFECTIVE) > 0;
-  };
-  if (active(XKB_MOD_NAME_SHIFT)) m = m | Modifiers::Shift;
-  if (active(XKB_MOD_NAME_CTRL)) m = m | Modifiers::Control;
-  if (active(XKB_MOD_NAME_ALT)) m = m | Modifiers::Alt;
+  if (effective & kShiftMask) m = m | Modifiers::Shift;
+  if (effective & kControlMask) m = m | Modifiers::Control;
+  if (effective & kAltMask) m = m | Modifiers::Alt;
   return m;
 }
 
