@@ -3,17 +3,22 @@
 // and each fault is named on stderr once.
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "FixtureCompositor.h"
 #include "StderrCapture.h"
@@ -21,6 +26,7 @@
 #include "ui/core/EventLoop.h"
 #include "ui/dialog/Dialog.h"
 #include "ui/dialog/DialogTemplate.h"
+#include "ui/display/wayland/WaylandCursor.h"
 #include "ui/display/wayland/WaylandPresenter.h"
 
 namespace csu::ui {
@@ -196,6 +202,109 @@ TEST(WaylandFixture, NoTitleBarsAndNoLibdecorLeaveTheDialogsUsable) {
   EXPECT_NE(said.find("the compositor draws no title bars and libdecor-0.so.0 cannot be opened"),
             std::string::npos)
       << said;
+}
+
+// ---- The pointer's arrow, read from the cursor theme's file ----------------
+
+// A cursor file with one image per nominal size: the image of size n is
+// n/6 pixels square, its hot spot at (1, 2), every pixel n.
+std::vector<unsigned char> CursorFileBytes(const std::vector<uint32_t>& sizes) {
+  std::vector<unsigned char> b;
+  auto put = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
+  };
+  put(0x72756358);  // "Xcur"
+  put(16);
+  put(0x10000);
+  put(static_cast<uint32_t>(sizes.size()));
+  uint32_t at = 16 + 12 * static_cast<uint32_t>(sizes.size());
+  for (uint32_t size : sizes) {
+    put(0xfffd0002);
+    put(size);
+    put(at);
+    at += 36 + 4 * (size / 6) * (size / 6);
+  }
+  for (uint32_t size : sizes) {
+    for (uint32_t v : {36u, 0xfffd0002u, size, 1u, size / 6, size / 6, 1u, 2u, 0u}) put(v);
+    for (uint32_t i = 0; i < (size / 6) * (size / 6); ++i) put(size);
+  }
+  return b;
+}
+
+std::optional<wayland::CursorImage> ReadCursorBytes(const std::vector<unsigned char>& bytes,
+                                                    int size) {
+  const int fd = memfd_create("cursor-test", MFD_CLOEXEC);
+  if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    return std::nullopt;
+  auto image = wayland::ReadCursorFile(fd, size);
+  close(fd);
+  return image;
+}
+
+TEST(CursorFile, TheNearestSizeIsRead) {
+  const std::vector<unsigned char> file = CursorFileBytes({24, 48, 96});
+  for (const auto& [wanted, read] : {std::pair{20, 24}, {40, 48}, {48, 48}, {200, 96}}) {
+    const auto image = ReadCursorBytes(file, wanted);
+    ASSERT_TRUE(image) << wanted;
+    EXPECT_EQ(image->width, read / 6) << wanted;
+    EXPECT_EQ(image->height, read / 6) << wanted;
+    EXPECT_EQ(image->hotX, 1);
+    EXPECT_EQ(image->hotY, 2);
+    ASSERT_EQ(image->pixels.size(), std::size_t(read / 6) * (read / 6));
+    EXPECT_EQ(image->pixels.back(), uint32_t(read)) << wanted;
+  }
+}
+
+// A damaged or foreign file is refused, never read past its end.
+TEST(CursorFile, DamagedFilesAreRefused) {
+  const std::vector<unsigned char> good = CursorFileBytes({24});
+  auto with = [&](std::size_t at, uint32_t v) {
+    std::vector<unsigned char> b = good;
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    return b;
+  };
+  const std::size_t image = 16 + 12;
+  const struct {
+    const char* what;
+    std::vector<unsigned char> bytes;
+  } cases[] = {
+      {"empty", {}},
+      {"not a cursor file", with(0, 0x474e5089)},
+      {"a table past the end", with(12, 100000)},
+      {"no image in the table", with(16, 0xfffe0001)},
+      {"an image past the end", with(24, 1 << 20)},
+      {"an image of another size than its entry", with(image + 8, 32)},
+      {"no width", with(image + 16, 0)},
+      {"too wide", with(image + 16, 100000)},
+      {"a hot spot outside", with(image + 28, 4)},
+      {"pixels cut short", std::vector<unsigned char>(good.begin(), good.end() - 1)},
+  };
+  EXPECT_TRUE(ReadCursorBytes(good, 24));
+  for (const auto& c : cases) EXPECT_FALSE(ReadCursorBytes(c.bytes, 24)) << c.what;
+}
+
+// The arrow is looked for in the theme, then in the themes it inherits,
+// each once, so that themes which inherit each other end the search.
+TEST(CursorFile, InheritedThemesAreSearchedOnce) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("camsetui-cursors-" + std::to_string(getpid()));
+  std::filesystem::create_directories(root / "first");
+  std::filesystem::create_directories(root / "second" / "cursors");
+  std::ofstream(root / "first" / "index.theme") << "[Icon Theme]\nInherits=second\n";
+  std::ofstream(root / "second" / "index.theme") << "[Icon Theme]\nInherits=first, ../x\n";
+  const std::vector<unsigned char> file = CursorFileBytes({24});
+  std::ofstream(root / "second" / "cursors" / "default", std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  setenv("XCURSOR_PATH", ("/nonexistent:" + root.string()).c_str(), 1);
+  const auto found = wayland::LoadThemeCursor("first", {"left_ptr", "default"}, 24);
+  const auto missing = wayland::LoadThemeCursor("first", {"wait"}, 24);
+  const auto escaping = wayland::LoadThemeCursor("../first", {"default"}, 24);
+  unsetenv("XCURSOR_PATH");
+  std::filesystem::remove_all(root);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->width, 4);
+  EXPECT_FALSE(missing);
+  EXPECT_FALSE(escaping);
 }
 
 }  // namespace

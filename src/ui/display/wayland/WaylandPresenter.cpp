@@ -25,6 +25,7 @@
 #include "ui/core/Window.h"
 #include "ui/core/WindowTable.h"
 #include "ui/display/DisplayLost.h"
+#include "ui/display/wayland/WaylandCursor.h"
 #include "ui/display/wayland/WaylandLibraries.h"
 #include "ui/display/wayland/WaylandSonames.h"
 #include "ui/graphics/Bitmap.h"
@@ -641,8 +642,12 @@ struct WaylandPresenter::Seat {
   wl_data_device* dataDevice = nullptr;
   zwp_text_input_v3* textInput = nullptr;
   wl_surface* cursorSurface = nullptr;
+  wl_buffer* cursorBuffer = nullptr;  // the theme's arrow, read by ourselves
+  // Without it: libwayland-cursor's (its built-in arrow when there is no theme).
   struct wl_cursor_theme* cursorTheme = nullptr;
-  struct wl_cursor_image* cursorImage = nullptr;
+  wl_buffer* cursorThemeBuffer = nullptr;
+  Point cursorHot;                  // in the surface's units
+  Size cursorExtent;                // in buffer pixels
   wl_surface* pointerOn = nullptr;  // the surface under the pointer
   WindowHandle pointerWindow = 0;
   Point pointerOffset;  // of the popup under the pointer in its owner
@@ -1202,6 +1207,7 @@ WaylandPresenter::~WaylandPresenter() {
       if (seat_->textInput) zwp_text_input_v3_destroy(seat_->textInput);
       if (seat_->dataDevice) wl_data_device_release(seat_->dataDevice);
       if (seat_->cursorSurface) wl_surface_destroy(seat_->cursorSurface);
+      if (seat_->cursorBuffer) wl_buffer_destroy(seat_->cursorBuffer);
       if (seat_->cursorTheme) LoadCursorLibrary()->themeDestroy(seat_->cursorTheme);
       if (seat_->pointer) wl_pointer_release(seat_->pointer);
       if (seat_->keyboard) wl_keyboard_release(seat_->keyboard);
@@ -1645,53 +1651,67 @@ namespace {
 // libwayland-cursor quietly falls back to a built-in arrow for a theme it
 // cannot find; the theme is looked for where it would look, to say so.
 bool CursorThemeExists(const char* theme) {
-  const char* home = std::getenv("HOME");
-  const std::string h = home != nullptr ? home : "";
-  const char* path = std::getenv("XCURSOR_PATH");
-  const std::string dirs =
-      path != nullptr
-          ? path
-          : h + "/.local/share/icons:" + h + "/.icons:/usr/share/icons:/usr/share/pixmaps:" + h +
-                "/.cursors:/usr/share/cursors/xorg-x11:/usr/X11R6/lib/X11/icons";
   const std::string name = theme != nullptr && *theme != '\0' ? theme : "default";
-  for (std::size_t start = 0; start <= dirs.size();) {
-    std::size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    const std::string dir = dirs.substr(start, end - start) + "/" + name;
-    if (end > start && (access((dir + "/cursors").c_str(), R_OK) == 0 ||
-                        access((dir + "/index.theme").c_str(), R_OK) == 0))
+  for (const std::string& folder : CursorThemeFolders()) {
+    const std::string dir = folder + "/" + name;
+    if (access((dir + "/cursors").c_str(), R_OK) == 0 ||
+        access((dir + "/index.theme").c_str(), R_OK) == 0)
       return true;
-    start = end + 1;
   }
   return false;
 }
 
+// A buffer holding the image, which the compositor reads as it likes: it
+// is never written again.
+wl_buffer* MakeCursorBuffer(wl_shm* shm, const CursorImage& image) {
+  const std::size_t bytes = image.pixels.size() * sizeof(uint32_t);
+  const int fd = memfd_create("camsetui-cursor", MFD_CLOEXEC);
+  if (fd < 0) return nullptr;
+  if (write(fd, image.pixels.data(), bytes) != static_cast<ssize_t>(bytes)) {
+    close(fd);
+    return nullptr;
+  }
+  wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<int32_t>(bytes));
+  wl_buffer* buffer = wl_shm_pool_create_buffer(pool, 0, image.width, image.height, image.width * 4,
+                                                WL_SHM_FORMAT_ARGB8888);
+  wl_shm_pool_destroy(pool);
+  close(fd);
+  return buffer;
+}
+
 }  // namespace
 
-void WaylandPresenter::SetCursor(uint32_t serial) {
+bool WaylandPresenter::LoadCursor() {
   Seat& seat = *seat_;
-  if (seat.pointer == nullptr) return;
-  if (seat.cursorTheme == nullptr && !reportedCursor_) {
+  const char* theme = std::getenv("XCURSOR_THEME");
+  int size = 24;
+  if (const char* s = std::getenv("XCURSOR_SIZE"); s != nullptr && std::atoi(s) > 0)
+    size = std::min(std::atoi(s), 256);
+  int scale = CursorScale();
+  // The arrow alone, from its file in the theme.
+  if (auto image =
+          LoadThemeCursor(theme != nullptr ? theme : "", {"left_ptr", "default"}, size * scale)) {
+    if (image->width % scale != 0 || image->height % scale != 0) scale = 1;
+    seat.cursorBuffer = MakeCursorBuffer(shm_, *image);
+    seat.cursorHot = {image->hotX / scale, image->hotY / scale};
+    seat.cursorExtent = {image->width, image->height};
+  }
+  if (seat.cursorBuffer == nullptr) {
+    // No theme (or none that reads): libwayland-cursor's own arrow.
     const CursorLibrary* cursors = LoadCursorLibrary();
-    const char* theme = std::getenv("XCURSOR_THEME");
-    int size = 24;
-    if (const char* s = std::getenv("XCURSOR_SIZE"); s != nullptr && std::atoi(s) > 0)
-      size = std::atoi(s);
     if (cursors != nullptr && !CursorThemeExists(theme)) {
       const std::string line = std::string("the cursor theme \"") +
                                (theme != nullptr && *theme != '\0' ? theme : "default") +
                                "\" is not installed: the pointer is a plain arrow";
       Say(line.c_str());
     }
-    if (cursors != nullptr)
-      seat.cursorTheme = cursors->themeLoad(theme, size * CursorScale(), shm_);
+    if (cursors != nullptr) seat.cursorTheme = cursors->themeLoad(theme, size * scale, shm_);
     struct wl_cursor* cursor = nullptr;
     if (seat.cursorTheme != nullptr) {
       cursor = cursors->themeGetCursor(seat.cursorTheme, "left_ptr");
       if (cursor == nullptr) cursor = cursors->themeGetCursor(seat.cursorTheme, "default");
     }
     if (cursor == nullptr || cursor->image_count == 0) {
-      reportedCursor_ = true;
       const std::string line =
           cursors == nullptr
               ? std::string(kWaylandCursorSoname) +
@@ -1700,21 +1720,32 @@ void WaylandPresenter::SetCursor(uint32_t serial) {
       Say(line.c_str());
       if (seat.cursorTheme != nullptr) cursors->themeDestroy(seat.cursorTheme);
       seat.cursorTheme = nullptr;
-      return;
+      return false;
     }
-    seat.cursorImage = cursor->images[0];
-    seat.cursorSurface = wl_compositor_create_surface(compositor_);
-    wl_surface_set_buffer_scale(seat.cursorSurface, CursorScale());
-    wl_surface_attach(seat.cursorSurface, cursors->imageGetBuffer(seat.cursorImage), 0, 0);
-    wl_surface_damage_buffer(seat.cursorSurface, 0, 0,
-                             static_cast<int32_t>(seat.cursorImage->width),
-                             static_cast<int32_t>(seat.cursorImage->height));
-    wl_surface_commit(seat.cursorSurface);
+    const struct wl_cursor_image* image = cursor->images[0];
+    seat.cursorHot = {static_cast<int>(image->hotspot_x) / scale,
+                      static_cast<int>(image->hotspot_y) / scale};
+    seat.cursorExtent = {static_cast<int>(image->width), static_cast<int>(image->height)};
+    seat.cursorThemeBuffer = cursors->imageGetBuffer(cursor->images[0]);
   }
-  if (seat.cursorSurface == nullptr || seat.cursorImage == nullptr) return;
-  wl_pointer_set_cursor(seat.pointer, serial, seat.cursorSurface,
-                        static_cast<int32_t>(seat.cursorImage->hotspot_x) / CursorScale(),
-                        static_cast<int32_t>(seat.cursorImage->hotspot_y) / CursorScale());
+  seat.cursorSurface = wl_compositor_create_surface(compositor_);
+  wl_surface_set_buffer_scale(seat.cursorSurface, scale);
+  wl_surface_attach(seat.cursorSurface,
+                    seat.cursorBuffer != nullptr ? seat.cursorBuffer : seat.cursorThemeBuffer, 0,
+                    0);
+  wl_surface_damage_buffer(seat.cursorSurface, 0, 0, seat.cursorExtent.width,
+                           seat.cursorExtent.height);
+  wl_surface_commit(seat.cursorSurface);
+  return true;
+}
+
+void WaylandPresenter::SetCursor(uint32_t serial) {
+  Seat& seat = *seat_;
+  if (seat.pointer == nullptr) return;
+  if (seat.cursorSurface == nullptr && !reportedCursor_ && !LoadCursor()) reportedCursor_ = true;
+  if (seat.cursorSurface == nullptr) return;
+  wl_pointer_set_cursor(seat.pointer, serial, seat.cursorSurface, seat.cursorHot.x,
+                        seat.cursorHot.y);
 }
 
 // ---- Clipboard ------------------------------------------------------------------------

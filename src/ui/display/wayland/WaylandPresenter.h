@@ -117,6 +117,8 @@ class WaylandPresenter final : public Presenter {
   void OnRepeatTimer();
   void UpdateTextInput();
   void SetCursor(uint32_t serial);
+  // The pointer's arrow; false (said on stderr) when there is none to show.
+  bool LoadCursor();
 
   // Popups.
   void UpdatePopup(Window& topLevel);
