@@ -46,6 +46,9 @@ constexpr const char* kTextMime = "text/plain;charset=utf-8";
 // Buffers a window may have in the compositor's hands at once before the
 // presenter stops painting into new ones.
 constexpr std::size_t kMostBuffers = 4;
+// A buffer the compositor gave back and the window has not needed for this
+// long is freed: an idle window keeps only the buffer it shows.
+constexpr int kIdleBufferSeconds = 2;
 // A paste waits this long for the other program's text.
 constexpr int kPasteTimeoutMs = 2000;
 
@@ -140,6 +143,8 @@ class Frames {
   bool waiting = false;  // a frame callback is out
   // Called when a buffer comes back while damage waits for one.
   std::function<void()> onBufferFree;
+  // Called when a buffer comes back that holds no longer the latest frame.
+  std::function<void()> onIdleBuffer;
 
   // Paints the frame of this size with paint(frame, damage), which may add
   // to the damage what else it painted.
@@ -206,11 +211,18 @@ class Frames {
   Size CommittedSize() const {
     return latest_ != nullptr ? Size{latest_->width, latest_->height} : Size{};
   }
-  void Released() {
+  void Released(const ShmBuffer& b) {
     if (starved_ && onBufferFree) {
       starved_ = false;
       onBufferFree();
     }
+    if (&b != latest_ && onIdleBuffer) onIdleBuffer();
+  }
+  // Frees the buffers the compositor does not hold, but the latest frame's.
+  void DropIdleBuffers() {
+    std::erase_if(buffers_, [&](const std::unique_ptr<ShmBuffer>& b) {
+      return !b->busy && b.get() != latest_;
+    });
   }
   void DropBuffers() {
     buffers_.clear();
@@ -269,7 +281,7 @@ class Frames {
 void OnBufferRelease(void* data, wl_buffer*) {
   auto* b = static_cast<ShmBuffer*>(data);
   b->busy = false;
-  if (b->owner != nullptr) b->owner->Released();
+  if (b->owner != nullptr) b->owner->Released(*b);
 }
 
 }  // namespace
@@ -280,6 +292,7 @@ class Surface {
  public:
   Surface(WaylandPresenter& p, WindowHandle handle) : p_(p), handle_(handle) {
     frames_.onBufferFree = [this] { Present(); };
+    frames_.onIdleBuffer = [this] { p_.ArmIdleBufferTimer(); };
   }
   ~Surface() { Unmap(); }
 
@@ -293,6 +306,7 @@ class Surface {
     return decorFrame_;
   }
   bool IsMapped() const { return surface_ != nullptr; }
+  void DropIdleBuffers() { frames_.DropIdleBuffers(); }
 
   // Gives the window its surface and role; it appears with its first frame.
   void Map(Window& w);
@@ -1183,8 +1197,9 @@ bool WaylandPresenter::Connect() {
   }
   epoll_ = epoll_create1(EPOLL_CLOEXEC);
   repeatTimer_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-  if (epoll_ < 0 || repeatTimer_ < 0) return false;
-  for (int fd : {wl_display_get_fd(display_), repeatTimer_}) {
+  idleBufferTimer_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  if (epoll_ < 0 || repeatTimer_ < 0 || idleBufferTimer_ < 0) return false;
+  for (int fd : {wl_display_get_fd(display_), repeatTimer_, idleBufferTimer_}) {
     epoll_event e{};
     e.events = EPOLLIN;
     e.data.fd = fd;
@@ -1234,6 +1249,7 @@ WaylandPresenter::~WaylandPresenter() {
     wl_display_disconnect(display_);
   }
   if (repeatTimer_ >= 0) close(repeatTimer_);
+  if (idleBufferTimer_ >= 0) close(idleBufferTimer_);
   if (epoll_ >= 0) close(epoll_);
   SetDesktopDpi(0);
 }
@@ -1325,6 +1341,10 @@ void WaylandPresenter::PumpInput() {
   if (lost_) return;
   uint64_t ticks = 0;
   if (read(repeatTimer_, &ticks, sizeof ticks) == sizeof ticks && ticks > 0) OnRepeatTimer();
+  if (read(idleBufferTimer_, &ticks, sizeof ticks) == sizeof ticks && ticks > 0) {
+    for (auto& [handle, s] : surfaces_) s->DropIdleBuffers();
+    if (popup_) popup_->frames.DropIdleBuffers();
+  }
   if (paste_) {
     if (paste_->fd >= 0) OnPasteReadable(paste_->fd);
     if (paste_ && SteadyNow() >= paste_->deadline) FinishPaste(std::nullopt);
@@ -1525,6 +1545,7 @@ void WaylandPresenter::UpdatePopup(Window& topLevel) {
     popup->source = source->Handle();
     popup->area = area;
     popup->frames.onBufferFree = [this] { PresentPopup(); };
+    popup->frames.onIdleBuffer = [this] { ArmIdleBufferTimer(); };
     popup->surface = wl_compositor_create_surface(compositor_);
     ApplyScale(popup->surface, popup->viewport, area.Extent());
     popup->xdgSurface = xdg_wm_base_get_xdg_surface(wmBase_, popup->surface);
@@ -1604,6 +1625,14 @@ void WaylandPresenter::ArmRepeat(uint32_t key) {
     due.it_interval.tv_nsec = static_cast<long>(interval % 1000) * 1000000;
   }
   timerfd_settime(repeatTimer_, 0, &due, nullptr);
+}
+
+void WaylandPresenter::ArmIdleBufferTimer() {
+  // Once, kIdleBufferSeconds after the last buffer came back: a window in
+  // use keeps its buffers, an idle one wakes the loop once more.
+  itimerspec due{};
+  due.it_value.tv_sec = kIdleBufferSeconds;
+  timerfd_settime(idleBufferTimer_, 0, &due, nullptr);
 }
 
 void WaylandPresenter::StopRepeat() {

@@ -114,6 +114,7 @@ class WaylandPresenter final : public Presenter {
   void DeliverKey(uint32_t key, bool press, bool repeated);
   void ArmRepeat(uint32_t key);
   void StopRepeat();
+  void ArmIdleBufferTimer();
   void OnRepeatTimer();
   void UpdateTextInput();
   void SetCursor(uint32_t serial);
@@ -158,9 +159,10 @@ class WaylandPresenter final : public Presenter {
   const Libdecor* libdecor_ = nullptr;
   ::libdecor* libdecorContext_ = nullptr;
 
-  int epoll_ = -1;        // the display's socket, the repeat timer, pastes in progress
-  int repeatTimer_ = -1;  // timerfd
-  double scale_ = 1;      // window pixels to a logical unit: the outputs' largest scale
+  int epoll_ = -1;            // the display's socket, the timers, pastes in progress
+  int repeatTimer_ = -1;      // timerfd
+  int idleBufferTimer_ = -1;  // timerfd: frees the buffers windows no longer need
+  double scale_ = 1;          // window pixels to a logical unit: the outputs' largest scale
   bool lost_ = false;
   bool lostReported_ = false;
   bool lostExplained_ = false;
