@@ -2,7 +2,11 @@
 // scripts/measure-wayland.sh):
 //  - FirstFrame: from starting the demo to its main dialog on the screen (sway
 //    makes a window known to its foreign-toplevel clients when its first
-//    frame is committed), and the demo's peak memory (max RSS);
+//    frame is committed), and the demo's peak memory (max RSS) when Escape
+//    then ends it;
+//  - PointerPeak: the demo's peak memory when the pointer comes over its main
+//    dialog (the cursor) and a click on "Cancel" ends it (a pressed button
+//    repainted while the compositor may still hold the last frame);
 //  - IdleWakeUps: how often the demo wakes while its main dialog is open and idle;
 //  - ClickToFrame: in this process, from a press or a pointer movement of the
 //    compositor's virtual pointer on "Cancel" to the presenter's commit of the
@@ -65,10 +69,8 @@ pid_t SpawnDemo() {
   return pid;
 }
 
-// Ends the demo with Escape and gives its peak memory in MiB (-1: it did not end).
-double CloseDemo(pid_t pid, csu::testing::WaylandInput& input) {
-  csu::e2e::SwayCommand("[title=\"Camera Settings\"] focus");
-  input.Tap(XKB_KEY_Escape);
+// The demo's peak memory in MiB once it has ended (-1: it did not end).
+double PeakOnExit(pid_t pid) {
   for (int i = 0; i < 500; ++i) {
     int status = 0;
     rusage usage{};
@@ -78,6 +80,13 @@ double CloseDemo(pid_t pid, csu::testing::WaylandInput& input) {
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   return -1;
+}
+
+// Ends the demo with Escape and gives its peak memory in MiB (-1: it did not end).
+double CloseDemo(pid_t pid, csu::testing::WaylandInput& input) {
+  csu::e2e::SwayCommand("[title=\"Camera Settings\"] focus");
+  input.Tap(XKB_KEY_Escape);
+  return PeakOnExit(pid);
 }
 
 // The demo's window as sway maps it, and the user who closes it.
@@ -109,6 +118,32 @@ void FirstFrame(benchmark::State& state) {
     state.SetIterationTime(MsSince(start) / 1000.0);
     std::this_thread::sleep_for(100ms);
     peak = std::max(peak, CloseDemo(pid, session.input));
+  }
+  state.counters["peak_rss_MiB"] = peak;
+}
+
+void PointerPeak(benchmark::State& state) {
+  Session session;
+  double peak = 0;
+  const csu::ui::Point cancel = csu::e2e::DialogGeometry().DialogControlCentre(1048);
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    const pid_t pid = session.Start(state);
+    if (pid < 0) return;
+    const auto view = csu::e2e::WaitForView(kTitle, 5s);
+    if (!view) {
+      state.SkipWithError("sway shows no main dialog");
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      return;
+    }
+    const csu::ui::Rect client = csu::e2e::ClientArea(*view);
+    session.input.MoveTo(client.x + client.width / 2, client.y + client.height / 2);
+    std::this_thread::sleep_for(100ms);
+    session.input.Click(client.x + cancel.x, client.y + cancel.y);
+    peak = std::max(peak, PeakOnExit(pid));
+    session.input.MoveTo(0, 0);
+    state.SetIterationTime(MsSince(start) / 1000.0);
   }
   state.counters["peak_rss_MiB"] = peak;
 }
@@ -195,6 +230,7 @@ void ClickToFrame(benchmark::State& state) {
 }
 
 BENCHMARK(FirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PointerPeak)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(IdleWakeUps)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ClickToFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
