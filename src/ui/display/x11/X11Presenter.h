@@ -1,7 +1,5 @@
 #pragma once
 
-#include <xcb/xcb.h>
-
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,6 +16,7 @@
 #include "ui/display/x11/XKeyboard.h"
 #include "ui/display/x11/XSelection.h"
 #include "ui/display/x11/XTopLevel.h"
+#include "ui/display/x11/XcbApi.h"
 #include "ui/graphics/Bitmap.h"
 
 namespace csu::ui {

@@ -1,7 +1,5 @@
 #include "ui/display/x11/XConnection.h"
 
-#include <xcb/shm.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -15,6 +13,7 @@ std::unique_ptr<XConnection> XConnection::Open(const char* name) {
     const char* env = std::getenv("DISPLAY");
     if (env == nullptr || *env == '\0') return nullptr;
   }
+  if (!LoadXcbLibraries()) return nullptr;
   int screen = 0;
   xcb_connection_t* conn = xcb_connect(name, &screen);
   if (conn == nullptr) return nullptr;

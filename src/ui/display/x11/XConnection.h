@@ -1,12 +1,12 @@
 #pragma once
 
-#include <xcb/xcb.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <memory>
 #include <string>
+
+#include "ui/display/x11/XcbApi.h"
 
 namespace csu::ui::x11 {
 

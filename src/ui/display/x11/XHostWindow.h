@@ -1,11 +1,10 @@
 #pragma once
 
-#include <xcb/xcb.h>
-
 #include <memory>
 
 #include "ui/core/Types.h"
 #include "ui/display/x11/XConnection.h"
+#include "ui/display/x11/XcbApi.h"
 
 namespace csu::ui::x11 {
 

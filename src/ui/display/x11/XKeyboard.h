@@ -1,13 +1,12 @@
 #pragma once
 
-#include <xcb/xcb.h>
-
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "ui/core/Input.h"
 #include "ui/display/KeySymbols.h"
+#include "ui/display/x11/XcbApi.h"
 
 namespace csu::ui::x11 {
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <xcb/xcb.h>
-
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "ui/display/x11/XConnection.h"
+#include "ui/display/x11/XcbApi.h"
 
 namespace csu::ui::x11 {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <xcb/xcb.h>
-
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -10,6 +8,7 @@
 
 #include "ui/core/Types.h"
 #include "ui/display/x11/XConnection.h"
+#include "ui/display/x11/XcbApi.h"
 #include "ui/graphics/Bitmap.h"
 #include "ui/render/Renderer.h"
 
