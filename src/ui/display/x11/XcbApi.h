@@ -11,7 +11,9 @@
 
 namespace csu::ui::x11 {
 
-// The functions of libxcb, then those of libxcb-shm.
+// The functions of libxcb, then those of libxcb-shm. A function that the
+// presenter starts to call goes in the list (the library links no libxcb, so
+// the build names what is missing).
 #define CSU_XCB_FUNCTIONS(F)                 \
   F(xcb_change_property)                     \
   F(xcb_change_window_attributes)            \
