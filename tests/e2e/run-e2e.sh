@@ -72,12 +72,15 @@ case "$mode" in
     ;;
   help)
     # The help opened from DEMO (an installed one): the desktop's browser is a
-    # program that notes each address it is given, and no desktop names another.
+    # program that notes each address it is given, and no desktop or mailcap
+    # entry names another.
     mkdir -p "$work/empty"
+    : >"$work/empty/mailcap"
     printf '#!/bin/sh\nprintf "%%s\\n" "$@" >> "%s/opened"\n' "$work" >"$work/browser"
     chmod +x "$work/browser"
     unset WAYLAND_DISPLAY XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
-    BROWSER="$work/browser" XDG_DATA_HOME="$work/empty" XDG_DATA_DIRS="$work/empty" \
+    BROWSER="$work/browser" MAILCAPS="$work/empty/mailcap" \
+      XDG_DATA_HOME="$work/empty" XDG_DATA_DIRS="$work/empty" \
       XDG_CONFIG_HOME="$work/empty" XDG_CONFIG_DIRS="$work/empty" \
       timeout 100 "$client" help "$demo" "$profile" "$work"
     ;;
