@@ -99,6 +99,9 @@ int main(int argc, char** argv) {
     // cache files, so the parent removes the folder once the process is gone.
     return Release(fifo) ? 0 : 2;
   }
+  // The threads there are while the font's thread is held up: it is one of
+  // them (a sanitizer's runtime may keep one of its own besides).
+  const int held = csu::probe::ThreadCount();
   if (!loaded.Close()) return 1;
   if (mode == "quick") {
     if (csu::probe::IsMapped(library)) {
@@ -112,9 +115,9 @@ int main(int argc, char** argv) {
     }
     if (!Release(fifo)) return 2;
     // The thread ends in the code that stayed mapped.
-    for (int i = 0; i < 3000 && csu::probe::ThreadCount() > 1; ++i)
+    for (int i = 0; i < 3000 && csu::probe::ThreadCount() >= held; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (csu::probe::ThreadCount() > 1) {
+    if (csu::probe::ThreadCount() >= held) {
       std::fprintf(stderr, "the font thread did not end\n");
       status = 1;
     }
