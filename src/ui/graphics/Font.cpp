@@ -715,7 +715,14 @@ Rect Font::Draw(Bitmap& target, const Rect& clipIn, int x, int y, std::string_vi
         if (Pack(row[px]) == mixes->background) {
           row[px] = mixes->mix[a];
         } else if (a != 0) {
-          row[px] = a == 255 ? solid : BlendPacked(row[px], ink, a);
+          // Off the background (text over text or a picture) most coverage is
+          // partial; the hint keeps the blend on the loop's straight path, where
+          // the compiler otherwise placed it out of the loop at some cost.
+          if (a == 255) [[unlikely]] {
+            row[px] = solid;
+          } else {
+            row[px] = BlendPacked(row[px], ink, a);
+          }
         }
       }
     }
