@@ -154,7 +154,7 @@ class FileDialogPlacesTest : public FileDialogFixture {
         << "file://" << P("gone") << " Gone\n";
     // A device with a label, as udev names its link.
     std::ofstream(P("sdz1")) << "";
-    fs::create_symlink(P("sdz1"), P("labels/EOS\\x20DIGITAL"));
+    fs::create_symlink(P("sdz1"), P("labels/PHOTO\\x20CARD"));
   }
 
   // The mount table as the kernel writes it, with these memory cards mounted.
@@ -178,22 +178,22 @@ class FileDialogPlacesTest : public FileDialogFixture {
 };
 
 TEST_F(FileDialogPlacesTest, TheUsersFoldersBookmarksAndCardsAreOneChoiceAway) {
-  fs::create_directories(root_ / "media/tester/EOS_DIGITAL/DCIM");
+  fs::create_directories(root_ / "media/tester/PHOTO_CARD/DCIM");
   fs::create_directories(root_ / "media/tester/My Card");
-  Mount({CardLine("EOS_DIGITAL", P("sdz1")), CardLine("My\\040Card", "/dev/nothing"),
+  Mount({CardLine("PHOTO_CARD", P("sdz1")), CardLine("My\\040Card", "/dev/nothing"),
          CardLine("Vanished", "/dev/sdy1")});
   FileDialog dialog(OpenSet());
   const LResult result = Run(dialog, [&](Driver& d) {
     d.WaitForWindow("Open");
     const std::vector<std::string> expected = {"Home",         "Desktop",           "Pictures",
-                                               "Spring shoot", "Sh\xEF\xBF\xBDots", "EOS DIGITAL",
+                                               "Spring shoot", "Sh\xEF\xBF\xBDots", "PHOTO CARD",
                                                "My Card"};
     std::vector<std::string> names;
     for (int i = 0; i < d.ItemCount(kPlaces); ++i) names.push_back(d.ItemText(kPlaces, i));
     EXPECT_EQ(names, expected);
     // Beside the list and in "Look in", after the folders above the one shown.
     d.ChooseItem(kPlaces, 5);
-    EXPECT_EQ(LookIn(d), P("media/tester/EOS_DIGITAL"));
+    EXPECT_EQ(LookIn(d), P("media/tester/PHOTO_CARD"));
     EXPECT_EQ(Rows(d), std::vector<std::string>{"DCIM"});
     EXPECT_EQ(d.Selection(kPlaces), 5);
     const int spring = d.ItemCount(kLookIn) - static_cast<int>(expected.size()) + 3;
@@ -216,18 +216,18 @@ TEST_F(FileDialogPlacesTest, ACardMountedWhileTheDialogIsOpenComesAndGoesByItsel
   const LResult result = Run(dialog, [&](Driver& d) {
     d.WaitForWindow("Open");
     EXPECT_EQ(d.ItemCount(kPlaces), 5);
-    fs::create_directories(root_ / "media/tester/EOS_DIGITAL/DCIM/100EOS");
-    std::ofstream(P("media/tester/EOS_DIGITAL/DCIM/100EOS/day.wbd")) << "wb";
-    Mount({CardLine("EOS_DIGITAL", P("sdz1"))});
+    fs::create_directories(root_ / "media/tester/PHOTO_CARD/DCIM/100PHOTO");
+    std::ofstream(P("media/tester/PHOTO_CARD/DCIM/100PHOTO/day.wbd")) << "wb";
+    Mount({CardLine("PHOTO_CARD", P("sdz1"))});
     ASSERT_TRUE(d.WaitUntil([&] { return PlaceNames(dialog).size() == 6; }, "the card to appear"));
-    EXPECT_EQ(d.ItemText(kPlaces, 5), "EOS DIGITAL");
+    EXPECT_EQ(d.ItemText(kPlaces, 5), "PHOTO CARD");
     d.ChooseItem(kPlaces, 5);
     d.Focus(kFileName);
-    d.Type("DCIM/100EOS\n");
+    d.Type("DCIM/100PHOTO\n");
     EXPECT_EQ(Rows(d), std::vector<std::string>{"day.wbd"});
     // Taken out: the place goes, and the dialog leaves the card's folder.
     Mount({});
-    fs::remove_all(root_ / "media/tester/EOS_DIGITAL");
+    fs::remove_all(root_ / "media/tester/PHOTO_CARD");
     ASSERT_TRUE(d.WaitUntil([&] { return PlaceNames(dialog).size() == 5; }, "the card to go"));
     EXPECT_TRUE(d.WaitUntil([&] { return LookInNow(dialog) == P("media/tester"); },
                             "the dialog to leave the card"));

@@ -33,12 +33,12 @@ class FileDialogPicturesTest : public FileDialogFixture {
     FileDialogFixture::SetUp();
     // A shoot's folder among the user's places, and a card.
     for (const char* folder : {"home/Desktop", "home/Pictures/Trip/Selects", "home/.config/gtk-3.0",
-                               "media/tester/EOS_DIGITAL"})
+                               "media/tester/PHOTO_CARD"})
       fs::create_directories(root_ / folder);
     std::ofstream(P("home/.config/user-dirs.dirs")) << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
     std::ofstream(P("home/.config/gtk-3.0/bookmarks"))
         << "file://" << P("home/Pictures/Trip") << " Trip 2024\n";
-    std::ofstream(P("mountinfo")) << "92 31 8:33 / " << P("media/tester/EOS_DIGITAL")
+    std::ofstream(P("mountinfo")) << "92 31 8:33 / " << P("media/tester/PHOTO_CARD")
                                   << " rw - vfat /dev/sdz1 rw\n";
     // One moment for every file, so the pictures do not change with the day.
     const std::chrono::sys_seconds utc = std::chrono::sys_days{std::chrono::year{2024} / 3 / 5} +

@@ -196,12 +196,12 @@ TEST(FilePathTest, PastedUrisOtherUsersHomesAndLinesGiveTheirPaths) {
 // left out line by line.
 TEST(FolderMemoryTest, KeepsEachKindsPlaceAndLeavesOutWhatIsNotBelieved) {
   FolderMemory::Table table;
-  table["wbd"] = {"/cards/EOS DIGITAL/DCIM\tand\na %", {640, 400}, 1, false, true};
+  table["wbd"] = {"/cards/PHOTO CARD/DCIM\tand\na %", {640, 400}, 1, false, true};
   table["pfd"] = {"/home/me", {}, 0, true, false};
   const std::string text = FolderMemory::Format(table);
   const FolderMemory::Table back = FolderMemory::Parse(text);
   ASSERT_EQ(back.size(), 2u);
-  EXPECT_EQ(back.at("wbd").folder, "/cards/EOS DIGITAL/DCIM\tand\na %");
+  EXPECT_EQ(back.at("wbd").folder, "/cards/PHOTO CARD/DCIM\tand\na %");
   EXPECT_EQ(back.at("wbd").size, (Size{640, 400}));
   EXPECT_EQ(back.at("wbd").sortColumn, 1);
   EXPECT_FALSE(back.at("wbd").ascending);
@@ -278,18 +278,18 @@ TEST(PlacesTest, FolderSettingsBookmarksAndMountTablesAreReadAsTheirWritersMeant
                                            {PlaceKind::Bookmark, "\xEF\xBF\xBD", "/srv/label"}}));
 
   const auto mounts = ParseMountTable(
-      "36 35 98:0 / /media/me/EOS\\040DIGITAL rw,noatime master:1 - vfat /dev/sdb1 rw\n"
+      "36 35 98:0 / /media/me/PHOTO\\040CARD rw,noatime master:1 - vfat /dev/sdb1 rw\n"
       "37 35 98:0 / /media/me/tab\\011and\\134slash rw - vfat /dev/sd\\040c rw\n"
       "short line\n"
       "38 35 98:0 / relative rw - vfat /dev/sdd rw\n"
       "39 35 98:0 / /media/me/no-dash rw shared:2\n");
   ASSERT_EQ(mounts.size(), 2u);
-  EXPECT_EQ(mounts[0].mountPoint, "/media/me/EOS DIGITAL");
+  EXPECT_EQ(mounts[0].mountPoint, "/media/me/PHOTO CARD");
   EXPECT_EQ(mounts[0].source, "/dev/sdb1");
   EXPECT_EQ(mounts[1].mountPoint, "/media/me/tab\tand\\slash");
   EXPECT_EQ(mounts[1].source, "/dev/sd c");
   EXPECT_EQ(DecodeOctalEscapes("a\\04"), "a\\04") << "an escape cut short stays";
-  EXPECT_EQ(DecodeHexEscapes("EOS\\x20DIGITAL\\x2"), "EOS DIGITAL\\x2");
+  EXPECT_EQ(DecodeHexEscapes("PHOTO\\x20CARD\\x2"), "PHOTO CARD\\x2");
 
   PlaceSources sources;
   sources.user = "../etc";
