@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "camsetui/camsetui.h"
@@ -136,8 +137,13 @@ class Tour {
     }
     if (d_.ActiveTitle() == "Formatting") {
       Snap("format-progress");
-      for (int tick = 0; tick < 62 && !d_.IsEnabled(kFormatOk); ++tick)
+      // The format call runs on a thread of its own in real time: each
+      // second of the dialog's clock waits a moment for it, or on a busy
+      // machine the dialog would give up on a format that is only slow.
+      for (int tick = 0; tick < 62 && !d_.IsEnabled(kFormatOk); ++tick) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         d_.AdvanceClock(std::chrono::seconds(1));
+      }
       Snap("format-finished");
       d_.Click(kFormatOk);
     }
