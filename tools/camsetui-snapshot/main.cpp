@@ -18,7 +18,6 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "camsetui/camsetui.h"
@@ -137,13 +136,12 @@ class Tour {
     }
     if (d_.ActiveTitle() == "Formatting") {
       Snap("format-progress");
-      // The format call runs on a thread of its own in real time: each
-      // second of the dialog's clock waits a moment for it, or on a busy
-      // machine the dialog would give up on a format that is only slow.
-      for (int tick = 0; tick < 62 && !d_.IsEnabled(kFormatOk); ++tick) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      // The format call runs on a thread of its own in real time: the
+      // dialog's clock goes on once it has returned, or on a busy machine the
+      // dialog would give up on a format that is only slow.
+      csu::testsupport::WaitForFormatCalls(std::chrono::seconds(10));
+      for (int tick = 0; tick < 62 && !d_.IsEnabled(kFormatOk); ++tick)
         d_.AdvanceClock(std::chrono::seconds(1));
-      }
       Snap("format-finished");
       d_.Click(kFormatOk);
     }

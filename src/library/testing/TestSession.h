@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 
@@ -19,6 +20,10 @@ void RegisterAllResources();
 // resources) with `runner` in place of the main dialog.
 uint32_t ShowCamSetUIWith(uint32_t cameraHandle, const CsuCameraFunction* functionTable,
                           CsuNotifyWindowCallback notifyCallback, const MainDialogRunner& runner);
+
+// Waits, up to `limit` of real time, until no format call the dialogs handed
+// to a thread of its own is under way; false when one still is.
+bool WaitForFormatCalls(std::chrono::milliseconds limit);
 
 // One message box to show: the texts and the style (mbstyle bits).
 struct MessageBoxShow {
