@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "ui/graphics/FontLookup.h"
+
 namespace csu::ui::wayland {
 namespace {
 
@@ -47,15 +49,7 @@ bool IsName(const std::string& name) {
 // The themes an index.theme names after "Inherits=".
 std::vector<std::string> Inherited(const std::string& indexPath) {
   std::vector<std::string> themes;
-  const int fd = open(indexPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return themes;
-  struct stat st {};
-  std::string text;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    text.resize(static_cast<std::size_t>(std::min<off_t>(st.st_size, 64 << 10)));
-    if (!text.empty() && !ReadAt(fd, 0, text.data(), text.size())) text.clear();
-  }
-  close(fd);
+  const std::string text = ReadSmallFile(indexPath).value_or(std::string());
   for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
