@@ -77,6 +77,13 @@ def answer(alert, names):
     sr.act(shown[name], "press")
 
 
+def alert_window(app, state, what):
+    """Waits for the application's message box (role alert) in that state."""
+    return sr.wait(lambda: next((w for w in sr.children(app) if w is not None and
+                                 w.getRoleName() == "alert" and state in sr.states(w)),
+                                None), what)
+
+
 def close_and_wait(app, program):
     """Cancel on the main dialog, as a user leaving it."""
     sr.press(app, MAIN, CANCEL)
@@ -262,9 +269,7 @@ def case_developing():
     sr.wait(lambda: shown.name != before, "the value shown beside it changed")
     # Closing with a set not written to the camera asks first; the answer is Yes.
     sr.act(sr.control(dev, 1), "press")
-    question = sr.wait(lambda: next((w for w in sr.children(app) if w is not None and
-                                     w.getRoleName() == "alert" and "active" in sr.states(w)),
-                                    None), "the question before closing")
+    question = alert_window(app, "active", "the question before closing")
     answer(question, ("Yes", "OK"))
     sr.wait(lambda: "active" in sr.states(main_window(app)), "the main dialog active again")
     close_and_wait(app, program)
@@ -340,9 +345,7 @@ def case_date_alert():
     events = sr.Events("window:activate")
     show_tab(win, "Basic Settings")  # still selected: nothing to do
     sr.act(sr.by_name(win, "Detailed Settings", "page tab"), "switch")
-    alert = sr.wait(lambda: next((w for w in sr.children(app) if w is not None and
-                                  w.getRoleName() == "alert" and "showing" in sr.states(w)),
-                                 None), "the message box")
+    alert = alert_window(app, "showing", "the message box")
     check("The entered date is invalid." in alert.description,
           "the message box says '%s'" % alert.description)
     events.wait_for(lambda e: e.source.getRoleName() == "alert", "window:activate of the alert")
@@ -392,9 +395,7 @@ def case_file_dialog():
         sr.act(sr.by_name(dialog, "Open", "push button"), "press")
 
     choose("broken.wbd")
-    alert = sr.wait(lambda: next((w for w in sr.children(app) if w is not None and
-                                  w.getRoleName() == "alert" and "showing" in sr.states(w)),
-                                 None), "the message box about the broken file")
+    alert = alert_window(app, "showing", "the message box about the broken file")
     check(alert.description, "the message box says nothing")
     answer(alert, ("OK", "Yes"))
     sr.wait(lambda: "active" in sr.states(wb), "the white balance dialog active again")
@@ -403,9 +404,7 @@ def case_file_dialog():
     sr.wait(lambda: "light.wbd" in field.queryText().getText(0, -1), "the file's name shown")
     # Closing with a file chosen and not applied asks first; the answer is No.
     sr.act(sr.control(wb, 1048), "press")
-    question = sr.wait(lambda: next((w for w in sr.children(app) if w is not None and
-                                     w.getRoleName() == "alert" and "active" in sr.states(w)),
-                                    None), "the question before closing")
+    question = alert_window(app, "active", "the question before closing")
     check("Save settings?" in question.description, "the question is '%s'" % question.description)
     answer(question, ("No",))
     sr.wait(lambda: "active" in sr.states(main_window(app)), "the main dialog active again")
@@ -471,10 +470,8 @@ def case_bad_input():
     win = main_window(app)
     bus = sr.A11yBus()
     ours = next(b for b in bus.application_names() if bus.name_of(b) == "camsetui-demo")
-    owner_path = None
     # Find the owner's field's path through its id, as a client would walk.
-    owner = sr.control(win, OWNER)
-    owner_path = owner.path
+    owner_path = sr.control(win, OWNER).path
     text = "org.a11y.atspi.Text"
     calls = [
         # malformed or unknown
@@ -546,8 +543,9 @@ def case_bad_input():
     if os.environ.get("CAMSETUI_SANITIZED"):
         print("memory not checked in a sanitized build (grew %.1f MiB)" % grown)
     else:
-        check(grown < 3, "the events for a stopped bus took %.1f MiB (before %s, after %s)" %
-              (grown, before, after))
+        shown = lambda m: ", ".join("%s %.1f" % kv for kv in sorted(m.items()))
+        check(grown < 3, "the events for a stopped bus took %.1f MiB (before: %s; after: %s)" %
+              (grown, shown(before), shown(after)))
     check(program.alive(), "the host died with the bus stopped")
     owner = sr.control(main_window(sr.application("camsetui-demo")), OWNER)
     check(owner.queryText().getText(0, -1) == "Jane Photographer",
@@ -668,13 +666,14 @@ def wake_ups(pid, seconds):
 
 
 def memory_mib(pid):
-    """The process's resident memory by kind (VmRSS, RssAnon, RssFile, RssShmem), in MiB."""
+    """The process's resident memory by kind (VmRSS, RssAnon, RssFile, RssShmem)
+    and its peak (VmHWM), in MiB."""
     out = {}
     with open("/proc/%d/status" % pid) as f:
         for line in f:
             name, _, value = line.partition(":")
-            if name in ("VmRSS", "RssAnon", "RssFile", "RssShmem"):
-                out[name] = round(int(value.split()[0]) / 1024.0, 1)
+            if name in ("VmRSS", "RssAnon", "RssFile", "RssShmem", "VmHWM"):
+                out[name] = int(value.split()[0]) / 1024.0
     return out
 
 
@@ -701,11 +700,7 @@ def settle(pid, quiet=0.5, timeout=30):
 def peak_mib(pid):
     """The process's peak memory so far (VmHWM: what it mapped after it started,
     not what the program that started it had)."""
-    with open("/proc/%d/status" % pid) as f:
-        for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1]) / 1024.0
-    return 0.0
+    return memory_mib(pid).get("VmHWM", 0.0)
 
 
 def run_without_bus(setting):
